@@ -6,6 +6,7 @@ function(zm_add_qtest name)
   cmake_parse_arguments(ZT "" "TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
   add_executable(${name} ${ZT_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${ZT_LIBS})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE
     ZM_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     ZM_BINARY_DIR="${PROJECT_BINARY_DIR}")

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // Every modal box of the program goes through this seam: the GUI shows
 // QMessageBoxes (always plain text, never markup), tests script the answers
 // and record what was asked, the CLI prints to stderr and answers by option.
@@ -21,11 +23,12 @@ public:
     virtual int message(const QString &text, const QString &caption, int type,
                         const QString &details = QString()) = 0;
 
-    // The waiting dialog ("Ожидание подключения модема"): modal, the event
-    // loop (timer, replies) keeps running while it is open. Returns its modal
-    // result: 1 or 2 when the operator gave up, whatever closeWaitDialog set
-    // otherwise.
-    virtual int runWaitDialog(const QString &text, const QString &caption) = 0;
+    // The waiting dialog ("Ожидание подключения модема"): window-modal but
+    // non-blocking, so the send timer and reply parsing go on while it is
+    // open. `finished` runs once with its modal result: 1 or 2 when the
+    // operator gave up, otherwise whatever setWaitDialogResult closed it with.
+    virtual void openWaitDialog(const QString &text, const QString &caption,
+                                std::function<void(int result)> finished) = 0;
     virtual bool waitDialogOpen() const = 0;
     // Sets the open dialog's modal result; 0 keeps it open, anything else closes it.
     virtual void setWaitDialogResult(int result) = 0;
