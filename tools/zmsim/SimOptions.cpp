@@ -1,0 +1,189 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SimOptions.h"
+
+#include "core/Cp1251.h"
+
+#include <QCommandLineParser>
+
+namespace zmsim {
+namespace {
+
+bool toCount(const QString &text, int minimum, int *value)
+{
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    if (!ok || n < minimum)
+        return false;
+    *value = n;
+    return true;
+}
+
+bool isLineText(const QString &text)
+{
+    return !text.isEmpty() && !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'));
+}
+
+ParsedArguments failure(const QString &message)
+{
+    ParsedArguments parsed;
+    parsed.outcome = ParsedArguments::Outcome::Error;
+    parsed.text = message;
+    return parsed;
+}
+
+} // namespace
+
+bool parseRefuse(const QString &text, RefuseRule *rule)
+{
+    QString pattern = text;
+    int remaining = -1;
+    const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
+    if (colon >= 0) {
+        const QString count = text.mid(colon + 1);
+        int n = 0;
+        if (count.isEmpty()) {
+            pattern = text.left(colon);
+        } else if (toCount(count, 1, &n)) {
+            pattern = text.left(colon);
+            remaining = n;
+        }
+    }
+    if (pattern.isEmpty())
+        return false;
+    rule->pattern = zm::toCp1251(pattern);
+    rule->remaining = remaining;
+    return true;
+}
+
+bool parseCorrupt(const QString &text, const QByteArray &model, char *letter, int *code,
+                  QString *error)
+{
+    const qsizetype eq = text.indexOf(QLatin1Char('='));
+    int n = 0;
+    if (eq != 1 || !toCount(text.mid(2), 0, &n)) {
+        *error = QStringLiteral("--corrupt wants L=CODE, not \"%1\"").arg(text);
+        return false;
+    }
+    const char l = text.at(0).toUpper().toLatin1();
+    if (!ModemCore::acceptsCode(model, l, n)) {
+        *error = QStringLiteral("--corrupt %1: the %2 has no setting *%3 with the code %4")
+                     .arg(text, zm::fromCp1251(model), QChar::fromLatin1(l))
+                     .arg(n);
+        return false;
+    }
+    *letter = l;
+    *code = n;
+    return true;
+}
+
+ParsedArguments parseArguments(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Simulates a ZM-21 or ZM-23 radio modem on a pseudo-terminal and offers it to the\n"
+        "configurator as a virtual port. Prints the port name on one line when ready."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption model({QStringLiteral("model")},
+        QStringLiteral("Model: ZM-21, ZM-23, or any other name (answers with that name, "
+                       "otherwise behaves as a ZM-21)."),
+        QStringLiteral("model"), QStringLiteral("ZM-21"));
+    const QCommandLineOption fwVersion({QStringLiteral("fw-version")},
+        QStringLiteral("Firmware version text (default 1.40, ZM-23 1.80)."), QStringLiteral("X.YY"));
+    const QCommandLineOption name({QStringLiteral("name")},
+        QStringLiteral("Port name shown to the configurator."), QStringLiteral("name"),
+        QStringLiteral("zmsim"));
+    const QCommandLineOption state({QStringLiteral("state")},
+        QStringLiteral("Keep the stored settings (AT&W) in this file across runs."),
+        QStringLiteral("file"));
+    const QCommandLineOption log({QStringLiteral("log")},
+        QStringLiteral("Log the traffic to this file instead of stderr."), QStringLiteral("file"));
+    const QCommandLineOption silent({QStringLiteral("silent")},
+        QStringLiteral("Fault: answer nothing."));
+    const QCommandLineOption refuse({QStringLiteral("refuse")},
+        QStringLiteral("Fault: answer ERROR to the commands that contain PATTERN (any case), "
+                       "the first N times or always; repeatable. A pattern with a colon ends "
+                       "in \":\" or \":N\"."),
+        QStringLiteral("PATTERN[:N]"));
+    const QCommandLineOption delay({QStringLiteral("delay")},
+        QStringLiteral("Fault: delay every reply by MS milliseconds."), QStringLiteral("MS"));
+    const QCommandLineOption split({QStringLiteral("split")},
+        QStringLiteral("Fault: send every reply in two blocks 300 ms apart."));
+    const QCommandLineOption garbage({QStringLiteral("garbage")},
+        QStringLiteral("Fault: answer every command with BYTES random bytes instead."),
+        QStringLiteral("BYTES"));
+    const QCommandLineOption hangup({QStringLiteral("hangup-after")},
+        QStringLiteral("Fault: close the port after the reply to the Nth command and exit."),
+        QStringLiteral("N"));
+    const QCommandLineOption pollIdent({QStringLiteral("poll-ident")},
+        QStringLiteral("Fault: answer the poll at*c with the identification instead of OK."));
+    const QCommandLineOption corrupt({QStringLiteral("corrupt")},
+        QStringLiteral("Fault: AT&W stores CODE for the setting letter L instead of what was "
+                       "set; repeatable."),
+        QStringLiteral("L=CODE"));
+    parser.addOptions({model, fwVersion, name, state, log, silent, refuse, delay, split, garbage,
+                       hangup, pollIdent, corrupt});
+
+    if (!parser.parse(arguments))
+        return failure(parser.errorText());
+    if (parser.isSet(help)) {
+        ParsedArguments parsed;
+        parsed.outcome = ParsedArguments::Outcome::Help;
+        parsed.text = parser.helpText();
+        return parsed;
+    }
+    if (parser.isSet(version)) {
+        ParsedArguments parsed;
+        parsed.outcome = ParsedArguments::Outcome::Version;
+        parsed.text = QStringLiteral("zmsim " ZM_VERSION);
+        return parsed;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return failure(QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().first()));
+
+    SimConfig c;
+    if (!isLineText(parser.value(model)))
+        return failure(QStringLiteral("--model wants a name"));
+    c.model = zm::toCp1251(parser.value(model));
+    if (parser.isSet(fwVersion)) {
+        if (!isLineText(parser.value(fwVersion)))
+            return failure(QStringLiteral("--fw-version wants a version text such as 1.40"));
+        c.version = zm::toCp1251(parser.value(fwVersion));
+    }
+    c.name = parser.value(name);
+    if (c.name.isEmpty() || c.name.contains(QLatin1Char('/')) || c.name == QLatin1String(".")
+        || c.name == QLatin1String(".."))
+        return failure(QStringLiteral("--name wants a file name, not \"%1\"").arg(c.name));
+    c.statePath = parser.value(state);
+    c.logPath = parser.value(log);
+    c.faults.silent = parser.isSet(silent);
+    c.faults.pollIdent = parser.isSet(pollIdent);
+    c.split = parser.isSet(split);
+    for (const QString &text : parser.values(refuse)) {
+        RefuseRule rule;
+        if (!parseRefuse(text, &rule))
+            return failure(QStringLiteral("--refuse wants PATTERN[:N], not \"%1\"").arg(text));
+        c.faults.refuse.append(rule);
+    }
+    for (const QString &text : parser.values(corrupt)) {
+        char letter = 0;
+        int code = 0;
+        QString error;
+        if (!parseCorrupt(text, c.model, &letter, &code, &error))
+            return failure(error);
+        c.faults.corrupt[letter] = code;
+    }
+    if (parser.isSet(delay) && !toCount(parser.value(delay), 0, &c.delayMs))
+        return failure(QStringLiteral("--delay wants milliseconds"));
+    if (parser.isSet(garbage) && !toCount(parser.value(garbage), 1, &c.faults.garbageBytes))
+        return failure(QStringLiteral("--garbage wants a number of bytes"));
+    if (parser.isSet(hangup) && !toCount(parser.value(hangup), 1, &c.hangupAfter))
+        return failure(QStringLiteral("--hangup-after wants a number of commands"));
+
+    ParsedArguments parsed;
+    parsed.outcome = ParsedArguments::Outcome::Run;
+    parsed.config = c;
+    return parsed;
+}
+
+} // namespace zmsim

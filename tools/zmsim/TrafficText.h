@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+// How traffic looks in the simulator's log: one line per block, every byte
+// readable and none lost, so a log can be turned back into the bytes.
+namespace zmsim {
+
+// Printable ASCII stays, a backslash is doubled, CR, LF and tab become \r, \n
+// and \t, every other byte \xHH.
+QByteArray escaped(QByteArrayView bytes);
+
+} // namespace zmsim

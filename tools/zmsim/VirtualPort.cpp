@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "VirtualPort.h"
+
+#include <QFile>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <cstdlib>
+#include <sys/types.h>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+#include <utility>
+
+namespace zmsim {
+namespace {
+
+QString systemError(const QString &what)
+{
+    return QStringLiteral("%1: %2").arg(what, QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+// Closes the descriptor unless it was handed on.
+class UniqueFd {
+public:
+    explicit UniqueFd(int fd) : m_fd(fd) {}
+    ~UniqueFd()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    UniqueFd(const UniqueFd &) = delete;
+    UniqueFd &operator=(const UniqueFd &) = delete;
+    int get() const { return m_fd; }
+    int release() { return std::exchange(m_fd, -1); }
+
+private:
+    int m_fd;
+};
+
+bool makePrivateFolder(const QString &path, QString *error)
+{
+    if (::mkdir(QFile::encodeName(path).constData(), 0700) == 0 || errno == EEXIST)
+        return true;
+    *error = systemError(path);
+    return false;
+}
+
+// The link's text as written, without resolving anything.
+QByteArray linkTarget(const QString &link)
+{
+    char target[256];
+    const ssize_t n = ::readlink(QFile::encodeName(link).constData(), target, sizeof target);
+    return n > 0 ? QByteArray(target, n) : QByteArray();
+}
+
+} // namespace
+
+VirtualPort::~VirtualPort()
+{
+    close();
+}
+
+bool VirtualPort::open(const QString &name, QString *error)
+{
+    close();
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty()) {
+        *error = QStringLiteral("no runtime folder (XDG_RUNTIME_DIR)");
+        return false;
+    }
+    const QString folder = runtime + QStringLiteral("/zmconf/ports");
+    if (!makePrivateFolder(runtime + QStringLiteral("/zmconf"), error) || !makePrivateFolder(folder, error))
+        return false;
+
+    UniqueFd master(::posix_openpt(O_RDWR | O_NOCTTY));
+    if (master.get() < 0) {
+        *error = systemError(QStringLiteral("posix_openpt"));
+        return false;
+    }
+    char device[128];
+    if (::grantpt(master.get()) != 0 || ::unlockpt(master.get()) != 0
+        || ::ptsname_r(master.get(), device, sizeof device) != 0) {
+        *error = systemError(QStringLiteral("pseudo-terminal"));
+        return false;
+    }
+    if (::fcntl(master.get(), F_SETFD, FD_CLOEXEC) != 0
+        || ::fcntl(master.get(), F_SETFL, O_NONBLOCK) != 0) {
+        *error = systemError(QStringLiteral("pseudo-terminal"));
+        return false;
+    }
+    UniqueFd slave(::open(device, O_RDWR | O_NOCTTY | O_CLOEXEC));
+    if (slave.get() < 0) {
+        *error = systemError(QString::fromLocal8Bit(device));
+        return false;
+    }
+    termios raw{};
+    if (::tcgetattr(slave.get(), &raw) != 0) {
+        *error = systemError(QString::fromLocal8Bit(device));
+        return false;
+    }
+    ::cfmakeraw(&raw);
+    ::cfsetispeed(&raw, B9600);
+    ::cfsetospeed(&raw, B9600);
+    if (::tcsetattr(slave.get(), TCSANOW, &raw) != 0) {
+        *error = systemError(QString::fromLocal8Bit(device));
+        return false;
+    }
+
+    const QString link = folder + QLatin1Char('/') + name;
+    const QByteArray linkName = QFile::encodeName(link);
+    bool replaced = false;
+    int linked = ::symlink(device, linkName.constData());
+    if (linked != 0 && errno == EEXIST) {
+        // A run that was killed could not remove its link; the name is ours now.
+        replaced = true;
+        linked = ::unlink(linkName.constData()) == 0 ? ::symlink(device, linkName.constData()) : -1;
+    }
+    if (linked != 0) {
+        *error = systemError(link);
+        return false;
+    }
+
+    m_master = master.release();
+    m_slave = slave.release();
+    m_device = QString::fromLocal8Bit(device);
+    m_link = link;
+    m_replaced = replaced;
+    return true;
+}
+
+void VirtualPort::close()
+{
+    if (!m_link.isEmpty() && linkTarget(m_link) == QFile::encodeName(m_device))
+        ::unlink(QFile::encodeName(m_link).constData());
+    if (m_master >= 0)
+        ::close(m_master);
+    if (m_slave >= 0)
+        ::close(m_slave);
+    m_master = -1;
+    m_slave = -1;
+    m_device.clear();
+    m_link.clear();
+    m_replaced = false;
+}
+
+} // namespace zmsim

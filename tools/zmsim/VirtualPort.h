@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+// A pseudo-terminal offered to the configurator as a virtual port: the link
+// <runtime folder>/zmconf/ports/<name> points to the slave side. The object
+// keeps a slave descriptor of its own open, so the master never sees a
+// hang-up when the configurator closes and reopens the port. A failed open
+// leaves nothing behind; close() (also from the destructor) removes the link
+// only while it still points to this pseudo-terminal.
+namespace zmsim {
+
+class VirtualPort {
+public:
+    VirtualPort() = default;
+    ~VirtualPort();
+    VirtualPort(const VirtualPort &) = delete;
+    VirtualPort &operator=(const VirtualPort &) = delete;
+
+    bool open(const QString &name, QString *error);
+    void close();
+
+    int masterFd() const { return m_master; }
+    QString devicePath() const { return m_device; }
+    QString linkPath() const { return m_link; }
+    // Set when open() replaced a link of the same name left by another run.
+    bool replacedLink() const { return m_replaced; }
+
+private:
+    int m_master = -1;
+    int m_slave = -1;
+    QString m_device;
+    QString m_link;
+    bool m_replaced = false;
+};
+
+} // namespace zmsim

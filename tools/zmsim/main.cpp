@@ -1,0 +1,287 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
+// zmsim: one thread, one poll() on the pty master and a signalfd. Bytes from
+// the master go to the modem core one at a time, so a hang-up fault stops
+// exactly after its command; every reply is queued with the time it is due
+// (delay and split faults) and written in one write() when that time comes.
+// SIGINT, SIGTERM and SIGHUP are blocked and read from the signalfd, so the
+// link is removed on the normal way out, never from a signal handler.
+
+#include "ModemCore.h"
+#include "SimOptions.h"
+#include "TrafficText.h"
+#include "VirtualPort.h"
+#include "core/Cp1251.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSaveFile>
+#include <QTime>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <poll.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+using namespace zmsim;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr std::chrono::milliseconds kSplitGap{300};
+
+enum ExitCode { kExitOk = 0, kExitFailure = 1, kExitUsage = 2 };
+
+class TrafficLog {
+public:
+    TrafficLog() = default;
+    ~TrafficLog()
+    {
+        if (m_file && m_file != stderr)
+            std::fclose(m_file);
+    }
+    TrafficLog(const TrafficLog &) = delete;
+    TrafficLog &operator=(const TrafficLog &) = delete;
+
+    // An empty path logs to stderr; a file is appended to.
+    bool open(const QString &path)
+    {
+        m_file = path.isEmpty() ? stderr : std::fopen(QFile::encodeName(path).constData(), "a");
+        return m_file != nullptr;
+    }
+    void traffic(const char *direction, QByteArrayView bytes) { write(direction, escaped(bytes)); }
+    void note(const QString &text) { write("--", text.toLocal8Bit()); }
+
+private:
+    void write(const char *tag, const QByteArray &text)
+    {
+        const QByteArray time = QTime::currentTime().toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1();
+        std::fprintf(m_file, "%s %s %s\n", time.constData(), tag, text.constData());
+        std::fflush(m_file);
+    }
+
+    std::FILE *m_file = nullptr;
+};
+
+QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+class Simulator {
+public:
+    Simulator(const SimConfig &config, ModemCore &core, VirtualPort &port, TrafficLog &log, int signalFd)
+        : m_config(config), m_core(core), m_port(port), m_log(log), m_signalFd(signalFd)
+    {
+    }
+
+    int run()
+    {
+        for (;;) {
+            pollfd fds[2] = {{m_signalFd, POLLIN, 0}, {m_port.masterFd(), POLLIN, 0}};
+            if (::poll(fds, 2, timeoutMs()) < 0) {
+                if (errno == EINTR)
+                    continue;
+                m_log.note(QStringLiteral("poll: %1").arg(systemError()));
+                return kExitFailure;
+            }
+            if (fds[0].revents & POLLIN) {
+                signalfd_siginfo info{};
+                const ssize_t n = ::read(m_signalFd, &info, sizeof info);
+                m_log.note(QStringLiteral("signal %1, leaving").arg(n > 0 ? int(info.ssi_signo) : 0));
+                return kExitOk;
+            }
+            if ((fds[1].revents & (POLLIN | POLLHUP | POLLERR)) && !receive())
+                return kExitFailure;
+            if (!sendDue())
+                return kExitOk;
+        }
+    }
+
+private:
+    struct Outgoing {
+        Clock::time_point due;
+        QByteArray bytes;
+        bool hangUp;
+    };
+
+    bool receive()
+    {
+        char buffer[4096];
+        const ssize_t n = ::read(m_port.masterFd(), buffer, sizeof buffer);
+        if (n < 0 && (errno == EAGAIN || errno == EINTR))
+            return true;
+        if (n <= 0) {
+            m_log.note(QStringLiteral("reading the pseudo-terminal: %1").arg(n < 0 ? systemError() : QStringLiteral("end of file")));
+            return false;
+        }
+        m_log.traffic("in ", QByteArrayView(buffer, n));
+        for (ssize_t i = 0; i < n && !m_hangUpQueued; ++i) {
+            for (const Exchange &exchange : m_core.feed(QByteArrayView(buffer + i, 1))) {
+                ++m_commands;
+                if (exchange.stored)
+                    saveState();
+                m_hangUpQueued = m_config.hangupAfter > 0 && m_commands == m_config.hangupAfter;
+                queue(exchange.reply, m_hangUpQueued);
+            }
+        }
+        return true;
+    }
+
+    void queue(const QByteArray &reply, bool hangUp)
+    {
+        if (reply.isEmpty() && !hangUp)
+            return;
+        Clock::time_point due = std::max(Clock::now() + std::chrono::milliseconds(m_config.delayMs), m_lastDue);
+        if (m_config.split && reply.size() > 1) {
+            const qsizetype half = reply.size() / 2;
+            m_out.push_back({due, reply.left(half), false});
+            due += kSplitGap;
+            m_out.push_back({due, reply.mid(half), hangUp});
+        } else {
+            m_out.push_back({due, reply, hangUp});
+        }
+        m_lastDue = due;
+    }
+
+    // False once the port has been hung up.
+    bool sendDue()
+    {
+        const Clock::time_point now = Clock::now();
+        while (!m_out.empty() && m_out.front().due <= now) {
+            const Outgoing out = m_out.front();
+            m_out.pop_front();
+            if (!out.bytes.isEmpty())
+                write(out.bytes);
+            if (out.hangUp) {
+                m_log.note(QStringLiteral("hanging up after command %1").arg(m_commands));
+                m_port.close();
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void write(const QByteArray &bytes)
+    {
+        const ssize_t n = ::write(m_port.masterFd(), bytes.constData(), size_t(bytes.size()));
+        if (n > 0)
+            m_log.traffic("out", QByteArrayView(bytes.constData(), n));
+        if (n != bytes.size()) {
+            m_log.note(QStringLiteral("only %1 of %2 bytes written: %3")
+                           .arg(std::max<ssize_t>(n, 0))
+                           .arg(bytes.size())
+                           .arg(n < 0 ? systemError() : QStringLiteral("the line is full")));
+        }
+    }
+
+    void saveState()
+    {
+        if (m_config.statePath.isEmpty())
+            return;
+        QSaveFile file(m_config.statePath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(m_core.stateText()) < 0 || !file.commit())
+            m_log.note(QStringLiteral("cannot store the settings in %1: %2").arg(m_config.statePath, file.errorString()));
+    }
+
+    int timeoutMs() const
+    {
+        if (m_out.empty())
+            return -1;
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(m_out.front().due - Clock::now());
+        return int(std::max<std::chrono::milliseconds::rep>(wait.count(), 0));
+    }
+
+    const SimConfig &m_config;
+    ModemCore &m_core;
+    VirtualPort &m_port;
+    TrafficLog &m_log;
+    const int m_signalFd;
+    std::deque<Outgoing> m_out;
+    Clock::time_point m_lastDue;
+    int m_commands = 0;
+    bool m_hangUpQueued = false;
+};
+
+int fail(const QString &message, int code = kExitFailure)
+{
+    std::fprintf(stderr, "zmsim: %s\n", message.toLocal8Bit().constData());
+    return code;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Blocked before anything else so that they are only ever read from the
+    // signalfd, whatever thread the runtime may start.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("zmsim"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZM_VERSION));
+
+    const ParsedArguments parsed = parseArguments(QCoreApplication::arguments());
+    switch (parsed.outcome) {
+    case ParsedArguments::Outcome::Help:
+    case ParsedArguments::Outcome::Version:
+        std::fputs(parsed.text.toLocal8Bit().constData(), stdout);
+        if (!parsed.text.endsWith(QLatin1Char('\n')))
+            std::fputc('\n', stdout);
+        return kExitOk;
+    case ParsedArguments::Outcome::Error:
+        return fail(parsed.text + QStringLiteral(" (see --help)"), kExitUsage);
+    case ParsedArguments::Outcome::Run:
+        break;
+    }
+    const SimConfig &config = parsed.config;
+
+    TrafficLog log;
+    if (!log.open(config.logPath))
+        return fail(QStringLiteral("%1: %2").arg(config.logPath, systemError()));
+
+    ModemCore core(config.model, config.version, config.faults);
+    if (!config.statePath.isEmpty() && QFile::exists(config.statePath)) {
+        QFile file(config.statePath);
+        QString error;
+        if (!file.open(QIODevice::ReadOnly))
+            return fail(QStringLiteral("%1: %2").arg(config.statePath, file.errorString()));
+        if (!core.loadState(file.readAll(), &error))
+            return fail(QStringLiteral("%1: %2").arg(config.statePath, error));
+    }
+
+    const int signalFd = ::signalfd(-1, &stopSignals, SFD_CLOEXEC | SFD_NONBLOCK);
+    if (signalFd < 0)
+        return fail(QStringLiteral("signalfd: %1").arg(systemError()));
+
+    VirtualPort port;
+    QString error;
+    if (!port.open(config.name, &error))
+        return fail(error);
+    if (port.replacedLink())
+        log.note(QStringLiteral("replaced an old link %1").arg(port.linkPath()));
+    log.note(QStringLiteral("%1 v%2 on %3 as %4")
+                 .arg(zm::fromCp1251(core.modelName()), zm::fromCp1251(core.version()),
+                      port.devicePath(), port.linkPath()));
+
+    std::printf("%s\n", config.name.toLocal8Bit().constData());
+    std::fflush(stdout);
+
+    Simulator simulator(config, core, port, log, signalFd);
+    const int code = simulator.run();
+    port.close();
+    ::close(signalFd);
+    return code;
+}
