@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+// What the modem dialogue needs of the window that carries it. The GUI's main
+// window implements it; the command-line tool and the tests have their own.
+class IDialogueHost {
+public:
+    virtual ~IDialogueHost() = default;
+    virtual void startSendTimer() = 0;
+    virtual void stopSendTimer() = 0;
+    // Ends the application once the current handler has returned.
+    virtual void requestQuit() = 0;
+    virtual void setMainWindowEnabled(bool enabled) = 0;
+    virtual void setModemMenuEnabled(bool enabled) = 0;
+    virtual void showStatus(const QString &text, const QColor &colour) = 0;
+    // visible false hides the bar; position is 0..100 while visible.
+    virtual void showProgress(bool visible, int position) = 0;
+    virtual void setModelPanel(const QString &text) = 0;
+};

@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "dialogue/ModemQueries.h"
+
+#include <QByteArray>
+#include <cstdint>
+
+// The dialogue state shared by the send timer, the reply parser, the
+// operations, the status display and the .cfg loader. The countdowns are
+// 8-bit and wrap on purpose: "take the old value, lower by one" relies on it.
+struct DialogueState {
+    ModemQueryQueue ModemQueries;
+    bool CommandMode = false;
+    bool Closing = false;
+    int PendingCode = QueryNone;
+    std::uint8_t PollCountdown = 0;
+    std::uint8_t KeepAliveCountdown = 0;
+    std::uint8_t ReplyCountdown = 0;
+    std::int8_t ErrorCount = 0;
+    unsigned ProgressTotal = 0;
+    QByteArray ModemVersion; // "V" + four characters from the identification
+    QByteArray ModemInfo;    // the whole last identification reply
+    QByteArray LastError;    // first failing reply of the current query
+};

@@ -1,0 +1,524 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "dialogue/ModemDialogue.h"
+
+#include "core/AtolValue.h"
+#include "core/Cp1251.h"
+#include "dialogue/ErrorLog.h"
+
+#include <QElapsedTimer>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+using namespace zm;
+
+namespace {
+
+const QColor kRed(255, 0, 0);
+const QColor kGreen(0, 128, 0);
+const QColor kMaroon(128, 0, 0);
+const QColor kYellow(255, 255, 0);
+
+bool contains(const QByteArray &text, const char *what)
+{
+    return text.contains(what);
+}
+
+} // namespace
+
+ModemDialogue::ModemDialogue(DialogueState &state, ParamSet &params, const ParamControls &controls,
+                             IDialogueHost &host, IPrompter &prompter)
+    : m_state(state)
+    , m_params(params)
+    , m_controls(controls)
+    , m_host(host)
+    , m_prompter(prompter)
+    , m_errorLogPath(defaultErrorLogPath())
+    , m_timestamp(&errorLogTimestamp)
+{
+}
+
+void ModemDialogue::send(const QByteArray &bytes)
+{
+    if (m_line)
+        m_line->Send(bytes.constData(), static_cast<unsigned>(bytes.size()));
+}
+
+QByteArray ModemDialogue::portName() const
+{
+    return m_line ? m_line->PortName() : QByteArrayLiteral("NULL");
+}
+
+void ModemDialogue::rebuild(const QByteArray &model)
+{
+    DestroyParams(m_params);
+    if (model == "ZM-23")
+        BuildZM23Params(m_params, m_controls);
+    else
+        BuildZM21Params(m_params, m_controls);
+}
+
+void ModemDialogue::EnqueueQuery(const ModemQuery &query)
+{
+    m_state.ModemQueries.push(query);
+}
+
+void ModemDialogue::ResetDialogue()
+{
+    m_state.ModemQueries.clear();
+    m_state.CommandMode = false;
+    m_state.PendingCode = QueryNone;
+    m_state.PollCountdown = 0;
+    m_state.KeepAliveCountdown = 0;
+    m_state.ReplyCountdown = 0;
+    m_state.ErrorCount = 0;
+    if (m_prompter.waitDialogOpen())
+        m_prompter.setWaitDialogResult(MrNone);
+    m_host.setModemMenuEnabled(true);
+    m_host.setMainWindowEnabled(true);
+}
+
+void ModemDialogue::ClearPending()
+{
+    m_state.PendingCode = QueryNone;
+    m_state.PollCountdown = 0;
+    m_state.KeepAliveCountdown = 0;
+    m_state.ReplyCountdown = 0;
+    m_state.ErrorCount = 0;
+}
+
+void ModemDialogue::OnModemSendTimer()
+{
+    if (m_state.PendingCode == QueryLeaveCommandMode && m_state.Closing)
+        m_host.requestQuit();
+    if (!PollModem() && !SendNextQuery() && !SendKeepAlive() && !CheckReplyTimeout())
+        HandleCommandError();
+    ShowDialogueStatus();
+}
+
+bool ModemDialogue::PollModem()
+{
+    if (m_state.CommandMode)
+        return false;
+    const std::uint8_t old = m_state.PollCountdown--;
+    if (old == 0) {
+        m_state.PendingCode = QueryIdentify;
+        m_host.stopSendTimer();
+        if (m_line && m_line->SetLineParams(9600, csbOne, cpNone))
+            send(proto::bytes(proto::kPoll));
+        else
+            ResetDialogue();
+        m_host.startSendTimer();
+        m_state.PollCountdown = proto::kPollReload;
+    }
+    if (m_state.ModemQueries.empty())
+        return true;
+    if (portName() == "NULL") {
+        m_host.stopSendTimer();
+        // "СОМ" is written in Cyrillic letters in this message.
+        m_prompter.message(QString::fromUtf8("Не указан \u0421\u041E\u041C-порт"),
+                           QStringLiteral("Ошибка!"), MsgError);
+        ResetDialogue();
+        m_host.startSendTimer();
+    } else if (m_prompter.waitDialogOpen()) {
+        m_prompter.raiseWaitDialog();
+    } else {
+        ShowWaitDialog();
+    }
+    return true;
+}
+
+bool ModemDialogue::SendNextQuery()
+{
+    if (!m_state.CommandMode || m_state.PendingCode != QueryNone || m_state.ModemQueries.empty())
+        return false;
+    const ModemQuery &front = m_state.ModemQueries.front();
+    m_state.PendingCode = front.Code;
+    send(front.Command);
+    m_state.KeepAliveCountdown = proto::kKeepAliveReload;
+    m_state.ReplyCountdown = proto::kReplyTicks;
+    return true;
+}
+
+bool ModemDialogue::SendKeepAlive()
+{
+    if (!m_state.CommandMode || m_state.PendingCode != QueryNone)
+        return false;
+    const std::uint8_t old = m_state.KeepAliveCountdown--;
+    if (old != 0)
+        return false;
+    m_state.PendingCode = QueryKeepAlive;
+    send(proto::bytes(proto::kIdentify));
+    m_state.KeepAliveCountdown = proto::kKeepAliveReload;
+    m_state.ReplyCountdown = proto::kReplyTicks;
+    return true;
+}
+
+bool ModemDialogue::CheckReplyTimeout()
+{
+    if (!m_state.CommandMode || m_state.PendingCode == QueryNone)
+        return false;
+    const std::uint8_t old = m_state.ReplyCountdown--;
+    if (old != 0)
+        return false;
+    if (m_state.PendingCode == QueryKeepAlive) {
+        m_host.stopSendTimer();
+        const QString question = m_state.ModemQueries.empty()
+                                     ? QStringLiteral("Восстановить соединение?")
+                                     : QStringLiteral("Операция прервана!\n\nВосстановить соединение?");
+        ResetDialogue();
+        const int answer = m_prompter.message(question, QStringLiteral("Отсутствует связь с модемом"),
+                                              MsgWarningYesNo);
+        if (answer == MrYes) {
+            m_host.startSendTimer();
+            if (!m_prompter.waitDialogOpen())
+                ShowWaitDialog();
+        } else {
+            PollModem();
+        }
+    } else {
+        const std::int8_t oldErrors = m_state.ErrorCount++;
+        if (oldErrors == 0) {
+            m_state.LastError = cp1251("Модем не отвечает на команду");
+            ++m_state.ErrorCount;
+        }
+        m_state.KeepAliveCountdown = 0;
+        m_state.PendingCode = QueryNone;
+        SendKeepAlive();
+    }
+    return true;
+}
+
+bool ModemDialogue::HandleCommandError()
+{
+    if (!m_state.CommandMode || m_state.ErrorCount <= 2 || m_state.ModemQueries.empty())
+        return false;
+    m_host.stopSendTimer();
+    WriteErrorLog(m_state.LastError);
+    m_state.ModemQueries.pop();
+    if (!m_state.ModemQueries.empty()) {
+        const int answer = m_prompter.message(QStringLiteral("Команда игнорирована\n\nПродолжить операцию?   "),
+                                              QStringLiteral("Ошибка выполнения команды!"),
+                                              MsgWarningYesNo);
+        if (answer == MrNo)
+            m_state.ModemQueries.clear();
+    }
+    ClearPending();
+    m_host.startSendTimer();
+    return true;
+}
+
+void ModemDialogue::ShowWaitDialog()
+{
+    m_prompter.openWaitDialog(QStringLiteral("    Подключите модем               "),
+                              QStringLiteral("Ожидание подключения модема"), [this](int result) {
+                                  // The operator gave up: the queued operation is dropped.
+                                  if (result == MrOk || result == MrCancel)
+                                      ResetDialogue();
+                              });
+}
+
+void ModemDialogue::recordFailure(const QByteArray &text)
+{
+    if (m_state.ErrorCount == 0) {
+        m_state.LastError = text;
+        m_state.ErrorCount = 1;
+    }
+    m_state.ReplyCountdown = 1;
+}
+
+char *ModemDialogue::ParseReply(char *data, unsigned *length)
+{
+    const unsigned n = (data && length) ? *length : 0;
+    // Substring tests run on a zero-terminated copy, so a zero byte inside a
+    // block ends the text for them; the model scan and the values use the raw
+    // bytes and the count.
+    const QByteArray text(data, static_cast<qsizetype>(n ? ::strnlen(data, n) : 0));
+
+    switch (m_state.PendingCode) {
+    case QueryIdentify:
+        if (contains(text, "ZM")) {
+            if (m_prompter.waitDialogOpen())
+                m_prompter.setWaitDialogResult(MrModemFound);
+            m_state.CommandMode = true;
+            m_state.PendingCode = QueryNone;
+            if (!contains(text, "OK") && m_state.ErrorCount == 0) {
+                m_host.setModemMenuEnabled(false);
+                // The model name is "ZM" and the (up to) three bytes after
+                // the first "ZM" pair; a block that ends sooner gives a
+                // shorter name rather than bytes from beyond the block.
+                unsigned z = 0;
+                while (z + 1 < n && !(data[z] == 'Z' && data[z + 1] == 'M'))
+                    ++z;
+                const unsigned nameEnd = std::min(n, z + 5);
+                const QByteArray model(data + z, static_cast<qsizetype>(nameEnd - z));
+                if (model != m_params.ModemType) {
+                    if (model == "ZM-21" || model == "ZM-23") {
+                        rebuild(model);
+                    } else {
+                        m_host.stopSendTimer();
+                        m_prompter.message(QStringLiteral("  Обнаруженный модем ") + fromCp1251(model)
+                                               + QStringLiteral("\n\nпрограммой не поддерживается"),
+                                           QStringLiteral("Ошибка подключения модема!"), MsgError);
+                        DestroyParams(m_params);
+                        ResetDialogue();
+                        BuildZM21Params(m_params, m_controls);
+                        m_host.startSendTimer();
+                        if (length)
+                            *length = 0;
+                        return data;
+                    }
+                }
+                // Version: "V" and the (up to) four bytes after the first v/V
+                // behind the model name; no v at all leaves the version empty.
+                QByteArray version;
+                for (unsigned i = nameEnd; i < n; ++i) {
+                    if (data[i] == 'v' || data[i] == 'V') {
+                        const unsigned end = std::min(n, i + 5);
+                        version = 'V' + QByteArray(data + i + 1, static_cast<qsizetype>(end - i - 1));
+                        break;
+                    }
+                }
+                m_state.ModemVersion = version;
+                m_state.ModemInfo = text;
+            }
+            ClearPending();
+            m_state.KeepAliveCountdown = proto::kKeepAliveAfterIdent;
+        } else if (contains(text, "OK")) {
+            m_state.CommandMode = true;
+            ClearPending();
+            SendKeepAlive();
+            m_state.PendingCode = QueryIdentify;
+        }
+        break;
+
+    case QueryKeepAlive:
+        if (!m_params.ModemType.isEmpty() && text.contains(m_params.ModemType)) {
+            m_state.CommandMode = true;
+            m_state.PendingCode = QueryNone;
+        }
+        break;
+
+    case QueryRead:
+        if (contains(text, "A") || contains(text, "G")) {
+            ExtractValues(data, &n);
+            m_state.ModemQueries.pop();
+            m_state.PendingCode = QueryNone;
+            m_state.ErrorCount = 0;
+        } else {
+            recordFailure(text);
+        }
+        break;
+
+    case QueryFactoryReset:
+    case QueryStore:
+    case QueryParameter:
+        if (contains(text, "OK")) {
+            m_state.ErrorCount = 0;
+            m_state.PendingCode = QueryNone;
+            m_state.ModemQueries.pop();
+        } else {
+            recordFailure(text);
+        }
+        break;
+
+    case QueryLeaveCommandMode:
+        if (m_state.Closing)
+            m_host.requestQuit();
+        if (contains(text, "OK")) {
+            m_state.ErrorCount = 0;
+            m_state.PendingCode = QueryNone;
+            m_state.ModemQueries.clear();
+            m_state.CommandMode = false;
+        } else {
+            if (m_state.ErrorCount == 0)
+                m_state.LastError = text;
+            ++m_state.ErrorCount;
+        }
+        break;
+
+    default:
+        // Nothing is outstanding: the tail of an accepted reply, chatter, or
+        // a late answer to a query already given up. Such a block is shown
+        // in the terminal and otherwise ignored; it never removes a query
+        // that has not been sent yet.
+        break;
+    }
+
+    if (length)
+        *length = 0;
+    return data;
+}
+
+void ModemDialogue::ExtractValues(const char *data, const unsigned *length)
+{
+    for (auto &param : m_params.ModemParams) {
+        if (param)
+            param->SelectByCode(ExtractValue(data, length, param->letters[1]));
+    }
+    if (m_params.AddressParam)
+        m_params.AddressParam->ParseText(data, length);
+}
+
+void ModemDialogue::ButtonReadClick()
+{
+    EnqueueQuery(proto::readQuery());
+}
+
+void ModemDialogue::ButtonResetClick()
+{
+    if (m_state.CommandMode) {
+        EnqueueQuery(proto::factoryResetQuery());
+        EnqueueQuery(proto::readQuery());
+        return;
+    }
+    if (m_params.ModemType == "ZM-21" || m_params.ModemType == "ZM-23")
+        rebuild(m_params.ModemType);
+}
+
+void ModemDialogue::ButtonWriteParametrsClick()
+{
+    for (auto &param : m_params.ModemParams) {
+        if (param)
+            EnqueueQuery({"AT" + param->GetCommand() + "\r\n", QueryParameter});
+    }
+    const QByteArray list = m_params.AddressParam ? m_params.AddressParam->GetCommand() : QByteArray();
+    if (m_params.ModemType == "ZM-23") {
+        EnqueueQuery({proto::bytes(proto::kZm23ListStart), QueryParameter});
+        if (list != "A0 ") {
+            // One 10-byte command per token: "AT*" + token, blanks up to
+            // byte 8, CR in byte 9. A token never runs past byte 8, however
+            // long the text it came from.
+            qsizetype pos = 0;
+            while (pos < list.size()) {
+                const qsizetype a = list.indexOf('A', pos);
+                const qsizetype start = a < 0 ? list.size() : a;
+                qsizetype blank = list.indexOf(' ', start);
+                if (blank < 0)
+                    blank = list.size();
+                if (start < blank) {
+                    QByteArray cmd = "AT*" + list.mid(start, std::min<qsizetype>(blank - start, 6));
+                    cmd = cmd.leftJustified(9, ' ') + '\r';
+                    EnqueueQuery({cmd, QueryParameter});
+                }
+                pos = blank + 1;
+            }
+        }
+    } else {
+        EnqueueQuery({"AT" + list + "\r\n", QueryParameter});
+    }
+    EnqueueQuery(proto::storeQuery());
+}
+
+void ModemDialogue::ExitCommandModeButtonClick()
+{
+    QueueLeaveCommandMode();
+    m_host.setModemMenuEnabled(true);
+}
+
+bool ModemDialogue::QueueLeaveCommandMode()
+{
+    if (!m_state.CommandMode)
+        return false;
+    EnqueueQuery(proto::leaveQuery());
+    return true;
+}
+
+bool ModemDialogue::LeaveCommandModeNow()
+{
+    if (!m_state.CommandMode)
+        return false;
+    m_host.stopSendTimer();
+    send(proto::bytes(proto::kLeave));
+    WaitMilliseconds(proto::kLeavePauseMs);
+    m_state.CommandMode = false;
+    m_host.startSendTimer();
+    return true;
+}
+
+void ModemDialogue::WaitMilliseconds(int ms)
+{
+    if (m_waiter) {
+        m_waiter(ms);
+        return;
+    }
+    // The event loop does not run meanwhile; sleeping in small steps keeps
+    // the wait exact to the clock without burning a core.
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void ModemDialogue::OnPortChange(bool reopened)
+{
+    m_host.stopSendTimer();
+    if (reopened) {
+        LeaveCommandModeNow();
+    } else {
+        m_prompter.message(QStringLiteral("Порт ") + fromCp1251(portName()) + QStringLiteral(" отключен!"),
+                           QStringLiteral("Ошибка!"), MsgError);
+    }
+    ResetDialogue();
+    m_host.startSendTimer();
+}
+
+void ModemDialogue::ShowDialogueStatus()
+{
+    if (m_state.ErrorCount != 0) {
+        m_host.showProgress(false, 0);
+        m_host.showStatus(QStringLiteral("Обработка ошибки..."), kRed);
+        return;
+    }
+    if (!m_state.CommandMode) {
+        m_host.showProgress(false, 0);
+        m_host.showStatus(QStringLiteral("Модем отключен"), kMaroon);
+        m_host.setModelPanel(fromCp1251(m_params.ModemType) + QStringLiteral("    - - -"));
+        return;
+    }
+    auto &queue = m_state.ModemQueries;
+    switch (m_state.PendingCode) {
+    case QueryRead:
+        m_host.showProgress(false, 0);
+        m_host.showStatus(QStringLiteral("Чтение конфигурации"), kGreen);
+        break;
+    case QueryFactoryReset:
+        m_host.showProgress(false, 0);
+        m_host.showStatus(QStringLiteral("Сброс настроек"), kMaroon);
+        break;
+    case QueryStore:
+        m_host.showProgress(false, 0);
+        m_host.showStatus(QStringLiteral("Запись конфигурации"), kYellow);
+        break;
+    case QueryParameter:
+        m_host.showStatus(QStringLiteral("Передача параметров"), kGreen);
+        if (!queue.empty()) {
+            if (m_state.ProgressTotal == 0)
+                m_state.ProgressTotal = static_cast<unsigned>(queue.size());
+            const unsigned size = static_cast<unsigned>(queue.size());
+            const unsigned position = 100u - (size * 100u) / m_state.ProgressTotal;
+            m_host.showProgress(true, static_cast<int>(position));
+            m_host.setMainWindowEnabled(false);
+        }
+        break;
+    default:
+        m_host.showProgress(false, 0);
+        m_host.setMainWindowEnabled(true);
+        m_host.showStatus(QStringLiteral("Модем готов"), kGreen);
+        m_host.setModelPanel(fromCp1251(m_params.ModemType) + ' ' + fromCp1251(m_state.ModemVersion));
+        if (m_state.ProgressTotal != 0 && (queue.empty() || queue.front().Code != QueryParameter))
+            m_state.ProgressTotal = 0;
+        break;
+    }
+}
+
+void ModemDialogue::WriteErrorLog(const QByteArray &reply)
+{
+    const QByteArray command =
+        m_state.ModemQueries.empty() ? QByteArray() : m_state.ModemQueries.front().Command;
+    appendToErrorLog(m_errorLogPath, errorLogEntry(m_timestamp(), m_state.ModemInfo, command, reply));
+    // Shown whether or not the file could be written.
+    m_prompter.message(QStringLiteral("    Ошибка выполнения команды!\n\nПожалуйста, свяжитесь с "
+                                      "разработчиком\n        см. файл ConfigZM.err"),
+                       QStringLiteral("Ошибка!"), MsgError);
+}

@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "dialogue/DialogueHost.h"
+#include "dialogue/ModemDialogue.h"
+#include "params/ParamSet.h"
+#include "support/RecordingPrompter.h"
+
+#include <QList>
+#include <QWidget>
+#include <memory>
+
+namespace zm::test {
+
+// Records every byte the dialogue sends, one entry per Send call.
+class FakeLine : public ILine {
+public:
+    QList<QByteArray> sent;
+    bool open = true;
+    QByteArray name = "ttyFAKE0";
+    void Send(const char *text, unsigned length) override { sent.append(QByteArray(text, length)); }
+    bool SetLineParams(int, TCommStopBits, TCommParity) override { return open; }
+    QByteArray PortName() const override { return name; }
+};
+
+class FakeHost : public IDialogueHost {
+public:
+    bool timerRunning = true;
+    int quitRequests = 0;
+    bool mainEnabled = true;
+    bool modemMenuEnabled = true;
+    QString status;
+    QColor colour;
+    bool progressVisible = false;
+    int progress = -1;
+    QString panel;
+    void startSendTimer() override { timerRunning = true; }
+    void stopSendTimer() override { timerRunning = false; }
+    void requestQuit() override { ++quitRequests; }
+    void setMainWindowEnabled(bool e) override { mainEnabled = e; }
+    void setModemMenuEnabled(bool e) override { modemMenuEnabled = e; }
+    void showStatus(const QString &t, const QColor &c) override
+    {
+        status = t;
+        colour = c;
+    }
+    void showProgress(bool v, int p) override
+    {
+        progressVisible = v;
+        progress = v ? p : -1;
+    }
+    void setModelPanel(const QString &t) override { panel = t; }
+};
+
+// A fresh dialogue per test: ZM-21 parameters on hidden substitutes, a fake
+// line with a port chosen, a recording prompter and a private error log.
+struct DialogueRig {
+    QWidget window;
+    ParamControls controls;
+    ParamSet params;
+    DialogueState state;
+    FakeHost host;
+    RecordingPrompter prompter;
+    FakeLine line;
+    std::unique_ptr<ModemDialogue> dialogue;
+    QList<int> waits;
+
+    explicit DialogueRig(const QString &logPath)
+    {
+        controls.substituteParent = &window;
+        controls.prompter = &prompter;
+        BuildZM21Params(params, controls);
+        dialogue = std::make_unique<ModemDialogue>(state, params, controls, host, prompter);
+        dialogue->setLine(&line);
+        dialogue->setErrorLogPath(logPath);
+        dialogue->setTimestampSource([] { return QByteArray("15.12.2026  10:20:30"); });
+        dialogue->setWaiter([this](int ms) { waits.append(ms); });
+    }
+    ~DialogueRig() { DestroyParams(params); }
+
+    void tick(int n = 1)
+    {
+        for (int i = 0; i < n; ++i)
+            dialogue->OnModemSendTimer();
+    }
+    void reply(const QByteArray &bytes)
+    {
+        QByteArray copy = bytes;
+        unsigned length = static_cast<unsigned>(copy.size());
+        dialogue->ParseReply(copy.data(), &length);
+    }
+    // Poll, "OK", then the identification: the modem is in command mode.
+    void connect(const QByteArray &ident = "\r\nZM-21 v1.40\r\n")
+    {
+        tick();
+        reply("\r\nOK\r\n");
+        reply(ident);
+        line.sent.clear();
+    }
+};
+
+} // namespace zm::test

@@ -1,0 +1,670 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "DialogueFixture.h"
+
+#include "core/Cp1251.h"
+#include "dialogue/ErrorLog.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace zm::test;
+
+class TestDialogue : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+
+    void firstTick_pollsAtOnceThenEvery8Ticks();
+    void pollWithClosedPort_dropsQueueSilently();
+    void noPortChosen_data();
+    void noPortChosen();
+    void queuedWithoutModem_opensWaitDialogOnceAndRaisesIt();
+    void waitDialog_closedByIdentificationWith255();
+    void waitDialog_operatorGivesUp_dropsQueue();
+
+    void okToPoll_sendsIdentifyWithinSameReply();
+    void reply_data();
+    void reply();
+    void unsupportedModel_showsBoxAndFallsBackToZm21();
+    void otherModel_rebuildsAndDisablesModemMenu();
+    void shortIdentification_neverReadsBeyondBlock();
+    void readReplySplit_firstFailsSecondAccepted();
+
+    void presenceCheck_after28IdleTicksAfterIdentThen58();
+    void queryNeverAnswered_threeSendsThenLoggedAndContinueAsked_data();
+    void queryNeverAnswered_threeSendsThenLoggedAndContinueAsked();
+    void lostModem_data();
+    void lostModem();
+
+    void writeZm21_progressTable();
+    void writeZm21_exactBytes();
+    void writeZm23_addressCommands_data();
+    void writeZm23_addressCommands();
+    void read_fillsEveryParameter();
+    void factoryReset_online_queuesResetThenRead();
+    void factoryReset_offline_restoresDefaults();
+    void leaveNow_sendsAtoAndWaits100ms();
+    void portChange_data();
+    void portChange();
+    void closing_quitsOnTickAndOnLeaveReply();
+
+    void errorLogEntry_matchesGolden();
+    void errorLog_unwritableFileStillShowsBox();
+
+private:
+    QTemporaryDir m_dir;
+    QString logPath() const { return m_dir.filePath(QStringLiteral("ConfigZM.err")); }
+};
+
+void TestDialogue::init()
+{
+    QFile::remove(logPath());
+}
+
+void TestDialogue::firstTick_pollsAtOnceThenEvery8Ticks()
+{
+    DialogueRig rig(logPath());
+    QList<int> pollTicks;
+    for (int t = 0; t < 25; ++t) {
+        const auto before = rig.line.sent.size();
+        rig.tick();
+        if (rig.line.sent.size() > before) {
+            QCOMPARE(rig.line.sent.last(), QByteArray("at*c\r\n"));
+            pollTicks.append(t);
+        }
+    }
+    QCOMPARE(pollTicks, (QList<int>{0, 8, 16, 24}));
+    QCOMPARE(rig.host.status, QStringLiteral("Модем отключен"));
+    QCOMPARE(rig.host.colour, QColor(128, 0, 0));
+    QCOMPARE(rig.host.panel, QStringLiteral("ZM-21    - - -"));
+    QVERIFY(rig.host.timerRunning);
+}
+
+void TestDialogue::pollWithClosedPort_dropsQueueSilently()
+{
+    DialogueRig rig(logPath());
+    rig.line.open = false;
+    rig.dialogue->ButtonReadClick();
+    rig.tick();
+    QVERIFY(rig.line.sent.isEmpty());
+    QVERIFY(rig.state.ModemQueries.empty());
+    QVERIFY(rig.prompter.boxes.isEmpty());
+    QCOMPARE(rig.prompter.waitDialogsOpened, 0);
+}
+
+void TestDialogue::noPortChosen_data()
+{
+    QTest::addColumn<int>("ticksBeforeRead");
+    QTest::addColumn<bool>("boxShown");
+    QTest::newRow("next tick is a poll tick: dropped silently") << 8 << false;
+    QTest::newRow("next tick is not a poll tick: box") << 3 << true;
+}
+
+void TestDialogue::noPortChosen()
+{
+    QFETCH(int, ticksBeforeRead);
+    QFETCH(bool, boxShown);
+    DialogueRig rig(logPath());
+    rig.line.open = false;
+    rig.line.name = "NULL";
+    rig.tick(ticksBeforeRead);
+    rig.dialogue->ButtonReadClick();
+    rig.tick();
+    QVERIFY(rig.state.ModemQueries.empty());
+    QCOMPARE(rig.prompter.boxes.size(), boxShown ? 1 : 0);
+    if (boxShown) {
+        QCOMPARE(rig.prompter.boxes[0].text, QString::fromUtf8("Не указан \xD0\xA1\xD0\x9E\xD0\x9C-порт"));
+        QCOMPARE(rig.prompter.boxes[0].caption, QStringLiteral("Ошибка!"));
+        QCOMPARE(rig.prompter.boxes[0].type, 0x4000);
+    }
+    QVERIFY(rig.host.timerRunning);
+}
+
+void TestDialogue::queuedWithoutModem_opensWaitDialogOnceAndRaisesIt()
+{
+    DialogueRig rig(logPath());
+    rig.dialogue->ButtonReadClick();
+    rig.tick();
+    QCOMPARE(rig.prompter.waitDialogsOpened, 1);
+    QCOMPARE(rig.prompter.waitText, QStringLiteral("    Подключите модем               "));
+    QCOMPARE(rig.prompter.waitCaption, QStringLiteral("Ожидание подключения модема"));
+    rig.tick(2);
+    QCOMPARE(rig.prompter.waitDialogsOpened, 1);
+    QCOMPARE(rig.prompter.waitDialogRaised, 2);
+    QCOMPARE(rig.state.ModemQueries.size(), std::size_t(1));
+}
+
+void TestDialogue::waitDialog_closedByIdentificationWith255()
+{
+    DialogueRig rig(logPath());
+    rig.dialogue->ButtonReadClick();
+    rig.tick();
+    QVERIFY(rig.prompter.waitOpen);
+    rig.reply("\r\nZM-21 v1.40\r\n");
+    QVERIFY(!rig.prompter.waitOpen);
+    QCOMPARE(rig.prompter.lastWaitResult, 255);
+    QVERIFY(rig.state.CommandMode);
+    QCOMPARE(rig.state.ModemQueries.size(), std::size_t(1)); // the read goes on
+    rig.tick();
+    QCOMPARE(rig.line.sent.last(), QByteArray("ati4\r\n\n"));
+}
+
+void TestDialogue::waitDialog_operatorGivesUp_dropsQueue()
+{
+    DialogueRig rig(logPath());
+    rig.dialogue->ButtonReadClick();
+    rig.tick();
+    rig.prompter.finishWait(1);
+    QVERIFY(rig.state.ModemQueries.empty());
+    QVERIFY(!rig.state.CommandMode);
+}
+
+void TestDialogue::okToPoll_sendsIdentifyWithinSameReply()
+{
+    DialogueRig rig(logPath());
+    rig.tick();
+    QCOMPARE(rig.line.sent, (QList<QByteArray>{"at*c\r\n"}));
+    rig.reply("\r\nOK\r\n");
+    QCOMPARE(rig.line.sent, (QList<QByteArray>{"at*c\r\n", "ati0\r\n"}));
+    QVERIFY(rig.state.CommandMode);
+    QCOMPARE(rig.state.PendingCode, int(QueryIdentify));
+    rig.reply("\r\nZM-21 v1.40\r\n");
+    QCOMPARE(rig.state.PendingCode, int(QueryNone));
+    QCOMPARE(rig.state.ModemVersion, QByteArray("V1.40"));
+    QCOMPARE(rig.state.ModemInfo, QByteArray("\r\nZM-21 v1.40\r\n"));
+    QCOMPARE(rig.state.KeepAliveCountdown, std::uint8_t(27));
+    QVERIFY(!rig.host.modemMenuEnabled);
+    rig.tick();
+    QCOMPARE(rig.host.status, QStringLiteral("Модем готов"));
+    QCOMPARE(rig.host.panel, QStringLiteral("ZM-21 V1.40"));
+}
+
+// Each row: the code outstanding (with the matching query at the front of
+// the queue when it is a queued kind), the block, and the state after it.
+void TestDialogue::reply_data()
+{
+    QTest::addColumn<int>("pending");
+    QTest::addColumn<int>("errorsBefore");
+    QTest::addColumn<QByteArray>("block");
+    QTest::addColumn<bool>("commandMode");
+    QTest::addColumn<int>("pendingAfter");
+    QTest::addColumn<int>("errorsAfter");
+    QTest::addColumn<int>("queueAfter");
+    QTest::addColumn<QByteArray>("lastError");
+    QTest::addColumn<int>("replyCountdown");
+
+    const QByteArray none;
+    QTest::newRow("identify: ZM and OK together, no identification")
+        << 1 << 0 << QByteArray("ZM-23 OK") << true << 0 << 0 << 2 << none << 0;
+    QTest::newRow("identify: nothing useful, poll repeats")
+        << 1 << 0 << QByteArray("garbage") << false << 1 << 0 << 2 << none << 5;
+    QTest::newRow("presence check: model name accepted keeps errors")
+        << 2 << 2 << QByteArray("\r\nZM-21 v1.40\r\n") << true << 0 << 2 << 2 << QByteArray("first") << 5;
+    QTest::newRow("presence check: other text ignored")
+        << 2 << 0 << QByteArray("\r\nZM-23 v1.80\r\n") << true << 2 << 0 << 2 << none << 5;
+    QTest::newRow("read: capital A accepted") << 4 << 2 << QByteArray("*B8 *A#000\r\n") << true << 0 << 0
+                                              << 1 << QByteArray("first") << 5;
+    QTest::newRow("read: capital G accepted") << 4 << 0 << QByteArray("*G3 ") << true << 0 << 0 << 1 << none
+                                              << 5;
+    QTest::newRow("read: lower case only fails") << 4 << 0 << QByteArray("ok a g") << true << 4 << 1 << 2
+                                                 << QByteArray("ok a g") << 1;
+    QTest::newRow("read: second failure keeps the first text")
+        << 4 << 2 << QByteArray("again") << true << 4 << 2 << 2 << QByteArray("first") << 1;
+    QTest::newRow("factory reset: OK") << 8 << 0 << QByteArray("\r\nOK\r\n") << true << 0 << 0 << 1 << none
+                                       << 5;
+    QTest::newRow("store: OK clears errors") << 16 << 2 << QByteArray("OK") << true << 0 << 0 << 1
+                                             << QByteArray("first") << 5;
+    QTest::newRow("parameter: ERROR fails") << 32 << 0 << QByteArray("\r\nERROR\r\n") << true << 32 << 1
+                                            << 2 << QByteArray("\r\nERROR\r\n") << 1;
+    QTest::newRow("parameter: zero byte ends the text") << 32 << 0 << QByteArray("x\0OK", 4) << true << 32
+                                                        << 1 << 2 << QByteArray("x") << 1;
+    QTest::newRow("leave: OK ends command mode and empties queue")
+        << 64 << 0 << QByteArray("OK") << false << 0 << 0 << 0 << none << 5;
+    QTest::newRow("leave: failure raises count, time-out untouched")
+        << 64 << 0 << QByteArray("ERROR") << true << 64 << 1 << 2 << QByteArray("ERROR") << 5;
+    QTest::newRow("leave: later failure raises count again")
+        << 64 << 1 << QByteArray("ERROR") << true << 64 << 2 << 2 << QByteArray("first") << 5;
+    QTest::newRow("nothing outstanding: block ignored, queue untouched")
+        << 0 << 0 << QByteArray("\r\nOK\r\n") << true << 0 << 0 << 2 << none << 5;
+}
+
+void TestDialogue::reply()
+{
+    QFETCH(int, pending);
+    QFETCH(int, errorsBefore);
+    QFETCH(QByteArray, block);
+    DialogueRig rig(logPath());
+    rig.connect();
+    const int frontCode = (pending >= 4) ? pending : QueryParameter;
+    rig.state.ModemQueries.push({"X\r\n", frontCode});
+    rig.state.ModemQueries.push({"Y\r\n", QueryParameter});
+    rig.state.PendingCode = pending;
+    rig.state.ErrorCount = static_cast<std::int8_t>(errorsBefore);
+    rig.state.ReplyCountdown = 5;
+    rig.state.LastError = errorsBefore ? QByteArray("first") : QByteArray();
+    if (pending == QueryIdentify)
+        rig.state.CommandMode = false;
+    const QByteArray versionBefore = rig.state.ModemVersion;
+
+    rig.reply(block);
+
+    QTEST(rig.state.CommandMode, "commandMode");
+    QTEST(rig.state.PendingCode, "pendingAfter");
+    QTEST(int(rig.state.ErrorCount), "errorsAfter");
+    QTEST(int(rig.state.ModemQueries.size()), "queueAfter");
+    QTEST(rig.state.LastError, "lastError");
+    QTEST(int(rig.state.ReplyCountdown), "replyCountdown");
+    QCOMPARE(rig.state.ModemVersion, versionBefore);
+    QCOMPARE(rig.params.ModemType, QByteArray("ZM-21"));
+    QVERIFY(rig.prompter.boxes.isEmpty());
+}
+
+void TestDialogue::unsupportedModel_showsBoxAndFallsBackToZm21()
+{
+    DialogueRig rig(logPath());
+    DestroyParams(rig.params);
+    BuildZM23Params(rig.params, rig.controls);
+    rig.dialogue->ButtonReadClick();
+    rig.tick();
+    rig.reply("\r\nZM-99 v2.00\r\n");
+    QCOMPARE(rig.prompter.boxes.size(), 1);
+    QCOMPARE(rig.prompter.boxes[0].text,
+             QStringLiteral("  Обнаруженный модем ZM-99\n\nпрограммой не поддерживается"));
+    QCOMPARE(rig.prompter.boxes[0].caption, QStringLiteral("Ошибка подключения модема!"));
+    QCOMPARE(rig.prompter.boxes[0].type, 0x4000);
+    QCOMPARE(rig.params.ModemType, QByteArray("ZM-21"));
+    QVERIFY(!rig.state.CommandMode);
+    QVERIFY(rig.state.ModemQueries.empty());
+    QVERIFY(rig.host.timerRunning);
+    QVERIFY(rig.host.modemMenuEnabled);
+}
+
+void TestDialogue::otherModel_rebuildsAndDisablesModemMenu()
+{
+    DialogueRig rig(logPath());
+    rig.connect("\r\nZM-23 v1.80\r\n");
+    QCOMPARE(rig.params.ModemType, QByteArray("ZM-23"));
+    QVERIFY(rig.params.ModemParams[2] == nullptr);
+    QVERIFY(rig.params.ModemParams[4] != nullptr);
+    QCOMPARE(rig.state.ModemVersion, QByteArray("V1.80"));
+    QVERIFY(!rig.host.modemMenuEnabled);
+
+    // The same model again keeps the parameter objects.
+    TModemParam *before = rig.params.ModemParams[0].get();
+    rig.state.CommandMode = false;
+    rig.state.PendingCode = QueryIdentify;
+    rig.reply("\r\nZM-23 v1.81\r\n");
+    QCOMPARE(rig.params.ModemParams[0].get(), before);
+    QCOMPARE(rig.state.ModemVersion, QByteArray("V1.81"));
+}
+
+void TestDialogue::shortIdentification_neverReadsBeyondBlock()
+{
+    DialogueRig rig(logPath());
+    rig.tick();
+    // A block that ends right after "ZM-2": bytes beyond it must not be read.
+    QByteArray storage("\r\nZM-2XXXXXXXX");
+    unsigned length = 6;
+    rig.dialogue->ParseReply(storage.data(), &length);
+    QCOMPARE(length, 0u);
+    QCOMPARE(rig.prompter.boxes.size(), 1);
+    QCOMPARE(rig.prompter.boxes[0].text,
+             QStringLiteral("  Обнаруженный модем ZM-2\n\nпрограммой не поддерживается"));
+
+    DialogueRig rig2(logPath());
+    rig2.tick();
+    QByteArray block("ZM-21 v1.");
+    unsigned len2 = static_cast<unsigned>(block.size());
+    rig2.dialogue->ParseReply(block.data(), &len2);
+    QCOMPARE(rig2.state.ModemVersion, QByteArray("V1."));
+    QVERIFY(rig2.state.CommandMode);
+}
+
+void TestDialogue::readReplySplit_firstFailsSecondAccepted()
+{
+    DialogueRig rig(logPath());
+    rig.connect();
+    rig.dialogue->ButtonReadClick();
+    rig.tick();
+    rig.reply("\r\n*b8 ");
+    QCOMPARE(rig.state.ErrorCount, std::int8_t(1));
+    QCOMPARE(rig.state.LastError, QByteArray("\r\n*b8 "));
+    rig.reply("*B3 *R1 *A#000\r\n");
+    QCOMPARE(rig.state.ErrorCount, std::int8_t(0));
+    QVERIFY(rig.state.ModemQueries.empty());
+    QCOMPARE(rig.params.ModemParams[0]->GetCommand(), QByteArray("*B3"));
+}
+
+void TestDialogue::presenceCheck_after28IdleTicksAfterIdentThen58()
+{
+    DialogueRig rig(logPath());
+    rig.connect();
+    int t = 0;
+    while (rig.line.sent.isEmpty() && t < 100) {
+        rig.tick();
+        ++t;
+    }
+    QCOMPARE(t, 28);
+    QCOMPARE(rig.line.sent.last(), QByteArray("ati0\r\n"));
+    rig.reply("\r\nZM-21 v1.40\r\n");
+    rig.line.sent.clear();
+    t = 0;
+    while (rig.line.sent.isEmpty() && t < 100) {
+        rig.tick();
+        ++t;
+    }
+    QCOMPARE(t, 58);
+}
+
+void TestDialogue::queryNeverAnswered_threeSendsThenLoggedAndContinueAsked_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("queueLeft");
+    QTest::newRow("continue: Yes keeps the rest") << 6 << 1;
+    QTest::newRow("continue: No drops the rest") << 7 << 0;
+}
+
+void TestDialogue::queryNeverAnswered_threeSendsThenLoggedAndContinueAsked()
+{
+    QFETCH(int, answer);
+    QFETCH(int, queueLeft);
+    DialogueRig rig(logPath());
+    rig.connect();
+    rig.dialogue->EnqueueQuery({"AT*B8\r\n", QueryParameter});
+    rig.dialogue->EnqueueQuery({"AT&W\r", QueryStore});
+    rig.prompter.answers = {MrOk, answer};
+
+    QList<QByteArray> expected;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        rig.tick(); // send
+        expected << "AT*B8\r\n";
+        QCOMPARE(rig.line.sent, expected);
+        if (attempt == 2)
+            break;
+        rig.tick(5); // waiting
+        QCOMPARE(rig.line.sent, expected);
+        rig.tick(); // 6th tick: time-out, presence check at once
+        expected << "ati0\r\n";
+        QCOMPARE(rig.line.sent, expected);
+        QCOMPARE(rig.host.status, QStringLiteral("Обработка ошибки..."));
+        rig.reply("\r\nZM-21 v1.40\r\n");
+    }
+    // The tick after the third send gives the query up.
+    QVERIFY(!QFile::exists(logPath()));
+    QCOMPARE(int(rig.state.ErrorCount), 3);
+    rig.tick();
+    QVERIFY(QFile::exists(logPath()));
+    QFile log(logPath());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray entry = log.readAll();
+    QVERIFY(entry.contains("AT*B8\r\r\n" + zm::cp1251("Ответ:") + "\r\n" + zm::cp1251("Модем не отвечает на команду")));
+    QCOMPARE(rig.prompter.boxes.size(), 2);
+    QCOMPARE(rig.prompter.boxes[0].caption, QStringLiteral("Ошибка!"));
+    QCOMPARE(rig.prompter.boxes[1].text, QStringLiteral("Команда игнорирована\n\nПродолжить операцию?   "));
+    QCOMPARE(rig.prompter.boxes[1].caption, QStringLiteral("Ошибка выполнения команды!"));
+    QCOMPARE(rig.prompter.boxes[1].type, 4);
+    QCOMPARE(int(rig.state.ModemQueries.size()), queueLeft);
+    QCOMPARE(int(rig.state.ErrorCount), 0);
+    QVERIFY(rig.host.timerRunning);
+    rig.line.sent.clear();
+    rig.tick();
+    if (queueLeft)
+        QCOMPARE(rig.line.sent, (QList<QByteArray>{"AT&W\r"}));
+    else
+        QVERIFY(rig.line.sent.isEmpty());
+}
+
+void TestDialogue::lostModem_data()
+{
+    QTest::addColumn<bool>("queued");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("idle, Yes: waiting dialog") << false << 6 << QStringLiteral("Восстановить соединение?");
+    QTest::newRow("idle, No: background polling") << false << 7 << QStringLiteral("Восстановить соединение?");
+    QTest::newRow("busy, Yes") << true << 6 << QStringLiteral("Операция прервана!\n\nВосстановить соединение?");
+    QTest::newRow("busy, No") << true << 7 << QStringLiteral("Операция прервана!\n\nВосстановить соединение?");
+}
+
+void TestDialogue::lostModem()
+{
+    QFETCH(bool, queued);
+    QFETCH(int, answer);
+    QFETCH(QString, question);
+    DialogueRig rig(logPath());
+    rig.connect();
+    rig.state.KeepAliveCountdown = 0;
+    if (queued) {
+        // A query that failed once leads to a presence check with the queue full.
+        rig.dialogue->EnqueueQuery({"AT*B8\r\n", QueryParameter});
+        rig.tick();
+        rig.tick(6);
+    } else {
+        rig.tick();
+    }
+    QCOMPARE(rig.line.sent.last(), QByteArray("ati0\r\n"));
+    QCOMPARE(rig.state.PendingCode, int(QueryKeepAlive));
+    rig.prompter.answers = {answer};
+    rig.line.sent.clear();
+    rig.tick(6);
+    QCOMPARE(rig.prompter.boxes.size(), 1);
+    QCOMPARE(rig.prompter.boxes[0].text, question);
+    QCOMPARE(rig.prompter.boxes[0].caption, QStringLiteral("Отсутствует связь с модемом"));
+    QCOMPARE(rig.prompter.boxes[0].type, 4);
+    QVERIFY(rig.state.ModemQueries.empty());
+    QVERIFY(!rig.state.CommandMode);
+    QVERIFY(rig.host.timerRunning);
+    if (answer == 6) {
+        QCOMPARE(rig.prompter.waitDialogsOpened, 1);
+        QVERIFY(rig.line.sent.isEmpty());
+    } else {
+        QCOMPARE(rig.prompter.waitDialogsOpened, 0);
+        QCOMPARE(rig.line.sent, (QList<QByteArray>{"at*c\r\n"}));
+    }
+}
+
+void TestDialogue::writeZm21_progressTable()
+{
+    DialogueRig rig(logPath());
+    rig.connect();
+    rig.dialogue->ButtonWriteParametrsClick();
+    QCOMPARE(rig.state.ModemQueries.size(), std::size_t(15));
+    QList<int> shown;
+    QStringList texts;
+    for (int i = 0; i < 15; ++i) {
+        rig.tick();
+        shown << rig.host.progress;
+        texts << rig.host.status;
+        if (i < 14)
+            QVERIFY(!rig.host.mainEnabled);
+        rig.reply("\r\nOK\r\n");
+    }
+    QCOMPARE(shown, (QList<int>{0, 7, 14, 20, 27, 34, 40, 47, 54, 60, 67, 74, 80, 87, -1}));
+    QCOMPARE(texts.first(), QStringLiteral("Передача параметров"));
+    QCOMPARE(texts.last(), QStringLiteral("Запись конфигурации"));
+    QCOMPARE(rig.host.colour, QColor(255, 255, 0));
+    rig.tick();
+    QVERIFY(rig.host.mainEnabled);
+    QCOMPARE(rig.host.status, QStringLiteral("Модем готов"));
+    QCOMPARE(rig.state.ProgressTotal, 0u);
+}
+
+void TestDialogue::writeZm21_exactBytes()
+{
+    DialogueRig rig(logPath());
+    rig.connect();
+    const QByteArray list("*A#5#17");
+    unsigned len = static_cast<unsigned>(list.size());
+    rig.params.AddressParam->ParseText(list.constData(), &len);
+    rig.dialogue->ButtonWriteParametrsClick();
+    for (int i = 0; i < 15; ++i) {
+        rig.tick();
+        rig.reply("OK");
+    }
+    const QList<QByteArray> expected{"AT*B8\r\n", "AT*R0\r\n", "AT*H0\r\n", "AT*G0\r\n", "AT*N4\r\n",
+                                     "AT*M0\r\n", "AT*D1\r\n", "AT*P0\r\n", "AT*F0\r\n", "AT*E1\r\n",
+                                     "AT*K0\r\n", "AT*L0\r\n", "AT*T0\r\n", "AT*A#5#17\r\n", "AT&W\r"};
+    QCOMPARE(rig.line.sent, expected);
+}
+
+void TestDialogue::writeZm23_addressCommands_data()
+{
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<QList<QByteArray>>("addressCommands");
+    QTest::newRow("empty list: only the start command")
+        << QByteArray("") << QList<QByteArray>{"AT*A-    \r"};
+    QTest::newRow("addresses 5 and 120 with speeds")
+        << QByteArray("A5:2 A120:4 ") << QList<QByteArray>{"AT*A-    \r", "AT*A5:2  \r", "AT*A120:4\r"};
+    QTest::newRow("one, two and three digit addresses")
+        << QByteArray("A1:0 A10:2 A254:4 ")
+        << QList<QByteArray>{"AT*A-    \r", "AT*A1:0  \r", "AT*A10:2 \r", "AT*A254:4\r"};
+}
+
+void TestDialogue::writeZm23_addressCommands()
+{
+    QFETCH(QByteArray, list);
+    QFETCH(QList<QByteArray>, addressCommands);
+    DialogueRig rig(logPath());
+    rig.connect("\r\nZM-23 v1.80\r\n");
+    unsigned len = static_cast<unsigned>(list.size());
+    rig.params.AddressParam->ParseText(list.constData(), &len);
+    rig.dialogue->ButtonWriteParametrsClick();
+    const int total = int(rig.state.ModemQueries.size());
+    for (int i = 0; i < total; ++i) {
+        rig.tick();
+        rig.reply("OK");
+    }
+    QList<QByteArray> expected{"AT*B2\r\n", "AT*R0\r\n", "AT*G0\r\n", "AT*V0\r\n",
+                               "AT*M0\r\n", "AT*F1\r\n", "AT*T0\r\n"};
+    expected << addressCommands << "AT&W\r";
+    QCOMPARE(rig.line.sent, expected);
+    for (const QByteArray &cmd : addressCommands)
+        QCOMPARE(cmd.size(), 10);
+}
+
+void TestDialogue::read_fillsEveryParameter()
+{
+    DialogueRig rig(logPath());
+    rig.connect();
+    rig.dialogue->ButtonReadClick();
+    rig.tick();
+    QCOMPARE(rig.line.sent.last(), QByteArray("ati4\r\n\n"));
+    QCOMPARE(rig.host.status, QStringLiteral("Чтение конфигурации"));
+    rig.reply("\r\n*B3 *R2 *H4 *G5 *N1 *M1 *D0 *P2 *F1 *E0 *K17 *L200 *T10 *A#7#9\r\nOK\r\n");
+    QStringList commands;
+    for (auto &p : rig.params.ModemParams)
+        commands << QString::fromLatin1(p->GetCommand());
+    QCOMPARE(commands, (QStringList{"*B3", "*R2", "*H4", "*G5", "*N1", "*M1", "*D0", "*P2", "*F1", "*E0",
+                                    "*K17", "*L200", "*T10"}));
+    QCOMPARE(rig.params.AddressParam->GetCommand(), QByteArray("*A#7#9"));
+}
+
+void TestDialogue::factoryReset_online_queuesResetThenRead()
+{
+    DialogueRig rig(logPath());
+    rig.connect();
+    rig.dialogue->ButtonResetClick();
+    rig.tick();
+    QCOMPARE(rig.host.status, QStringLiteral("Сброс настроек"));
+    rig.reply("OK");
+    rig.tick();
+    QCOMPARE(rig.line.sent, (QList<QByteArray>{"AT&F\r\n", "ati4\r\n\n"}));
+}
+
+void TestDialogue::factoryReset_offline_restoresDefaults()
+{
+    DialogueRig rig(logPath());
+    rig.params.ModemParams[0]->SelectByCode(3);
+    QCOMPARE(rig.params.ModemParams[0]->GetCommand(), QByteArray("*B3"));
+    rig.dialogue->ButtonResetClick();
+    QCOMPARE(rig.params.ModemParams[0]->GetCommand(), QByteArray("*B8"));
+    QVERIFY(rig.state.ModemQueries.empty());
+    QVERIFY(rig.line.sent.isEmpty());
+}
+
+void TestDialogue::leaveNow_sendsAtoAndWaits100ms()
+{
+    DialogueRig rig(logPath());
+    QVERIFY(!rig.dialogue->LeaveCommandModeNow());
+    QVERIFY(rig.line.sent.isEmpty());
+    rig.connect();
+    QVERIFY(rig.dialogue->LeaveCommandModeNow());
+    QCOMPARE(rig.line.sent, (QList<QByteArray>{"ATO\r\n"}));
+    QCOMPARE(rig.waits, (QList<int>{100}));
+    QVERIFY(!rig.state.CommandMode);
+    QVERIFY(rig.host.timerRunning);
+}
+
+void TestDialogue::portChange_data()
+{
+    QTest::addColumn<bool>("reopened");
+    QTest::newRow("operator chose a port") << true;
+    QTest::newRow("port lost") << false;
+}
+
+void TestDialogue::portChange()
+{
+    QFETCH(bool, reopened);
+    DialogueRig rig(logPath());
+    rig.connect();
+    rig.dialogue->ButtonReadClick();
+    rig.dialogue->OnPortChange(reopened);
+    QVERIFY(rig.state.ModemQueries.empty());
+    QVERIFY(!rig.state.CommandMode);
+    QVERIFY(rig.host.modemMenuEnabled);
+    QVERIFY(rig.host.timerRunning);
+    if (reopened) {
+        QCOMPARE(rig.line.sent, (QList<QByteArray>{"ATO\r\n"}));
+        QVERIFY(rig.prompter.boxes.isEmpty());
+    } else {
+        QVERIFY(rig.line.sent.isEmpty());
+        QCOMPARE(rig.prompter.boxes.size(), 1);
+        QCOMPARE(rig.prompter.boxes[0].text, QStringLiteral("Порт ttyFAKE0 отключен!"));
+        QCOMPARE(rig.prompter.boxes[0].type, 0x4000);
+    }
+    rig.tick();
+    QCOMPARE(rig.line.sent.last(), QByteArray("at*c\r\n"));
+}
+
+void TestDialogue::closing_quitsOnTickAndOnLeaveReply()
+{
+    DialogueRig rig(logPath());
+    rig.connect();
+    rig.state.Closing = true;
+    QVERIFY(rig.dialogue->LeaveCommandModeNow());
+    rig.dialogue->ResetDialogue();
+    rig.state.PendingCode = QueryLeaveCommandMode;
+    rig.reply("\r\nOK\r\n");
+    QCOMPARE(rig.host.quitRequests, 1);
+
+    DialogueRig rig2(logPath());
+    rig2.state.Closing = true;
+    rig2.state.PendingCode = QueryLeaveCommandMode;
+    rig2.tick();
+    QCOMPARE(rig2.host.quitRequests, 1);
+    // The tick still runs its steps: a due poll goes out.
+    QCOMPARE(rig2.line.sent, (QList<QByteArray>{"at*c\r\n"}));
+}
+
+void TestDialogue::errorLogEntry_matchesGolden()
+{
+    QFile golden(QStringLiteral(ZM_TEST_DATA_DIR "/error-log-entry.bin"));
+    QVERIFY(golden.open(QIODevice::ReadOnly));
+    const QByteArray entry =
+        zm::errorLogEntry("15.12.2026  10:20:30", "\r\nZM-21 v1.40\r\n", "AT*B8\r\n", "\r\nERROR 100%s\r\n");
+    QCOMPARE(entry, golden.readAll());
+}
+
+void TestDialogue::errorLog_unwritableFileStillShowsBox()
+{
+    DialogueRig rig(logPath());
+    // A folder where the file should be: the log cannot be opened.
+    rig.dialogue->setErrorLogPath(m_dir.path());
+    rig.dialogue->WriteErrorLog("x");
+    QCOMPARE(rig.prompter.boxes.size(), 1);
+    QCOMPARE(rig.prompter.boxes[0].text,
+             QStringLiteral("    Ошибка выполнения команды!\n\nПожалуйста, свяжитесь с разработчиком\n        см. файл ConfigZM.err"));
+}
+
+QTEST_MAIN(TestDialogue)
+#include "tst_dialogue.moc"
