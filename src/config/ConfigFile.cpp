@@ -1,0 +1,166 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "config/ConfigFile.h"
+
+#include "core/AtolValue.h"
+#include "core/Cp1251.h"
+#include "core/Prompter.h"
+#include "params/ParamSet.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray kZM21 = QByteArrayLiteral("ZM-21");
+const QByteArray kZM23 = QByteArrayLiteral("ZM-23");
+
+class FdCloser {
+public:
+    explicit FdCloser(int fd) : m_fd(fd) {}
+    ~FdCloser() { ::close(m_fd); }
+    FdCloser(const FdCloser &) = delete;
+    FdCloser &operator=(const FdCloser &) = delete;
+
+private:
+    int m_fd;
+};
+
+void tell(zm::IPrompter *prompter, const QString &text, int type)
+{
+    if (prompter)
+        prompter->message(text, QStringLiteral("Ошибка!"), type);
+}
+
+void tellOpenError(zm::IPrompter *prompter)
+{
+    tell(prompter, QStringLiteral("Ошибка открытия файла конфигурации"), zm::MsgError);
+}
+
+// Reads up to size bytes; false on a read error.
+bool readUpTo(int fd, qint64 size, QByteArray &data)
+{
+    data.resize(size);
+    qint64 got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, data.data() + got, static_cast<size_t>(size - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        got += n;
+    }
+    data.truncate(got);
+    return true;
+}
+
+// Deletes the empty file only if the name still leads to the file we measured.
+void removeIfSame(const QByteArray &nativePath, const struct stat &measured)
+{
+    struct stat now {};
+    if (::lstat(nativePath.constData(), &now) == 0 && S_ISREG(now.st_mode)
+        && now.st_dev == measured.st_dev && now.st_ino == measured.st_ino)
+        ::unlink(nativePath.constData());
+}
+
+} // namespace
+
+QByteArray ConfigFileText(const ParamSet &params)
+{
+    QByteArray text = params.ModemType + "\r\n";
+    for (const auto &param : params.ModemParams) {
+        if (!param)
+            continue;
+        text += '#' + zm::cp1251(param->description) + ": " + param->GetValueText() + "\r\n";
+        text += param->GetCommand() + "\r\n";
+    }
+    if (params.AddressParam) {
+        text += zm::cp1251(params.AddressParam->listName) + ":\r\n";
+        text += params.AddressParam->GetCommand();
+    }
+    return text;
+}
+
+bool SaveConfigFile(const QString &path, const ParamSet &params)
+{
+    // QSaveFile would rename its temporary file over a device node or FIFO,
+    // replacing it; a configuration never belongs there.
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile())
+        return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(ConfigFileText(params));
+    return file.commit();
+}
+
+bool LoadConfigFile(const QString &path, ParamSet &params, const ParamControls &controls,
+                    bool commandMode, zm::IPrompter *prompter)
+{
+    const QByteArray nativePath = QFile::encodeName(path);
+    // Non-blocking, so that a FIFO without a writer cannot stall the window.
+    const int fd = ::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        tellOpenError(prompter);
+        return false;
+    }
+    QByteArray data;
+    {
+        FdCloser closer(fd);
+        struct stat info {};
+        if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || info.st_size > kMaxConfigFileSize) {
+            tellOpenError(prompter);
+            return false;
+        }
+        // Devices and FIFOs report size 0 as well: never read them, never delete them.
+        if (info.st_size == 0) {
+            tell(prompter, QStringLiteral("Файл пустой"), zm::MsgPlain);
+            if (S_ISREG(info.st_mode))
+                removeIfSame(nativePath, info);
+            return false;
+        }
+        if (!readUpTo(fd, info.st_size, data)) {
+            tellOpenError(prompter);
+            return false;
+        }
+    }
+
+    QByteArray fileModel;
+    if (data.contains(kZM21))
+        fileModel = kZM21;
+    else if (data.contains(kZM23))
+        fileModel = kZM23;
+
+    if (commandMode && fileModel != params.ModemType) {
+        tell(prompter, QStringLiteral("Файл конфигурации другого модема"), zm::MsgError);
+        return false;
+    }
+    if (fileModel != params.ModemType) {
+        if (fileModel.isEmpty()) {
+            tell(prompter, QStringLiteral("Неизвестный файл конфигурации"), zm::MsgPlain);
+            return false;
+        }
+        DestroyParams(params);
+        if (fileModel == kZM21)
+            BuildZM21Params(params, controls);
+        else
+            BuildZM23Params(params, controls);
+    }
+
+    const unsigned length = static_cast<unsigned>(data.size());
+    for (const auto &param : params.ModemParams) {
+        if (param)
+            param->SelectByCode(zm::ExtractKeyedValue(data.constData(), length, param->letters));
+    }
+    if (params.AddressParam)
+        params.AddressParam->ParseText(data.constData(), &length);
+    return true;
+}

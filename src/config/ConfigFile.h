@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+struct ParamSet;
+struct ParamControls;
+namespace zm {
+class IPrompter;
+}
+
+// The *.cfg file: Windows-1251 text, the model line, a comment line and a
+// value line per present parameter, the address-list heading and the list's
+// command text. Usable without windows (the parameters then live on hidden
+// substitutes), so the command-line tool shares it.
+
+// The exact bytes of the file: CR LF after every line but the last.
+QByteArray ConfigFileText(const ParamSet &params);
+
+// Writes ConfigFileText atomically (a temporary file beside the target, then
+// a rename): a failed save leaves the previous file as it was. Refuses a
+// target that exists and is not a regular file (a device, FIFO or folder).
+// Shows nothing; false when the file was not written.
+bool SaveConfigFile(const QString &path, const ParamSet &params);
+
+// Files above this size are refused as unopenable: a real file holds a few
+// kilobytes, and the loader reads the file whole.
+constexpr qint64 kMaxConfigFileSize = 1024 * 1024;
+
+// Reads the file and applies it to params: the model named in it (switching
+// the parameter set when commandMode is false), every parameter's code and
+// the address list. Failures are reported through prompter (may be null) and
+// give false with params unchanged; only a regular file of size 0 is deleted.
+bool LoadConfigFile(const QString &path, ParamSet &params, const ParamControls &controls,
+                    bool commandMode, zm::IPrompter *prompter);
