@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "config/RecentFiles.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QAction;
+class QMenu;
+class QWidget;
+struct ParamSet;
+struct ParamControls;
+namespace zm {
+class IPrompter;
+}
+
+// The " Файл " menu's open and save commands and the " Последние файлы "
+// menu, on behalf of the main window. Owns the recent-files list and the two
+// file dialogs' settings (each remembers the last chosen name for the run).
+// The file choice is a replaceable function, so tests run without dialogs;
+// an empty path means the operator cancelled.
+class ConfigFileCommands : public QObject {
+    Q_OBJECT
+public:
+    using PathChooser = std::function<QString()>;
+
+    ConfigFileCommands(QMenu *recentMenu, QWidget *dialogParent, ParamSet &params,
+                       const ParamControls &controls, std::function<bool()> commandMode,
+                       zm::IPrompter *prompter, QObject *parent = nullptr);
+
+    void setOpenPathChooser(PathChooser chooser) { m_chooseOpen = std::move(chooser); }
+    void setSavePathChooser(PathChooser chooser) { m_chooseSave = std::move(chooser); }
+    void setIniPath(const QString &iniPath) { m_iniPath = iniPath; }
+
+    RecentFiles &recentFiles() { return m_recent; }
+    // The name the save dialog offers next.
+    QString saveFileName() const { return m_saveName; }
+    QString openFileName() const { return m_openName; }
+
+    void Item_OpenClick();
+    void Item_SaveClick();
+    void LoadRecentFiles();
+    void SaveRecentFiles();
+    void AddRecentFile(const QString &path);
+    void RebuildRecentMenu();
+    // Loads the entry the action stands for; a failed load drops the entry.
+    void RecentFileClick(QAction *action);
+
+private:
+    QString runOpenDialog();
+    QString runSaveDialog();
+    bool load(const QString &path);
+
+    QMenu *m_menu;
+    QWidget *m_dialogParent;
+    ParamSet &m_params;
+    const ParamControls &m_controls;
+    std::function<bool()> m_commandMode;
+    zm::IPrompter *m_prompter;
+    RecentFiles m_recent;
+    QString m_iniPath;
+    QString m_openName;
+    QString m_saveName;
+    PathChooser m_chooseOpen;
+    PathChooser m_chooseSave;
+};
