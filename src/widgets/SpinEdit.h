@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QSpinBox>
+
+namespace zm {
+
+// A spin box whose owner snaps typed values itself, so it reports the moments
+// that matter instead of every keystroke:
+//  - topClick / bottomClick after each step up / down taken by the operator
+//    (the step buttons, and the arrow keys and wheel that step the same way);
+//  - exited when the focus really moves elsewhere (not when a popup opens or
+//    the window is deactivated);
+//  - keyReleased(key) for every key the operator lets go (no auto-repeats).
+// MinValue, MaxValue, Increment and Value are QSpinBox's minimum, maximum,
+// singleStep and value. At most 4 characters can be typed; a typed number
+// beyond the range is accepted as typed and held to the range when it is
+// taken (Enter, leaving, stepping).
+class SpinEdit : public QSpinBox {
+    Q_OBJECT
+public:
+    static constexpr int kMaxTypedChars = 4;
+
+    explicit SpinEdit(QWidget *parent = nullptr);
+
+    void stepBy(int steps) override;
+    // Where the number is drawn (the step buttons lie outside), in this
+    // widget's coordinates.
+    QRect textArea() const;
+
+Q_SIGNALS:
+    void topClick();
+    void bottomClick();
+    void exited();
+    void keyReleased(int key);
+
+protected:
+    QValidator::State validate(QString &input, int &pos) const override;
+    int valueFromText(const QString &text) const override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+};
+
+} // namespace zm
