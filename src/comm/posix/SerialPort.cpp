@@ -1,0 +1,472 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
+// Principles of operation of the serial stack.
+//
+// Threads. The UI thread owns TCommDevice and calls Open, Close, Write and
+// Read. While a port is open three std::threads work on its fd: transmit,
+// receive and line events. A worker reports by handing a function to the UI
+// thread (BlockingQueuedConnection) and waits until it has run there; the
+// handler is looked up again on the UI thread, so a handler removed by Close
+// in the meantime is simply not called. Close marks the component inactive,
+// removes the handlers, sets every thread's stop EventFd and waits for the
+// threads while dispatching UI events, so a worker parked in a hand-over can
+// finish.
+//
+// Buffers. Each direction is double-buffered. Write copies into the transmit
+// thread's queue and Read copies out of the receive thread's store, both under
+// that thread's lock; the write() and read() calls work on the worker's own
+// second buffer outside the lock.
+//
+// The tty. Opened O_NONBLOCK, held with flock() and TIOCEXCL, raw 8-bit,
+// CLOCAL|CREAD, no HUPCL, VMIN 1 / VTIME 0 (the line discipline never times
+// anything; read() only says "nothing yet" with EAGAIN). All waiting is
+// poll() on the tty plus the stop EventFd, timed with the monotonic clock.
+//
+// A block ends when the line has been quiet for the read interval after its
+// last byte, or when the receive buffer is full.
+//
+// A lost port (unplugged adapter, closed pty master) shows as a hang-up:
+// POLLHUP/POLLERR, read() returning 0, or EIO/ENODEV/ENXIO. The transmit
+// thread watches for it even while idle, reports a transmit error once and
+// stops; the receive thread reports a receive error once and waits for stop.
+// Nobody retries a hung-up fd, so nothing spins. Closing it is the user's
+// decision (the port manager does it on its next timer tick).
+//
+// Modem lines. A pseudo-terminal has none: TIOCMBIS/TIOCMBIC/TIOCMGET fail with
+// ENOTTY or EINVAL there, which only means "no modem lines", never a failure.
+#include "comm/posix/SerialPort.h"
+
+#include <linux/serial.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <utility>
+
+namespace zm::posix {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int msUntil(Clock::time_point deadline)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return static_cast<int>(std::clamp<long long>(left, 0, 1'000'000'000));
+}
+
+bool hungUp(short revents) { return (revents & (POLLHUP | POLLERR | POLLNVAL)) != 0; }
+
+bool noModemLines(int err) { return err == ENOTTY || err == EINVAL; }
+
+speed_t standardSpeed(int baud)
+{
+    switch (baud) {
+    case 50: return B50;
+    case 75: return B75;
+    case 110: return B110;
+    case 134: return B134;
+    case 150: return B150;
+    case 200: return B200;
+    case 300: return B300;
+    case 600: return B600;
+    case 1200: return B1200;
+    case 1800: return B1800;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    default: return B0;
+    }
+}
+
+void applySettings(termios &tio, const LineSettings &s)
+{
+    cfmakeraw(&tio);
+    // Parity errors are passed on as received (no INPCK), as the line's other
+    // end expects; the driver still counts them for the line-event thread.
+    tio.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK);
+    tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS | HUPCL);
+    tio.c_cflag |= CS8 | CLOCAL | CREAD;
+    switch (s.parity) {
+    case cpOdd: tio.c_cflag |= PARENB | PARODD; break;
+    case cpEven: tio.c_cflag |= PARENB; break;
+    case cpMark: tio.c_cflag |= PARENB | CMSPAR | PARODD; break;
+    case cpSpace: tio.c_cflag |= PARENB | CMSPAR; break;
+    case cpNone: break;
+    }
+    // termios knows one or two stop bits only; one and a half becomes two.
+    if (s.stopBits == csbOneAndHalf || s.stopBits == csbTwo)
+        tio.c_cflag |= CSTOPB;
+    // CRTSCTS is the nearest Linux has to output-only CTS flow control; the
+    // driver may also drop RTS while its receive buffer is full.
+    if (s.ctsFlow)
+        tio.c_cflag |= CRTSCTS;
+    tio.c_cc[VMIN] = 1;
+    tio.c_cc[VTIME] = 0;
+    const speed_t speed = standardSpeed(s.baudRate);
+    cfsetispeed(&tio, speed == B0 ? B9600 : speed);
+    cfsetospeed(&tio, speed == B0 ? B9600 : speed);
+}
+
+// Lowers DTR and RTS; false when the device has no modem lines. Any other
+// failure is left to the caller's next step to notice.
+bool lowerDtrRts(int fd)
+{
+    int bits = TIOCM_DTR | TIOCM_RTS;
+    return ::ioctl(fd, TIOCMBIC, &bits) == 0 || !noModemLines(errno);
+}
+
+// The fd of an opening that has not succeeded yet; undoes whatever was done.
+class PendingFd {
+public:
+    explicit PendingFd(int fd) : fd_(fd) {}
+    ~PendingFd()
+    {
+        if (fd_ < 0)
+            return;
+        if (exclusive_)
+            ::ioctl(fd_, TIOCNXCL);
+        ::close(fd_);
+    }
+    PendingFd(const PendingFd &) = delete;
+    PendingFd &operator=(const PendingFd &) = delete;
+    int get() const { return fd_; }
+    void adopt(int fd) { fd_ = fd; }
+    void setExclusive() { exclusive_ = true; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+    bool exclusive_ = false;
+};
+
+// Opens path and takes the exclusive hold; 0 or errno.
+int openExclusive(const QByteArray &path, PendingFd &fd)
+{
+    fd.adopt(::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0)
+        return errno;
+    // flock also catches a second opener in this very process, and root,
+    // whom TIOCEXCL does not stop.
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+        return errno == EWOULDBLOCK ? EBUSY : errno;
+    int exclusive = 0;
+    if (::ioctl(fd.get(), TIOCGEXCL, &exclusive) == 0 && exclusive)
+        return EBUSY;
+    if (::ioctl(fd.get(), TIOCEXCL) != 0)
+        return errno;
+    fd.setExclusive();
+    return 0;
+}
+
+} // namespace
+
+PortError errorKind(int errnum)
+{
+    switch (errnum) {
+    case 0: return PortError::None;
+    case ENOENT:
+    case ENOTDIR: return PortError::NotFound;
+    case EBUSY:
+    case EAGAIN: return PortError::Busy;
+    case EACCES:
+    case EPERM:
+    case EROFS: return PortError::AccessDenied;
+    case ENOTTY: return PortError::NotSerial;
+    case EIO:
+    case ENODEV:
+    case ENXIO:
+    case EPIPE: return PortError::Vanished;
+    default: return PortError::Other;
+    }
+}
+
+EventFd::EventFd() : fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+EventFd::~EventFd()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+void EventFd::set() const
+{
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto n = ::write(fd_, &one, sizeof one);
+}
+
+void EventFd::clear() const
+{
+    std::uint64_t value;
+    [[maybe_unused]] const auto n = ::read(fd_, &value, sizeof value);
+}
+
+bool EventFd::isSet() const
+{
+    pollfd p{fd_, POLLIN, 0};
+    return ::poll(&p, 1, 0) == 1 && (p.revents & POLLIN);
+}
+
+std::unique_ptr<SerialPort> SerialPort::open(const QByteArray &path, const LineSettings &settings,
+                                             int readInterval, int writeTimeout, int *error)
+{
+    PendingFd fd(-1);
+    int err = openExclusive(path, fd);
+    bool modemLines = false;
+    if (err == 0) {
+        modemLines = lowerDtrRts(fd.get());
+        termios tio{};
+        if (::tcgetattr(fd.get(), &tio) != 0) {
+            err = errno;
+        } else {
+            applySettings(tio, settings);
+            if (::tcsetattr(fd.get(), TCSANOW, &tio) != 0)
+                err = errno;
+            else if (standardSpeed(settings.baudRate) == B0)
+                err = setCustomBaudRate(fd.get(), settings.baudRate);
+        }
+        // Some drivers raise the lines when the speed is set.
+        if (err == 0 && modemLines)
+            lowerDtrRts(fd.get());
+    }
+    std::unique_ptr<SerialPort> port;
+    if (err == 0) {
+        port.reset(new SerialPort(fd.release(), settings.baudRate, readInterval, writeTimeout, modemLines));
+        if (!port->txEmpty_.valid()) {
+            err = errno;
+            port.reset();
+        }
+    }
+    if (error)
+        *error = err;
+    return port;
+}
+
+int SerialPort::probe(const QByteArray &path, bool checkUart, bool *noUart)
+{
+    if (noUart)
+        *noUart = false;
+    PendingFd fd(-1);
+    const int err = openExclusive(path, fd);
+    if (err == 0 && checkUart && noUart) {
+        serial_struct ss{};
+        *noUart = ::ioctl(fd.get(), TIOCGSERIAL, &ss) == 0 && ss.type == PORT_UNKNOWN;
+    }
+    return err;
+}
+
+SerialPort::SerialPort(int fd, int baudRate, int readInterval, int writeTimeout, bool modemLines)
+    : fd_(fd), baudRate_(baudRate), readInterval_(readInterval), writeTimeout_(writeTimeout),
+      modemLines_(modemLines)
+{
+}
+
+SerialPort::~SerialPort()
+{
+    ::ioctl(fd_, TIOCNXCL);
+    // Unsent output would otherwise hold close() for the driver's closing
+    // wait (up to 30 s) when flow control keeps the line stopped.
+    ::tcflush(fd_, TCOFLUSH);
+    ::close(fd_);
+}
+
+void SerialPort::setLine(int bit, bool on)
+{
+    if (!modemLines_.load())
+        return;
+    if (::ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &bit) != 0 && noModemLines(errno))
+        modemLines_.store(false);
+}
+
+void SerialPort::setDtr(bool on) { setLine(TIOCM_DTR, on); }
+void SerialPort::setRts(bool on) { setLine(TIOCM_RTS, on); }
+
+std::uint32_t SerialPort::modemStatus()
+{
+    int lines = 0;
+    if (!modemLines_.load() || ::ioctl(fd_, TIOCMGET, &lines) != 0)
+        return 0;
+    return ((lines & TIOCM_CTS) ? MsCtsOn : 0u) | ((lines & TIOCM_DSR) ? MsDsrOn : 0u)
+        | ((lines & TIOCM_RNG) ? MsRingOn : 0u) | ((lines & TIOCM_CAR) ? MsRlsdOn : 0u);
+}
+
+bool SerialPort::setCtsFlow(bool on)
+{
+    termios tio{};
+    if (::tcgetattr(fd_, &tio) != 0)
+        return false;
+    if (on)
+        tio.c_cflag |= CRTSCTS;
+    else
+        tio.c_cflag &= ~CRTSCTS;
+    return ::tcsetattr(fd_, TCSANOW, &tio) == 0;
+}
+
+void SerialPort::purge() { ::tcflush(fd_, TCIOFLUSH); }
+
+SerialPort::Wake SerialPort::waitEvent(const EventFd &event, const EventFd &stop)
+{
+    for (;;) {
+        pollfd fds[3] = {{event.fd(), POLLIN, 0}, {stop.fd(), POLLIN, 0}, {fd_, 0, 0}};
+        if (::poll(fds, 3, -1) < 0)
+            continue; // EINTR
+        if (fds[1].revents)
+            return Wake::Stop;
+        if (hungUp(fds[2].revents))
+            return Wake::Vanished;
+        if (fds[0].revents)
+            return Wake::Event;
+    }
+}
+
+IoResult SerialPort::readBlock(char *buffer, int max, const EventFd &stop)
+{
+    IoResult r;
+    Clock::time_point quietUntil;
+    while (r.count < max) {
+        const int timeout = r.count == 0 ? -1 : msUntil(quietUntil);
+        if (r.count > 0 && timeout == 0)
+            return r;
+        pollfd fds[2] = {{fd_, POLLIN, 0}, {stop.fd(), POLLIN, 0}};
+        const int ready = ::poll(fds, 2, timeout);
+        if (ready < 0)
+            continue; // EINTR
+        if (fds[1].revents) {
+            r.status = IoStatus::Stopped;
+            return r;
+        }
+        if (ready == 0)
+            return r; // quiet for the read interval: the block is complete
+        const ssize_t n = ::read(fd_, buffer + r.count, static_cast<size_t>(max - r.count));
+        if (n > 0) {
+            r.count += static_cast<int>(n);
+            quietUntil = Clock::now() + std::chrono::milliseconds(readInterval_.load());
+        } else if (n == 0) {
+            // With VMIN 1 a tty reads 0 only after a hang-up.
+            r.status = IoStatus::Vanished;
+            return r;
+        } else if (errno != EAGAIN && errno != EINTR) {
+            r.error = errno;
+            r.status = errorKind(errno) == PortError::Vanished ? IoStatus::Vanished : IoStatus::Failed;
+            return r;
+        }
+    }
+    return r;
+}
+
+IoResult SerialPort::write(const char *data, int count, const EventFd &stop)
+{
+    IoResult r;
+    // Milliseconds for one 11-bit character plus one, times the count, plus the
+    // fixed part: the same budget a single write has on any serial driver.
+    const auto budget = std::chrono::milliseconds(static_cast<long long>(11000 / baudRate_ + 1) * count
+                                                  + writeTimeout_.load());
+    const auto deadline = Clock::now() + budget;
+    int pending = 0; // bytes handed to the driver but not yet sent
+    for (;;) {
+        if (r.count < count) {
+            const ssize_t n = ::write(fd_, data + r.count, static_cast<size_t>(count - r.count));
+            if (n > 0) {
+                r.count += static_cast<int>(n);
+                continue;
+            }
+            if (n < 0 && errno != EAGAIN && errno != EINTR) {
+                r.error = errno;
+                r.status = errorKind(errno) == PortError::Vanished ? IoStatus::Vanished : IoStatus::Failed;
+                return r;
+            }
+        } else if (::ioctl(fd_, TIOCOUTQ, &pending) != 0 || pending == 0) {
+            txEmpty_.set();
+            return r;
+        }
+        int timeout = msUntil(deadline);
+        if (timeout == 0) {
+            r.count -= std::min(pending, r.count);
+            r.status = IoStatus::TimedOut;
+            return r;
+        }
+        // While draining, look again about when the queued characters are out.
+        if (r.count == count)
+            timeout = std::clamp(pending * 11000 / baudRate_, 1, std::min(timeout, 100));
+        pollfd fds[2] = {{fd_, static_cast<short>(r.count < count ? POLLOUT : 0), 0}, {stop.fd(), POLLIN, 0}};
+        if (::poll(fds, 2, timeout) < 0)
+            continue;
+        if (fds[1].revents) {
+            r.status = IoStatus::Stopped;
+            return r;
+        }
+        if (hungUp(fds[0].revents)) {
+            r.status = IoStatus::Vanished;
+            return r;
+        }
+    }
+}
+
+void SerialPort::sampleLines(std::uint32_t *events)
+{
+    if (modemLines_.load()) {
+        int lines = 0;
+        if (::ioctl(fd_, TIOCMGET, &lines) == 0) {
+            const int changed = sampled_ ? (lines ^ lastLines_) : 0;
+            lastLines_ = lines;
+            *events |= ((changed & TIOCM_CTS) ? EvCts : 0u) | ((changed & TIOCM_DSR) ? EvDsr : 0u)
+                | ((changed & TIOCM_CAR) ? EvRlsd : 0u) | ((changed & TIOCM_RNG) ? EvRing : 0u);
+        } else if (noModemLines(errno)) {
+            modemLines_.store(false);
+        }
+    }
+    // The counters also catch transitions shorter than one step, and breaks and
+    // receive errors, which the line states cannot show.
+    if (haveICount_) {
+        serial_icounter_struct ic{};
+        if (::ioctl(fd_, TIOCGICOUNT, &ic) == 0) {
+            const int counts[6] = {ic.cts, ic.dsr, ic.dcd, ic.rng, ic.brk,
+                                   ic.frame + ic.overrun + ic.parity + ic.buf_overrun};
+            static constexpr std::uint32_t bits[6] = {EvCts, EvDsr, EvRlsd, EvRing, EvBreak, EvErr};
+            for (int i = 0; i < 6; ++i) {
+                if (sampled_ && counts[i] != lastCounts_[i])
+                    *events |= bits[i];
+                lastCounts_[i] = counts[i];
+            }
+        } else if (errno == ENOTTY || errno == EINVAL) {
+            haveICount_ = false;
+        }
+    }
+    sampled_ = true;
+}
+
+std::uint32_t SerialPort::waitCommEvent(const EventFd &stop, int timeoutMs)
+{
+    pollfd fds[2] = {{txEmpty_.fd(), POLLIN, 0}, {stop.fd(), POLLIN, 0}};
+    if (::poll(fds, 2, timeoutMs) < 0)
+        return 0;
+    if (fds[1].revents)
+        return 0;
+    std::uint32_t events = 0;
+    if (fds[0].revents) {
+        txEmpty_.clear();
+        events |= EvTxEmpty;
+    }
+    sampleLines(&events);
+    return events & commMask_.load();
+}
+
+void SerialPort::waitStop(const EventFd &stop)
+{
+    pollfd p{stop.fd(), POLLIN, 0};
+    while (::poll(&p, 1, -1) <= 0) {
+    }
+}
+
+} // namespace zm::posix

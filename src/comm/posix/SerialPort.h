@@ -1,0 +1,123 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/SerialTypes.h"
+
+#include <QByteArray>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+// The Linux layer under TCommDevice: one tty opened raw and held exclusively,
+// and the few blocking operations its worker threads need. Every wait also
+// watches a stop EventFd, so a worker can be told to leave at once.
+// SerialPort.cpp opens with the principles of operation.
+namespace zm::posix {
+
+// What the layer makes of an errno; errorKind() is the only place that decides.
+enum class PortError { None, NotFound, Busy, AccessDenied, NotSerial, Vanished, Other };
+PortError errorKind(int errnum);
+
+// Line events, numbered as the component's event mask has them.
+inline constexpr std::uint32_t EvTxEmpty = 0x04, EvCts = 0x08, EvDsr = 0x10, EvRlsd = 0x20, EvBreak = 0x40,
+                               EvErr = 0x80, EvRing = 0x100;
+// Modem status bits, as GetCTS/GetDSR/GetRI/GetRLSD test them.
+inline constexpr std::uint32_t MsCtsOn = 0x10, MsDsrOn = 0x20, MsRingOn = 0x40, MsRlsdOn = 0x80;
+
+// A manual-reset event that poll() can wait on together with the tty.
+class EventFd {
+public:
+    EventFd();
+    ~EventFd();
+    EventFd(const EventFd &) = delete;
+    EventFd &operator=(const EventFd &) = delete;
+
+    bool valid() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+    void set() const;
+    void clear() const;
+    bool isSet() const;
+
+private:
+    int fd_;
+};
+
+struct LineSettings {
+    int baudRate = 9600;
+    TCommParity parity = cpNone;
+    TCommStopBits stopBits = csbOne;
+    bool ctsFlow = false;
+};
+
+enum class IoStatus { Done, Stopped, Failed, Vanished, TimedOut };
+struct IoResult {
+    int count = 0;
+    IoStatus status = IoStatus::Done;
+    int error = 0;
+};
+
+class SerialPort {
+public:
+    // Opens path raw with these settings, DTR and RTS low. On failure returns
+    // null, stores the errno in *error and leaves nothing open or locked.
+    static std::unique_ptr<SerialPort> open(const QByteArray &path, const LineSettings &settings,
+                                            int readInterval, int writeTimeout, int *error);
+    // Opens and closes path at once. Returns 0 when it could be opened, else the
+    // errno; *noUart is set for a serial-core port with no UART behind it.
+    static int probe(const QByteArray &path, bool checkUart, bool *noUart);
+
+    // Discards pending output, releases the exclusive hold and closes.
+    ~SerialPort();
+    SerialPort(const SerialPort &) = delete;
+    SerialPort &operator=(const SerialPort &) = delete;
+
+    bool hasModemLines() const { return modemLines_.load(); }
+    void setDtr(bool on);
+    void setRts(bool on);
+    std::uint32_t modemStatus(); // Ms* bits; 0 without modem lines
+
+    bool setCtsFlow(bool on);
+    void setReadInterval(int ms) { readInterval_.store(ms); }
+    void setWriteTimeout(int ms) { writeTimeout_.store(ms); }
+    void setCommMask(std::uint32_t mask) { commMask_.store(mask | EvTxEmpty); }
+    void purge();
+
+    enum class Wake { Event, Stop, Vanished };
+    // Waits without limit for event, stop or a hang-up of the tty.
+    Wake waitEvent(const EventFd &event, const EventFd &stop);
+    // Waits for the first byte without limit, then collects until the line has
+    // been quiet for the read interval or max bytes have arrived.
+    IoResult readBlock(char *buffer, int max, const EventFd &stop);
+    // Writes all count bytes and waits until the driver has sent them, within
+    // the write time-out; a complete write raises the transmitter-empty event.
+    IoResult write(const char *data, int count, const EventFd &stop);
+    // One step of the line-event watch: waits up to timeoutMs and returns the
+    // Ev* bits of the comm mask that occurred (0 when none or stopped).
+    std::uint32_t waitCommEvent(const EventFd &stop, int timeoutMs);
+    // Blocks until stop is set.
+    static void waitStop(const EventFd &stop);
+
+private:
+    SerialPort(int fd, int baudRate, int readInterval, int writeTimeout, bool modemLines);
+    void setLine(int bit, bool on);
+    void sampleLines(std::uint32_t *events);
+
+    const int fd_;
+    const int baudRate_;
+    std::atomic<int> readInterval_;
+    std::atomic<int> writeTimeout_;
+    std::atomic<std::uint32_t> commMask_{EvTxEmpty};
+    std::atomic<bool> modemLines_;
+    EventFd txEmpty_;
+
+    // Owned by the line-event thread.
+    bool sampled_ = false;
+    bool haveICount_ = true;
+    int lastLines_ = 0;
+    int lastCounts_[6] = {};
+};
+
+// Sets a rate that has no B-constant (termios2/BOTHER). Returns 0 or errno.
+int setCustomBaudRate(int fd, int baudRate);
+
+} // namespace zm::posix
