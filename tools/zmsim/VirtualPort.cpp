@@ -9,6 +9,7 @@
 #include <sys/types.h>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -129,6 +130,12 @@ bool VirtualPort::open(const QString &name, QString *error)
     m_link = link;
     m_replaced = replaced;
     return true;
+}
+
+int VirtualPort::unreadBytes() const
+{
+    int n = 0;
+    return m_slave >= 0 && ::ioctl(m_slave, FIONREAD, &n) == 0 ? n : 0;
 }
 
 void VirtualPort::close()

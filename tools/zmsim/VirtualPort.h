@@ -22,6 +22,8 @@ public:
     void close();
 
     int masterFd() const { return m_master; }
+    // Bytes written to the master that nobody has read from the slave side yet.
+    int unreadBytes() const;
     QString devicePath() const { return m_device; }
     QString linkPath() const { return m_link; }
     // Set when open() replaced a link of the same name left by another run.

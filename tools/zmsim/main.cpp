@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <poll.h>
 #include <sys/signalfd.h>
 #include <unistd.h>
@@ -35,6 +36,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kSplitGap{300};
+// Closing the master throws away what the other side has not read yet, so a
+// hang-up waits for the last reply to be taken, or gives up after a while.
+// The pause after the last write covers the kernel's hand-over of written
+// bytes to the slave side, before which they do not count as unread.
+constexpr std::chrono::milliseconds kHangUpSettle{250};
+constexpr std::chrono::milliseconds kHangUpGiveUp{3000};
+constexpr std::chrono::milliseconds kHangUpCheck{25};
 
 enum ExitCode { kExitOk = 0, kExitFailure = 1, kExitUsage = 2 };
 
@@ -109,6 +117,7 @@ private:
         Clock::time_point due;
         QByteArray bytes;
         bool hangUp;
+        bool splitFollows; // the gap counts from the real write, however late
     };
 
     bool receive()
@@ -141,11 +150,11 @@ private:
         Clock::time_point due = std::max(Clock::now() + std::chrono::milliseconds(m_config.delayMs), m_lastDue);
         if (m_config.split && reply.size() > 1) {
             const qsizetype half = reply.size() / 2;
-            m_out.push_back({due, reply.left(half), false});
+            m_out.push_back({due, reply.left(half), false, true});
             due += kSplitGap;
-            m_out.push_back({due, reply.mid(half), hangUp});
+            m_out.push_back({due, reply.mid(half), hangUp, false});
         } else {
-            m_out.push_back({due, reply, hangUp});
+            m_out.push_back({due, reply, hangUp, false});
         }
         m_lastDue = due;
     }
@@ -159,13 +168,19 @@ private:
             m_out.pop_front();
             if (!out.bytes.isEmpty())
                 write(out.bytes);
-            if (out.hangUp) {
-                m_log.note(QStringLiteral("hanging up after command %1").arg(m_commands));
-                m_port.close();
-                return false;
-            }
+            if (out.splitFollows)
+                m_out.front().due = std::max(m_out.front().due, Clock::now() + kSplitGap);
+            if (out.hangUp)
+                m_hangUpSince = now;
         }
-        return true;
+        if (!m_hangUpSince)
+            return true;
+        const auto waited = now - *m_hangUpSince;
+        if (waited < kHangUpGiveUp && (waited < kHangUpSettle || m_port.unreadBytes() > 0))
+            return true;
+        m_log.note(QStringLiteral("hanging up after command %1").arg(m_commands));
+        m_port.close();
+        return false;
     }
 
     void write(const QByteArray &bytes)
@@ -192,6 +207,8 @@ private:
 
     int timeoutMs() const
     {
+        if (m_hangUpSince)
+            return int(kHangUpCheck.count());
         if (m_out.empty())
             return -1;
         const auto wait = std::chrono::ceil<std::chrono::milliseconds>(m_out.front().due - Clock::now());
@@ -207,6 +224,7 @@ private:
     Clock::time_point m_lastDue;
     int m_commands = 0;
     bool m_hangUpQueued = false;
+    std::optional<Clock::time_point> m_hangUpSince;
 };
 
 int fail(const QString &message, int code = kExitFailure)

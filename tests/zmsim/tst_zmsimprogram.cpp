@@ -1,0 +1,260 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTime>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kWaitMs = 15000;
+const QByteArray kOk = "\r\nOK\r\n";
+
+// One zmsim process with a runtime folder of its own.
+class Sim {
+public:
+    Sim() { QFile::setPermissions(m_runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); }
+    ~Sim()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(kWaitMs);
+        }
+    }
+
+    // Starts zmsim and waits for the line with the port name.
+    bool start(const QStringList &arguments)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+        m_process.setProcessEnvironment(env);
+        m_process.start(QStringLiteral(ZMSIM_BINARY), QStringList{QStringLiteral("--log"), logPath()} + arguments);
+        if (!m_process.waitForStarted(kWaitMs))
+            return false;
+        QDeadlineTimer deadline(kWaitMs);
+        while (!m_process.canReadLine() && !deadline.hasExpired()) {
+            if (!m_process.waitForReadyRead(int(deadline.remainingTime())))
+                break;
+        }
+        if (!m_process.canReadLine())
+            return false;
+        m_name = QString::fromLocal8Bit(m_process.readLine()).trimmed();
+        return !m_name.isEmpty();
+    }
+
+    bool stop(int signal)
+    {
+        ::kill(pid_t(m_process.processId()), signal);
+        return m_process.waitForFinished(kWaitMs);
+    }
+
+    QProcess &process() { return m_process; }
+    QString name() const { return m_name; }
+    QString linkPath() const { return m_runtime.path() + QStringLiteral("/zmconf/ports/") + m_name; }
+    QString logPath() const { return m_runtime.filePath(QStringLiteral("zmsim.log")); }
+    QString statePath() const { return m_runtime.filePath(QStringLiteral("state")); }
+    QByteArray log() const
+    {
+        QFile file(logPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private:
+    QTemporaryDir m_runtime;
+    QProcess m_process;
+    QString m_name;
+};
+
+// Opens the port the way the configurator does: raw, without becoming its
+// controlling terminal.
+int openPort(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    termios raw{};
+    ::tcgetattr(fd, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(fd, TCSANOW, &raw);
+    return fd;
+}
+
+// Reads until `expected` has arrived, the line hangs up, or time runs out.
+// hungUp, when given, tells whether the line hung up.
+QByteArray readUntil(int fd, const QByteArray &expected, bool *hungUp = nullptr)
+{
+    QByteArray got;
+    QDeadlineTimer deadline(kWaitMs);
+    while (!got.contains(expected) && !deadline.hasExpired()) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, int(deadline.remainingTime())) <= 0)
+            continue;
+        char buffer[512];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            got.append(buffer, n);
+        } else if (n == 0 || errno == EIO || (p.revents & POLLHUP)) {
+            if (hungUp)
+                *hungUp = true;
+            break;
+        }
+    }
+    return got;
+}
+
+QByteArray exchange(int fd, const QByteArray &command, const QByteArray &expected)
+{
+    if (::write(fd, command.constData(), size_t(command.size())) != command.size())
+        return QByteArray("<write failed>");
+    return readUntil(fd, expected);
+}
+
+// Milliseconds between the log lines that start with these tags and texts.
+int msBetween(const QByteArray &log, const QByteArray &first, const QByteArray &second)
+{
+    QTime a;
+    QTime b;
+    for (const QByteArray &line : log.split('\n')) {
+        const QByteArray rest = line.mid(13);
+        if (!a.isValid() && rest.startsWith(first))
+            a = QTime::fromString(QString::fromLatin1(line.left(12)), QStringLiteral("HH:mm:ss.zzz"));
+        else if (a.isValid() && !b.isValid() && rest.startsWith(second))
+            b = QTime::fromString(QString::fromLatin1(line.left(12)), QStringLiteral("HH:mm:ss.zzz"));
+    }
+    return a.isValid() && b.isValid() ? a.msecsTo(b) : -1;
+}
+
+} // namespace
+
+class TestZmsimProgram : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void answersOverThePty_andSignalRemovesTheLink_data();
+    void answersOverThePty_andSignalRemovesTheLink();
+    void hangupAfter_closesThePortAndRemovesTheLink();
+    void storedSettings_surviveARestart();
+    void delayAndSplit_showInTheLogTimes();
+    void version_printsTheProgramVersion();
+};
+
+void TestZmsimProgram::answersOverThePty_andSignalRemovesTheLink_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("ident");
+    QTest::addColumn<int>("signal");
+    QTest::newRow("zm21_sigterm") << QStringList{} << "zmsim" << QByteArray("\r\nZM-21 v1.40\r\n") << SIGTERM;
+    QTest::newRow("zm23Named_sigint") << QStringList{"--model", "ZM-23", "--name", "bench"} << "bench"
+                                      << QByteArray("\r\nZM-23 v1.80\r\n") << SIGINT;
+}
+
+void TestZmsimProgram::answersOverThePty_andSignalRemovesTheLink()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, ident);
+    QFETCH(int, signal);
+
+    Sim sim;
+    QVERIFY(sim.start(arguments));
+    QCOMPARE(sim.name(), name);
+    const QFileInfo link(sim.linkPath());
+    QVERIFY(link.isSymLink());
+    QVERIFY(link.symLinkTarget().startsWith(QLatin1String("/dev/pts/")));
+    QCOMPARE(QFileInfo(link.path()).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+
+    int fd = openPort(sim.linkPath());
+    QVERIFY(fd >= 0);
+    QCOMPARE(exchange(fd, "at*c\r\n", kOk), kOk);
+    QCOMPARE(exchange(fd, "ati0\r\n", ident), ident);
+    // The configurator closes and reopens the port; the modem stays.
+    ::close(fd);
+    fd = openPort(sim.linkPath());
+    QVERIFY(fd >= 0);
+    QCOMPARE(exchange(fd, "ati0\r\n", ident), ident);
+    ::close(fd);
+
+    QVERIFY(sim.stop(signal));
+    QCOMPARE(sim.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(sim.process().exitCode(), 0);
+    QVERIFY(!QFileInfo::exists(sim.linkPath()) && !QFileInfo(sim.linkPath()).isSymLink());
+}
+
+void TestZmsimProgram::hangupAfter_closesThePortAndRemovesTheLink()
+{
+    Sim sim;
+    QVERIFY(sim.start({"--hangup-after", "2"}));
+    const int fd = openPort(sim.linkPath());
+    QVERIFY(fd >= 0);
+    QCOMPARE(exchange(fd, "at*c\r\n", kOk), kOk);
+    const QByteArray ident = "\r\nZM-21 v1.40\r\n";
+    QCOMPARE(exchange(fd, "ati0\r\n", ident), ident);
+    bool hungUp = false;
+    readUntil(fd, "never comes", &hungUp);
+    ::close(fd);
+    QVERIFY(hungUp);
+    QVERIFY(sim.process().waitForFinished(kWaitMs));
+    QCOMPARE(sim.process().exitCode(), 0);
+    QVERIFY(!QFileInfo(sim.linkPath()).isSymLink());
+}
+
+void TestZmsimProgram::storedSettings_surviveARestart()
+{
+    Sim first;
+    const QString state = first.statePath();
+    QVERIFY(first.start({"--state", state}));
+    int fd = openPort(first.linkPath());
+    QVERIFY(fd >= 0);
+    QCOMPARE(exchange(fd, "at*c\r\n", kOk), kOk);
+    QCOMPARE(exchange(fd, "AT*B3\r\n", kOk), kOk);
+    QCOMPARE(exchange(fd, "AT*A#7\r\n", kOk), kOk);
+    QCOMPARE(exchange(fd, "AT&W\r", kOk), kOk);
+    ::close(fd);
+    QVERIFY(first.stop(SIGTERM));
+
+    Sim second;
+    QVERIFY(second.start({"--state", state}));
+    fd = openPort(second.linkPath());
+    QVERIFY(fd >= 0);
+    QCOMPARE(exchange(fd, "at*c\r\n", kOk), kOk);
+    const QByteArray list = exchange(fd, "ati4\r\n\n", "OK");
+    ::close(fd);
+    QVERIFY2(list.contains("*B3 ") && list.contains("*A#7\r"), list.constData());
+    QVERIFY(second.stop(SIGTERM));
+}
+
+void TestZmsimProgram::delayAndSplit_showInTheLogTimes()
+{
+    Sim sim;
+    QVERIFY(sim.start({"--delay", "400", "--split"}));
+    const int fd = openPort(sim.linkPath());
+    QVERIFY(fd >= 0);
+    QCOMPARE(exchange(fd, "at*c\r\n", kOk), kOk);
+    ::close(fd);
+    QVERIFY(sim.stop(SIGTERM));
+
+    const QByteArray log = sim.log();
+    QVERIFY2(msBetween(log, "in  at*c", "out \\r\\nO") >= 400, log.constData());
+    QVERIFY2(msBetween(log, "out \\r\\nO", "out K\\r\\n") >= 300, log.constData());
+}
+
+void TestZmsimProgram::version_printsTheProgramVersion()
+{
+    QProcess process;
+    process.start(QStringLiteral(ZMSIM_BINARY), {QStringLiteral("--version")});
+    QVERIFY(process.waitForFinished(kWaitMs));
+    QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(process.readAllStandardOutput().trimmed(), QByteArray("zmsim " ZM_VERSION));
+}
+
+QTEST_GUILESS_MAIN(TestZmsimProgram)
+#include "tst_zmsimprogram.moc"
