@@ -373,7 +373,7 @@ void TestDialogue::queryNeverAnswered_threeSendsThenLoggedAndContinueAsked()
     rig.connect();
     rig.dialogue->EnqueueQuery({"AT*B8\r\n", QueryParameter});
     rig.dialogue->EnqueueQuery({"AT&W\r", QueryStore});
-    rig.prompter.answers = {MrOk, answer};
+    rig.prompter.answers = {zm::MrOk, answer};
 
     QList<QByteArray> expected;
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -409,10 +409,8 @@ void TestDialogue::queryNeverAnswered_threeSendsThenLoggedAndContinueAsked()
     QVERIFY(rig.host.timerRunning);
     rig.line.sent.clear();
     rig.tick();
-    if (queueLeft)
-        QCOMPARE(rig.line.sent, (QList<QByteArray>{"AT&W\r"}));
-    else
-        QVERIFY(rig.line.sent.isEmpty());
+    // With the rest dropped the cleared countdown makes the next tick a presence check.
+    QCOMPARE(rig.line.sent, (QList<QByteArray>{queueLeft ? "AT&W\r" : "ati0\r\n"}));
 }
 
 void TestDialogue::lostModem_data()
