@@ -1,0 +1,371 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/Cp1251.h"
+#include "params/ParamKinds.h"
+#include "params/ParamSet.h"
+#include "support/RecordingPrompter.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/SpinEdit.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+struct Expected {
+    int slot;
+    const char *command;
+    const char *valueText; // UTF-8
+};
+
+// Every ZM-21 default, slot by slot.
+const Expected kZM21Defaults[] = {
+    {0, "*B8", "9600"},
+    {1, "*R0", "1200"},
+    {2, "*H0", "Соответствует радиостанции"},
+    {3, "*G0", "Соответствует радиостанции"},
+    {4, "*N4", "250"},
+    {5, "*M0", "\"Прозрачный режим\""},
+    {6, "*D1", "RS-232"},
+    {7, "*P0", "Проверка отсутствует"},
+    {8, "*F0", "Управление RTS/CTS выключено"},
+    {9, "*E1", "Проверка вкючена"},
+    {10, "*K0", "0"},
+    {11, "*L0", "0"},
+    {12, "*T0", "0"},
+};
+
+const Expected kZM23Defaults[] = {
+    {0, "*B2", "9600"},
+    {1, "*R0", "1200"},
+    {3, "*G0", "0"},
+    {4, "*V0", "cо всеми"},
+    {5, "*M0", "\"Прозрачный режим\""},
+    {8, "*F1", "Управление RTS/CTS включено"},
+    {12, "*T0", "0"},
+};
+
+void clickRadioItem(zm::RadioGroup *group, int item)
+{
+    QRadioButton *button = group->findChildren<QRadioButton *>().at(item);
+    QStyleOptionButton opt;
+    opt.initFrom(button);
+    const QRect hit = button->style()->subElementRect(QStyle::SE_RadioButtonClickRect, &opt, button);
+    QTest::mouseClick(button, Qt::LeftButton, {}, hit.center());
+}
+
+// The operator walks the closed combo box with the arrow keys to the item.
+void pickComboItem(QComboBox *combo, const QString &text)
+{
+    const int target = combo->findText(text);
+    QVERIFY2(target >= 0, qPrintable(text));
+    combo->setFocus();
+    while (combo->currentIndex() < target)
+        QTest::keyClick(combo, Qt::Key_Down);
+    while (combo->currentIndex() > target)
+        QTest::keyClick(combo, Qt::Key_Up);
+}
+
+void typeAndEnter(zm::SpinEdit *spin, const QString &text)
+{
+    spin->setFocus();
+    spin->selectAll();
+    QTest::keyClicks(spin, text);
+    QTest::keyClick(spin, Qt::Key_Return);
+}
+
+} // namespace
+
+class ParamSetTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QWidget> window;
+    std::unique_ptr<QActionGroup> models;
+    ParamControls c;
+    zm::test::RecordingPrompter prompter;
+    ParamSet set;
+
+    TModemParam *slot(int i) const { return set.ModemParams.at(static_cast<std::size_t>(i)).get(); }
+
+    void checkDefaults(const Expected *rows, std::size_t n)
+    {
+        for (std::size_t i = 0; i < n; ++i) {
+            TModemParam *p = slot(rows[i].slot);
+            QVERIFY2(p, rows[i].command);
+            QCOMPARE(p->GetCommand(), QByteArray(rows[i].command));
+            QCOMPARE(p->GetValueText(), zm::cp1251(rows[i].valueText));
+        }
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        window = std::make_unique<QWidget>();
+        auto *layout = new QVBoxLayout(window.get());
+        c = ParamControls{};
+        c.substituteParent = window.get();
+        c.prompter = &prompter;
+        c.VoltageInput = new QComboBox;
+        c.VoltageOutput = new QComboBox;
+        c.VoltageOutputSpin = new zm::SpinEdit;
+        c.SpeedRadiochannel = new QComboBox;
+        c.StartUpTimeEdit = new zm::SpinEdit;
+        c.SelectUART = new zm::RadioGroup;
+        c.SpeedUART = new QComboBox;
+        c.AutoRTSCTS = new QCheckBox;
+        c.ParityControl = new zm::RadioGroup;
+        c.ExchangeMode = new zm::RadioGroup;
+        c.FrameSizeBox = new QComboBox;
+        c.AddressExchange = new zm::RadioGroup;
+        c.AddressExchange->setItems({QStringLiteral("cо всеми"), QStringLiteral("c адресным листом")});
+        c.AddressStringGrid = new QTableWidget;
+        for (QWidget *w : std::initializer_list<QWidget *>{
+                 c.VoltageInput, c.VoltageOutput, c.VoltageOutputSpin, c.SpeedRadiochannel,
+                 c.StartUpTimeEdit, c.SelectUART, c.SpeedUART, c.AutoRTSCTS, c.ParityControl,
+                 c.ExchangeMode, c.FrameSizeBox, c.AddressExchange, c.AddressStringGrid})
+            layout->addWidget(w);
+        c.AutoRTSCTS->setTristate(true);
+        c.AutoRTSCTS->setCheckState(Qt::PartiallyChecked);
+        models = std::make_unique<QActionGroup>(nullptr);
+        c.ZM21Item = new QAction(QStringLiteral("ЗМ-21"), models.get());
+        c.ZM23Item = new QAction(QStringLiteral("ЗМ-23"), models.get());
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        BuildZM21Params(set, c);
+    }
+
+    void cleanup()
+    {
+        DestroyParams(set);
+        models.reset();
+        window.reset();
+    }
+
+    void zm21Build_givesEveryDefault()
+    {
+        checkDefaults(kZM21Defaults, std::size(kZM21Defaults));
+        QCOMPARE(set.AddressParam->GetCommand(), QByteArray("*A#000"));
+        QCOMPARE(set.ModemType, QByteArray("ZM-21"));
+        QCOMPARE(QByteArray(slot(4)->description), QByteArray("Длина кадра в \"прозрачном\" режиме"));
+    }
+
+    void zm21Build_shapesTheWindow()
+    {
+        QVERIFY(c.ZM21Item->isChecked());
+        QVERIFY(!c.ZM23Item->isChecked());
+        QVERIFY(!c.VoltageOutputSpin->isVisible());
+        QVERIFY(c.VoltageOutput->isVisible());
+        for (QWidget *w : std::initializer_list<QWidget *>{c.VoltageInput, c.SelectUART,
+                                                           c.ParityControl, c.FrameSizeBox,
+                                                           c.AutoRTSCTS})
+            QVERIFY(w->isEnabled());
+        QCOMPARE(c.AutoRTSCTS->checkState(), Qt::Unchecked);
+        QCOMPARE(c.SpeedUART->currentText(), QStringLiteral("9600"));
+        QCOMPARE(c.SelectUART->itemIndex(), 1);
+        auto *startUp = dynamic_cast<TSpinEditParam *>(slot(12));
+        QVERIFY(startUp && startUp->overlay);
+        QVERIFY(startUp->overlay->isVisible());
+        QCOMPARE(c.StartUpTimeEdit->maximum(), 1260);
+        QCOMPARE(c.StartUpTimeEdit->singleStep(), 20);
+        QVERIFY(!c.AddressStringGrid->isEnabled());
+    }
+
+    void zm21_hiddenSettingsLiveOnHiddenSubstitutes()
+    {
+        for (int i : {9, 10, 11}) {
+            TModemParam *p = slot(i);
+            QVERIFY(p);
+            p->SelectByCode(1);
+        }
+        QCOMPARE(slot(9)->GetCommand(), QByteArray("*E1"));
+        QCOMPARE(slot(10)->GetCommand(), QByteArray("*K1"));
+        const auto checks = window->findChildren<QCheckBox *>();
+        for (QCheckBox *box : checks) {
+            if (box != c.AutoRTSCTS)
+                QVERIFY(!box->isVisible());
+        }
+    }
+
+    void zm21_exchangeModeAndInterface_enableTheirDependents()
+    {
+        clickRadioItem(c.ExchangeMode, 1); // "Буферизация кадров"
+        QVERIFY(!c.FrameSizeBox->isEnabled());
+        clickRadioItem(c.ExchangeMode, 0);
+        QVERIFY(c.FrameSizeBox->isEnabled());
+        clickRadioItem(c.SelectUART, 0); // RS-485
+        QVERIFY(!c.AutoRTSCTS->isEnabled());
+        QCOMPARE(slot(6)->GetCommand(), QByteArray("*D0"));
+    }
+
+    void zm23Build_givesEveryDefaultAndEmptySlots()
+    {
+        BuildZM23Params(set, c);
+        checkDefaults(kZM23Defaults, std::size(kZM23Defaults));
+        for (int empty : {2, 6, 7, 9, 10, 11})
+            QVERIFY(slot(empty) == nullptr);
+        QCOMPARE(set.AddressParam->GetCommand(), QByteArray("A0 "));
+        QCOMPARE(set.ModemType, QByteArray("ZM-23"));
+        QVERIFY(dynamic_cast<TZM23Address *>(set.AddressParam.get()));
+    }
+
+    void zm23Build_shapesTheWindow()
+    {
+        clickRadioItem(c.SelectUART, 0); // RS-485 disables RTS/CTS in ZM-21
+        QVERIFY(!c.AutoRTSCTS->isEnabled());
+        BuildZM23Params(set, c);
+        QVERIFY(c.ZM23Item->isChecked());
+        QVERIFY(!c.ZM21Item->isChecked());
+        QVERIFY(!c.VoltageOutput->isVisible());
+        QVERIFY(c.VoltageOutputSpin->isVisible());
+        QVERIFY(!c.VoltageInput->isEnabled());
+        QVERIFY(!c.SelectUART->isEnabled());
+        QCOMPARE(c.SelectUART->itemIndex(), 1);
+        QVERIFY(!c.ParityControl->isEnabled());
+        QVERIFY(!c.FrameSizeBox->isEnabled());
+        QVERIFY(c.AutoRTSCTS->isEnabled());
+        QVERIFY(c.AutoRTSCTS->isChecked());
+        QVERIFY(c.AddressStringGrid->isEnabled());
+        QCOMPARE(c.AddressExchange->items(),
+                 QStringList({QStringLiteral("cо всеми"), QStringLiteral("c адресным листом")}));
+        QCOMPARE(c.AddressExchange->title(), QStringLiteral("Разрешение обмена"));
+        QCOMPARE(c.VoltageOutputSpin->maximum(), 500);
+        QCOMPARE(c.VoltageOutputSpin->singleStep(), 10);
+    }
+
+    void zm23_exchangeTextsBeginWithLatinC()
+    {
+        BuildZM23Params(set, c);
+        slot(4)->SelectByCode(1);
+        const QByteArray text = slot(4)->GetValueText();
+        QCOMPARE(text.at(0), 'c');
+        QCOMPARE(text, QByteArray("c ") + zm::cp1251("адресным листом"));
+    }
+
+    void zm23_speedsAreWrittenWithTheirCodes_data()
+    {
+        QTest::addColumn<bool>("serial");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QByteArray>("expectedCommand");
+
+        QTest::newRow("serial 38400 is code 5") << true << "38400" << QByteArray("*B5");
+        QTest::newRow("serial 57600 is code 4") << true << "57600" << QByteArray("*B4");
+        QTest::newRow("serial 2400 is code 0") << true << "2400" << QByteArray("*B0");
+        QTest::newRow("radio 300 is code 3") << false << "300" << QByteArray("*R3");
+        QTest::newRow("radio 9600 is code 4") << false << "9600" << QByteArray("*R4");
+        QTest::newRow("radio 1200 is code 0") << false << "1200" << QByteArray("*R0");
+    }
+
+    void zm23_speedsAreWrittenWithTheirCodes()
+    {
+        QFETCH(bool, serial);
+        QFETCH(QString, item);
+        QFETCH(QByteArray, expectedCommand);
+
+        BuildZM23Params(set, c);
+        pickComboItem(serial ? c.SpeedUART : c.SpeedRadiochannel, item);
+        QCOMPARE(slot(serial ? 0 : 1)->GetCommand(), expectedCommand);
+    }
+
+    void zm23_outputVoltageSnapsToTens_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("expectedCommand");
+        QTest::addColumn<int>("expectedShown");
+
+        QTest::newRow("245 goes up to 250") << "245" << QByteArray("*G25") << 250;
+        QTest::newRow("244 goes down to 240") << "244" << QByteArray("*G24") << 240;
+        QTest::newRow("999 is held to 500") << "999" << QByteArray("*G50") << 500;
+    }
+
+    void zm23_outputVoltageSnapsToTens()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, expectedCommand);
+        QFETCH(int, expectedShown);
+
+        BuildZM23Params(set, c);
+        typeAndEnter(c.VoltageOutputSpin, typed);
+        QCOMPARE(slot(3)->GetCommand(), expectedCommand);
+        QCOMPARE(c.VoltageOutputSpin->value(), expectedShown);
+    }
+
+    void switchingToZM23AndBack_restoresEveryZM21Default()
+    {
+        const int changes[][2] = {{0, 13}, {1, 2}, {2, 5}, {3, 7}, {4, 1}, {5, 1}, {6, 0},
+                                  {7, 2},  {8, 1}, {9, 0}, {10, 9}, {11, 4}, {12, 30}};
+        for (const auto &change : changes)
+            slot(change[0])->SelectByCode(change[1]);
+        const QByteArray list("*A#5#17");
+        const unsigned length = static_cast<unsigned>(list.size());
+        set.AddressParam->ParseText(list.constData(), &length);
+        QCOMPARE(slot(0)->GetCommand(), QByteArray("*B13"));
+
+        QVERIFY(SwitchModel(set, c, "ZM-23"));
+        QVERIFY(SwitchModel(set, c, "ZM-21"));
+        checkDefaults(kZM21Defaults, std::size(kZM21Defaults));
+        QCOMPARE(set.AddressParam->GetCommand(), QByteArray("*A#000"));
+        QVERIFY(c.FrameSizeBox->isEnabled());
+        QVERIFY(c.AutoRTSCTS->isEnabled());
+        QVERIFY(!c.AutoRTSCTS->isChecked());
+        QCOMPARE(c.VoltageInput->currentIndex(), 0);
+        QCOMPARE(c.VoltageOutput->currentIndex(), 0);
+        QCOMPARE(c.ExchangeMode->itemIndex(), 0);
+        QCOMPARE(c.SelectUART->itemIndex(), 1);
+        QCOMPARE(c.ParityControl->itemIndex(), 0);
+        QCOMPARE(c.AddressExchange->itemIndex(), 0);
+        QVERIFY(!c.AddressStringGrid->isEnabled());
+        auto *startUp = dynamic_cast<TSpinEditParam *>(slot(12));
+        QVERIFY(startUp->overlay->isVisible());
+        QCOMPARE(c.StartUpTimeEdit->value(), 0);
+        QVERIFY(c.ZM21Item->isChecked());
+        QVERIFY(!c.ZM23Item->isChecked());
+    }
+
+    void pickingTheCurrentModel_changesNothing()
+    {
+        slot(0)->SelectByCode(13);
+        TModemParam *before = slot(0);
+        QVERIFY(!SwitchModel(set, c, "ZM-21"));
+        QCOMPARE(slot(0), before);
+        QCOMPARE(slot(0)->GetCommand(), QByteArray("*B13"));
+    }
+
+    void destroyParams_emptiesEverySlot()
+    {
+        DestroyParams(set);
+        for (const auto &p : set.ModemParams)
+            QVERIFY(p == nullptr);
+        QVERIFY(set.AddressParam == nullptr);
+        QVERIFY(TModemParam::boundTo(c.SpeedUART) == nullptr);
+    }
+
+    void buildWithoutWindowControls_keepsEveryValueOnSubstitutes()
+    {
+        DestroyParams(set);
+        ParamControls bare;
+        bare.substituteParent = window.get();
+        BuildZM21Params(set, bare);
+        checkDefaults(kZM21Defaults, std::size(kZM21Defaults));
+        QCOMPARE(set.AddressParam->GetCommand(), QByteArray("*A#000"));
+        BuildZM23Params(set, bare);
+        checkDefaults(kZM23Defaults, std::size(kZM23Defaults));
+        const QByteArray list("A9:4");
+        const unsigned length = static_cast<unsigned>(list.size());
+        set.AddressParam->ParseText(list.constData(), &length);
+        QCOMPARE(set.AddressParam->GetCommand(), QByteArray("A9:4 "));
+    }
+};
+
+QTEST_MAIN(ParamSetTest)
+#include "tst_paramset.moc"
