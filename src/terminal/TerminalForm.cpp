@@ -37,7 +37,9 @@ public:
     using KeyHandler = std::function<void(const QKeyEvent *)>;
 
     TerminalInput(QWidget *parent, KeyHandler pressed, KeyHandler released)
-        : QLineEdit(parent), m_pressed(std::move(pressed)), m_released(std::move(released))
+        : QLineEdit(parent)
+        , m_pressed(std::move(pressed))
+        , m_released(std::move(released))
     {
     }
 
@@ -114,12 +116,13 @@ bool isRecallLetter(int key)
 } // namespace
 
 TTerminalForm::TTerminalForm(QWidget *mainWindow, TerminalHistory &history, zm::ILine *line)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
-                           Qt::WindowCloseButtonHint),
-      m_mainWindow(mainWindow), m_history(history), m_line(line),
-      m_receivedFormat(colourFormat(QColor(0, 128, 0))),
-      m_sentFormat(colourFormat(QColor(0, 0, 128)))
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
+    , m_mainWindow(mainWindow)
+    , m_history(history)
+    , m_line(line)
+    , m_receivedFormat(colourFormat(QColor(0, 128, 0)))
+    , m_sentFormat(colourFormat(QColor(0, 0, 128)))
 {
     setObjectName(QStringLiteral("TerminalForm"));
     setWindowTitle(QStringLiteral("Терминал"));
@@ -187,22 +190,17 @@ void TTerminalForm::AddMessage(std::unique_ptr<TerminalMessage> message)
     text.replace('\n', ' ');
     message->length = static_cast<std::uint32_t>(text.size());
 
-    const std::uint8_t kind = message->kind;
-    QString line;
-    if (kind == kMessageReceived || kind == kMessageSent)
-        line = (kind == kMessageReceived ? QStringLiteral(">>") : QStringLiteral("<<")) +
-               visibleText(text);
-
     m_history.push_back(std::move(message));
+    const TerminalMessage &recorded = *m_history.back();
 
     // A hidden window's view is cleared when it is shown next, so lines
     // added to it meanwhile could never be seen; the history has them.
     if (!isVisible())
         return;
-    if (kind == kMessageReceived)
-        appendLine(line, m_receivedFormat);
-    else if (kind == kMessageSent)
-        appendLine(line, m_sentFormat);
+    if (recorded.kind == kMessageReceived)
+        appendLine(QStringLiteral(">>") + visibleText(recorded.text), m_receivedFormat);
+    else if (recorded.kind == kMessageSent)
+        appendLine(QStringLiteral("<<") + visibleText(recorded.text), m_sentFormat);
 }
 
 void TTerminalForm::showTerminal()

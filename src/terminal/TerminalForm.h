@@ -44,8 +44,9 @@ public:
 
     // Takes over the block; null, empty or zero-length blocks are ignored.
     void AddMessage(std::unique_ptr<TerminalMessage> message) override;
-    // Shows the window (clearing the view and the input field when it was
-    // hidden) and raises it; it does not take the focus from the main window.
+    // Shows the window beside the main window, clearing the view and the
+    // input field, when it was hidden; raises it when it was already shown.
+    // Giving the focus back to the main window is the caller's business.
     void showTerminal() override;
     void hideTerminal() override;
 

@@ -99,8 +99,8 @@ void release(QWidget *target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt:
 void type(QWidget *target, const QString &text)
 {
     for (const QChar ch : text)
-        QTest::sendKeyEvent(QTest::Click, target, static_cast<Qt::Key>(ch.toUpper().unicode()),
-                            QString(ch), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, target, static_cast<Qt::Key>(ch.toUpper().unicode()), QString(ch),
+                            Qt::NoModifier);
 }
 
 } // namespace
@@ -115,6 +115,8 @@ private Q_SLOTS:
     void addMessage_showsOneLineAndRecordsBlock();
     void addMessage_ignoresMissingOrEmptyBlocks_data();
     void addMessage_ignoresMissingOrEmptyBlocks();
+    void addMessage_believesLengthOnlyAsFarAsBytesGo_data();
+    void addMessage_believesLengthOnlyAsFarAsBytesGo();
     void addMessage_colorsLineByDirection_data();
     void addMessage_colorsLineByDirection();
     void addMessage_whileHidden_isRecordedButNotShownNextTime();
@@ -191,8 +193,8 @@ void TestTerminalForm::addMessage_showsOneLineAndRecordsBlock_data()
     QTest::newRow("bold markup is shown as typed")
         << QByteArray("<b>x</b>") << 1 << QStringLiteral(">><b>x</b>") << QByteArray("<b>x</b>");
     QTest::newRow("image tag and entity are shown as typed")
-        << QByteArray("<img src=\"x.png\">&amp;<br>") << 1
-        << QStringLiteral(">><img src=\"x.png\">&amp;<br>") << QByteArray("<img src=\"x.png\">&amp;<br>");
+        << QByteArray("<img src=\"x.png\">&amp;<br>") << 1 << QStringLiteral(">><img src=\"x.png\">&amp;<br>")
+        << QByteArray("<img src=\"x.png\">&amp;<br>");
     QTest::newRow("Windows-1251 text is decoded")
         << zm::cp1251("Модем ЗМ-21") << 1 << QStringLiteral(">>Модем ЗМ-21") << zm::cp1251("Модем ЗМ-21");
     QTest::newRow("control bytes show as their symbols and are kept")
@@ -248,6 +250,35 @@ void TestTerminalForm::addMessage_ignoresMissingOrEmptyBlocks()
 
     QCOMPARE(rig.history.size(), std::size_t(1));
     QCOMPARE(rig.viewLines(), QStringList{QStringLiteral(">>kept")});
+}
+
+void TestTerminalForm::addMessage_believesLengthOnlyAsFarAsBytesGo_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QByteArray>("recorded");
+
+    QTest::newRow("bytes past the count are not part of the block")
+        << QByteArray("OK\r\nstale buffer") << 4 << QByteArray("OK");
+    QTest::newRow("a count past the bytes ends with the bytes")
+        << QByteArray("OK\r\n") << 64 << QByteArray("OK");
+}
+
+void TestTerminalForm::addMessage_believesLengthOnlyAsFarAsBytesGo()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, length);
+    QFETCH(QByteArray, recorded);
+
+    Rig rig;
+    QVERIFY(rig.showActive());
+    auto message = block(bytes, kMessageReceived);
+    message->length = static_cast<std::uint32_t>(length);
+    rig.form->AddMessage(std::move(message));
+
+    QCOMPARE(rig.viewLines(), QStringList{QStringLiteral(">>") + QString::fromLatin1(recorded)});
+    QCOMPARE(rig.history.back()->text, recorded);
+    QCOMPARE(rig.history.back()->length, std::uint32_t(recorded.size()));
 }
 
 void TestTerminalForm::addMessage_colorsLineByDirection_data()
