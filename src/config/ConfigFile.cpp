@@ -98,7 +98,11 @@ bool SaveConfigFile(const QString &path, const ParamSet &params)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(ConfigFileText(params));
+    // A short write (disk full) in the final flush goes unnoticed by commit();
+    // without this check the truncated text would replace the old file.
+    const QByteArray text = ConfigFileText(params);
+    if (file.write(text) != text.size() || !file.flush())
+        file.cancelWriting();
     return file.commit();
 }
 
