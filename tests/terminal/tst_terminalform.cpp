@@ -134,6 +134,7 @@ private Q_SLOTS:
     void clearButton_emptiesHistoryAndView();
     void hideAndShow_clearsViewAndInputButKeepsHistory();
     void close_hidesWindowWhichShowsAgainBesideMainWindow();
+    void comingBackFromMinimised_keepsViewLines();
     void resize_laysControlsOutWithEightPixelMargins_data();
     void resize_laysControlsOutWithEightPixelMargins();
     void maximiseAndRestore_keepsMargins();
@@ -508,6 +509,23 @@ void TestTerminalForm::close_hidesWindowWhichShowsAgainBesideMainWindow()
     QVERIFY(rig.form->isVisible());
     const QRect main = rig.main.frameGeometry();
     QCOMPARE(rig.form->frameGeometry().topLeft(), QPoint(main.x() + main.width(), main.y()));
+}
+
+void TestTerminalForm::comingBackFromMinimised_keepsViewLines()
+{
+    Rig rig;
+    QVERIFY(rig.showActive());
+    rig.form->AddMessage(block("OK", kMessageReceived));
+    rig.input()->setText(QStringLiteral("ati"));
+
+    // The show event the platform sends when a minimised window comes back
+    // (sendEvent would clear the spontaneous mark).
+    QShowEvent restored;
+    QSpontaneKeyEvent::setSpontaneous(&restored);
+    QCoreApplication::instance()->notify(rig.form.get(), &restored);
+
+    QCOMPARE(rig.viewLines(), QStringList{QStringLiteral(">>OK")});
+    QCOMPARE(rig.input()->text(), QStringLiteral("ati"));
 }
 
 void TestTerminalForm::resize_laysControlsOutWithEightPixelMargins_data()
