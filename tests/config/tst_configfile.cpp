@@ -312,10 +312,17 @@ void TestConfigFile::load_specialFileOfSizeZero_isReportedAndKept()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QString path;
+    const QString fifo = dir.filePath("pipe.cfg");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     if (kind == "fifo") {
-        path = dir.filePath("pipe.cfg");
-        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        path = fifo;
     } else {
+        // Tests run as root: prove on a stand-in that the loader keeps special
+        // files before letting it near a real device node.
+        ConfigTestWindow probe("ZM-21");
+        LoadConfigFile(fifo, probe.set, probe.controls, false, &probe.prompter);
+        if (!QFileInfo::exists(fifo))
+            QFAIL("the loader deleted a FIFO; not trying it on a device");
         path = QStringLiteral("/dev/") + kind;
     }
     const struct stat before = statOf(path);
@@ -412,6 +419,14 @@ void TestConfigFile::save_unwritableTarget_returnsFalseAndLeavesItAlone()
         path = dir.filePath("x.cfg");
         QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     } else {
+        // Tests run as root: prove on a stand-in that the writer leaves special
+        // files alone before letting it near a real device node.
+        const QString fifo = dir.filePath("stand-in");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        ConfigTestWindow probe("ZM-21");
+        SaveConfigFile(fifo, probe.set);
+        if (!S_ISFIFO(statOf(fifo).st_mode))
+            QFAIL("the writer replaced a FIFO; not trying it on a device");
         path = QStringLiteral("/dev/full");
     }
     const struct stat before = statOf(path);
