@@ -392,6 +392,7 @@ void TestConfigCommands::defaultDialogs_haveTheirTitlesFilterAndRememberTheName(
         QString suffix;
         QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
         bool confirmOverwrite = false;
+        QString folder;
         QStringList selected;
     };
     // Looks at the open dialog once it runs, then picks `choose` or cancels.
@@ -405,6 +406,7 @@ void TestConfigCommands::defaultDialogs_haveTheirTitlesFilterAndRememberTheName(
             seen.suffix = dialog->defaultSuffix();
             seen.mode = dialog->acceptMode();
             seen.confirmOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+            seen.folder = dialog->directory().absolutePath();
             seen.selected = dialog->selectedFiles();
             if (choose.isEmpty()) {
                 dialog->reject();
@@ -422,6 +424,7 @@ void TestConfigCommands::defaultDialogs_haveTheirTitlesFilterAndRememberTheName(
     QCOMPARE(open1.filters, QStringList{QStringLiteral("Conguration files (*.cfg)")});
     QCOMPARE(open1.suffix, QStringLiteral("cfg"));
     QCOMPARE(open1.mode, QFileDialog::AcceptOpen);
+    QCOMPARE(open1.folder, QDir::currentPath());
     QCOMPARE(bench.menuPaths(), QStringList{existing});
 
     Seen open2;
@@ -436,6 +439,7 @@ void TestConfigCommands::defaultDialogs_haveTheirTitlesFilterAndRememberTheName(
     QCOMPARE(save1.filters, QStringList{QStringLiteral("Conguration files (*.cfg)")});
     QCOMPARE(save1.suffix, QStringLiteral("cfg"));
     QCOMPARE(save1.mode, QFileDialog::AcceptSave);
+    QCOMPARE(save1.folder, QDir::currentPath());
     QVERIFY(save1.confirmOverwrite);
     QCOMPARE(readFileBytes(fresh), ConfigFileText(bench.window.set));
 
