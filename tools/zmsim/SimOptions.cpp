@@ -81,7 +81,8 @@ ParsedArguments parseArguments(const QStringList &arguments)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Simulates a ZM-21 or ZM-23 radio modem on a pseudo-terminal and offers it to the\n"
-        "configurator as a virtual port. Prints the port name on one line when ready."));
+        "configurator as a virtual port. Prints the port name on one line when ready and\n"
+        "logs the traffic (in: received, out: sent) to stderr or --log."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption model({QStringLiteral("model")},
@@ -110,10 +111,12 @@ ParsedArguments parseArguments(const QStringList &arguments)
     const QCommandLineOption split({QStringLiteral("split")},
         QStringLiteral("Fault: send every reply in two blocks 300 ms apart."));
     const QCommandLineOption garbage({QStringLiteral("garbage")},
-        QStringLiteral("Fault: answer every command with BYTES random bytes instead."),
+        QStringLiteral("Fault: answer every command with BYTES random bytes instead (never a "
+                       "capital letter, so no reply can pass by chance)."),
         QStringLiteral("BYTES"));
     const QCommandLineOption hangup({QStringLiteral("hangup-after")},
-        QStringLiteral("Fault: close the port after the reply to the Nth command and exit."),
+        QStringLiteral("Fault: close the port after the reply to the Nth command (the poll "
+                       "counts too), remove the link and exit."),
         QStringLiteral("N"));
     const QCommandLineOption pollIdent({QStringLiteral("poll-ident")},
         QStringLiteral("Fault: answer the poll at*c with the identification instead of OK."));
