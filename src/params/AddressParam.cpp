@@ -5,6 +5,7 @@
 #include "core/Prompter.h"
 #include "widgets/RadioGroup.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -96,6 +97,14 @@ int releasedKey(QEvent *event)
         return 0;
     auto *k = static_cast<QKeyEvent *>(event);
     return k->isAutoRepeat() ? 0 : k->key();
+}
+
+// An editor that took the focus back while its focus-out was being handled
+// (it opened again on the next row) must not see that focus-out any more:
+// it would think itself unfocused while it holds the focus.
+bool reopened(const QWidget *editor)
+{
+    return editor->hasFocus();
 }
 
 int pressedKey(QEvent *event)
@@ -447,6 +456,9 @@ bool TAddress::filterEvent(QObject *watched, QEvent *event)
 {
     if (!grid || !editor)
         return false;
+    // Filters see input even for a disabled grid; the operator cannot reach it.
+    if ((watched == grid || watched == grid->viewport()) && !grid->isEnabled())
+        return false;
     if (watched == grid) {
         if (const int key = releasedKey(event))
             gridKeyReleased(key);
@@ -460,8 +472,10 @@ bool TAddress::filterEvent(QObject *watched, QEvent *event)
             editorKeyReleased(key);
             return true;
         }
-        if (isFocusLost(event))
+        if (isFocusLost(event)) {
             editorLeft();
+            return reopened(editor);
+        }
     }
     return false;
 }
@@ -496,6 +510,7 @@ bool TAddress::editorKeyPressed(int key)
 
 void TAddress::editorKeyReleased(int key)
 {
+
     editorRelease(key, keyFlag, editor, grid);
 }
 
@@ -589,6 +604,7 @@ TZM23Address::TZM23Address(QTableWidget *grid, zm::IPrompter *prompter, QWidget 
     for (const char *t : kSpeedTexts)
         box->addItem(QString::fromLatin1(t));
     box->resize(70, box->sizeHint().height());
+    box->view(); // made now, so its making never runs through the filter
     box->installEventFilter(hooks);
     QObject::connect(box, &QComboBox::activated, hooks, [this](int item) { speedChosen(item); });
 
@@ -760,6 +776,8 @@ bool TZM23Address::filterEvent(QObject *watched, QEvent *event)
 {
     if (!grid || !editor || !speedBox)
         return false;
+    if ((watched == grid || watched == grid->viewport()) && !grid->isEnabled())
+        return false;
     if (watched == grid) {
         if (const int key = pressedKey(event))
             return gridKeyPressed(key);
@@ -775,15 +793,21 @@ bool TZM23Address::filterEvent(QObject *watched, QEvent *event)
             editorKeyReleased(key);
             return true;
         }
-        if (isFocusLost(event))
+        if (isFocusLost(event)) {
             editorLeft();
+            return reopened(editor);
+        }
     } else if (watched == speedBox) {
         if (isTab(pressedKey(event)))
             return true;
         if (const int key = releasedKey(event))
             speedKeyReleased(key);
-        if (isFocusLost(event))
-            speedLeft();
+        if (isFocusLost(event)) {
+            // Its own list taking the focus is no leaving either.
+            const QWidget *now = QApplication::focusWidget();
+            if (!(now && now->window() == speedBox->view()->window()))
+                speedLeft();
+        }
     }
     return false;
 }
