@@ -20,6 +20,7 @@ class SerialPort;
 // OnOpenError raised once and LastError() telling the errno. Close waits for
 // the workers while dispatching UI events; a handler run from a worker's
 // report must not close the component (Close would wait for that worker).
+// Destroy it before the application object: the workers report through it.
 //
 // DeviceName is a port name from the device map (ttyUSB0, a virtual port) or
 // an absolute device path. FlowControlDSR is kept as a property but has no

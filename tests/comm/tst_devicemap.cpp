@@ -7,6 +7,7 @@
 #include "comm/posix/SerialPort.h"
 
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -130,7 +131,8 @@ private Q_SLOTS:
         const zm::DeviceMapRoots roots = zm::defaultDeviceMapRoots();
         QCOMPARE(roots.sysClassTty, QStringLiteral("/sys/class/tty"));
         QCOMPARE(roots.dev, QStringLiteral("/dev"));
-        QCOMPARE(roots.virtualPorts, qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/zmconf/ports"));
+        QCOMPARE(roots.virtualPorts, QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
+                                         + QStringLiteral("/zmconf/ports"));
     }
 };
 

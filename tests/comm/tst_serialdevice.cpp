@@ -20,6 +20,8 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -47,6 +49,7 @@ struct Rig {
     FakeSink sink;
     QList<Change> changes;
     QList<QByteArray> replies;
+    std::function<void()> duringReply;
     int opens = 0;
     std::unique_ptr<TSerialDevice> manager;
 
@@ -61,7 +64,11 @@ struct Rig {
         zm::setDeviceMapRoots({root.filePath(QStringLiteral("sys")), root.filePath(QStringLiteral("dev")), ports});
         device.SetOnOpen([this](QObject *) { ++opens; });
         manager = std::make_unique<TSerialDevice>(
-            &device, &menu, &terminal, [this](char *data, unsigned *length) { replies << QByteArray(data, *length); },
+            &device, &menu, &terminal, [this](char *data, unsigned *length) {
+                replies << QByteArray(data, *length);
+                if (duringReply)
+                    duringReply();
+            },
             &status);
         manager->SetPrompter(&prompter);
         manager->SetTerminalSink(&sink);
@@ -305,6 +312,42 @@ private Q_SLOTS:
         QCOMPARE(rig.items(), QStringList({"Отключен", "zmB"})); // the link now leads nowhere
         rig.manager->TxErrorTimerTick();
         QCOMPARE(rig.changes.size(), 1);
+    }
+
+    void tickInsideReplyHandler_waitsUntilTheHandlerReturned()
+    {
+        Rig rig;
+        rig.manager->findChild<QTimer *>(QStringLiteral("TxErrorTimer"))->stop();
+        QVERIFY(rig.choose(QStringLiteral("zmA")));
+        rig.changes.clear();
+        bool openAfterTick = false;
+        // As a modal box inside the reply handler would: the event loop runs
+        // on while the receive thread waits for the handler to return.
+        rig.duringReply = [&] {
+            rig.a.closeMaster();
+            QTRY_VERIFY(rig.manager->TxErrorPending());
+            rig.manager->TxErrorTimerTick();
+            openAfterTick = rig.device.Active();
+        };
+        QVERIFY(rig.a.write("ERROR\r\n"));
+        QTRY_COMPARE(rig.replies.size(), 1);
+        QVERIFY(openAfterTick);
+        QVERIFY(rig.changes.isEmpty());
+        rig.manager->TxErrorTimerTick();
+        QVERIFY(!rig.device.Active());
+        QCOMPARE(rig.changes, QList<Change>({{false, "zmA"}}));
+    }
+
+    void deniedOpening_detailsTellToJoinDialout()
+    {
+        if (::geteuid() == 0)
+            QSKIP("root opens any device regardless of its mode");
+        Rig rig;
+        QVERIFY(::chmod(rig.b.slavePath().constData(), 0) == 0);
+        QVERIFY(rig.manager->ChoosePort("zmB"));
+        QCOMPARE(rig.prompter.boxes.size(), 1);
+        QVERIFY(rig.prompter.boxes[0].details.startsWith(qt_error_string(EACCES)));
+        QVERIFY(rig.prompter.boxes[0].details.contains(QStringLiteral("dialout")));
     }
 
     void enumerationFindsChosenPortGone_closesAndTellsFalse()

@@ -181,8 +181,7 @@ PortError errorKind(int errnum)
     case EBUSY:
     case EAGAIN: return PortError::Busy;
     case EACCES:
-    case EPERM:
-    case EROFS: return PortError::AccessDenied;
+    case EPERM: return PortError::AccessDenied;
     case ENOTTY: return PortError::NotSerial;
     case EIO:
     case ENODEV:
