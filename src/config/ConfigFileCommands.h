@@ -33,6 +33,7 @@ public:
     void setOpenPathChooser(PathChooser chooser) { m_chooseOpen = std::move(chooser); }
     void setSavePathChooser(PathChooser chooser) { m_chooseSave = std::move(chooser); }
     void setIniPath(const QString &iniPath) { m_iniPath = iniPath; }
+    void setPrompter(zm::IPrompter *prompter) { m_prompter = prompter; }
 
     RecentFiles &recentFiles() { return m_recent; }
     // The name the save dialog offers next.

@@ -9,6 +9,7 @@
 #include <sys/types.h>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -130,6 +131,18 @@ bool VirtualPort::open(const QString &name, QString *error)
     m_link = link;
     m_replaced = replaced;
     return true;
+}
+
+void VirtualPort::releaseAbandonedExclusive() const
+{
+    if (m_slave < 0)
+        return;
+    if (::flock(m_slave, LOCK_EX | LOCK_NB) != 0)
+        return; // a client has the port open
+    int exclusive = 0;
+    if (::ioctl(m_slave, TIOCGEXCL, &exclusive) == 0 && exclusive)
+        ::ioctl(m_slave, TIOCNXCL);
+    ::flock(m_slave, LOCK_UN);
 }
 
 int VirtualPort::unreadBytes() const

@@ -24,6 +24,10 @@ public:
     int masterFd() const { return m_master; }
     // Bytes written to the master that nobody has read from the slave side yet.
     int unreadBytes() const;
+    // A real tty forgets TIOCEXCL when its last user closes it; our own slave
+    // fd keeps the pty open, so a client that died without clearing the flag
+    // would lock everyone out. When no client holds its lock, clear the flag.
+    void releaseAbandonedExclusive() const;
     QString devicePath() const { return m_device; }
     QString linkPath() const { return m_link; }
     // Set when open() replaced a link of the same name left by another run.

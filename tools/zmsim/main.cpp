@@ -92,6 +92,7 @@ public:
     int run()
     {
         for (;;) {
+            m_port.releaseAbandonedExclusive();
             pollfd fds[2] = {{m_signalFd, POLLIN, 0}, {m_port.masterFd(), POLLIN, 0}};
             if (::poll(fds, 2, timeoutMs()) < 0) {
                 if (errno == EINTR)
@@ -205,12 +206,14 @@ private:
             m_log.note(QStringLiteral("cannot store the settings in %1: %2").arg(m_config.statePath, file.errorString()));
     }
 
+    static constexpr int kIdleCheckMs = 500; // how soon an abandoned port is freed
+
     int timeoutMs() const
     {
         if (m_hangUpSince)
             return int(kHangUpCheck.count());
         if (m_out.empty())
-            return -1;
+            return kIdleCheckMs;
         const auto wait = std::chrono::ceil<std::chrono::milliseconds>(m_out.front().due - Clock::now());
         return int(std::max<std::chrono::milliseconds::rep>(wait.count(), 0));
     }

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/Application.h"
+
+#include <QMessageBox>
+#include <exception>
+
+ZmApplication::ZmApplication(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("zmconf"));
+    setApplicationVersion(QStringLiteral(ZM_VERSION));
+    setOrganizationName(QString());
+    setOrganizationDomain(QString());
+}
+
+bool ZmApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &e) {
+        showException(e.what());
+    } catch (...) {
+        showException("unknown exception");
+    }
+    return false;
+}
+
+void ZmApplication::showException(const char *what)
+{
+    QMessageBox box(QMessageBox::Critical, applicationName(), QString::fromLocal8Bit(what), QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}

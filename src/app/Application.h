@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QApplication>
+
+// An exception that escapes an event handler is shown in a standard error
+// box and the message loop goes on.
+class ZmApplication : public QApplication {
+public:
+    ZmApplication(int &argc, char **argv);
+    bool notify(QObject *receiver, QEvent *event) override;
+    static void showException(const char *what);
+};

@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "app/GuiPrompter.h"
+#include "app/ProgramState.h"
+#include "dialogue/DialogueHost.h"
+#include "dialogue/ModemDialogue.h"
+#include "params/ParamSet.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <memory>
+
+class QAction;
+class QActionGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QTableWidget;
+class QTimer;
+class TCommDevice;
+class TSerialDevice;
+class ConfigFileCommands;
+class TTerminalForm;
+namespace zm {
+class RadioGroup;
+class SpinEdit;
+} // namespace zm
+
+// The main window: every control the two models bind, the dialogue buttons,
+// the menus and the nine-panel status bar, in a fixed 578 × 424 client area.
+// It carries the modem dialogue (as its host) and owns the send timer, the
+// serial component and, from the first show on, the port manager.
+class TConfForm : public QMainWindow, public IDialogueHost {
+    Q_OBJECT
+public:
+    explicit TConfForm(ProgramState &state, QWidget *parent = nullptr);
+    ~TConfForm() override;
+
+    // The terminal window is created right after this one.
+    void setTerminal(TTerminalForm *terminal);
+    // Opens this port at the first show, as if picked in " Порт ".
+    void setStartPort(const QString &name) { m_startPort = name; }
+    // Closes the port and drops the port manager; called once the event loop has ended.
+    void shutdown();
+
+    ModemDialogue &dialogue() { return *m_dialogue; }
+    ProgramState &state() { return m_state; }
+    zm::IPrompter &prompter() { return *m_prompter; }
+    void setPrompter(zm::IPrompter *prompter); // tests script the boxes
+    const ParamControls &paramControls() const { return m_controls; }
+    TSerialDevice *serialDevice() const { return m_serial.get(); }
+    ConfigFileCommands *configCommands() const { return m_config; }
+    QTimer *sendTimer() const { return ModemSendTimer; }
+
+    // Handlers with their design names.
+    void FormShow();
+    void ConfFormClose();
+    void Item_ExitClick();
+    void AboutItemClick();
+    void ModemZM21Click();
+    void ModemZM23Click();
+    void OnModemSendTimer();
+
+    // IDialogueHost
+    void startSendTimer() override;
+    void stopSendTimer() override;
+    void requestQuit() override;
+    void setMainWindowEnabled(bool enabled) override;
+    void setModemMenuEnabled(bool enabled) override;
+    void showStatus(const QString &text, const QColor &colour) override;
+    void showProgress(bool visible, int position) override;
+    void setModelPanel(const QString &text) override;
+
+    // Controls bound to modem parameters.
+    QGroupBox *GroupBox_Analog;
+    QComboBox *VoltageInput;
+    QComboBox *VoltageOutput;
+    zm::SpinEdit *VoltageOutputSpin;
+    QComboBox *SpeedRadiochannel;
+    zm::SpinEdit *StartUpTimeEdit;
+    QGroupBox *GroupBox_Speed;
+    zm::RadioGroup *SelectUART;
+    QComboBox *SpeedUART;
+    QCheckBox *AutoRTSCTS;
+    zm::RadioGroup *ParityControl;
+    QGroupBox *GroupBox1;
+    zm::RadioGroup *ExchangeMode;
+    QComboBox *FrameSizeBox;
+    zm::RadioGroup *AddressExchange;
+    QTableWidget *AddressStringGrid;
+    // Dialogue controls.
+    QGroupBox *GroupBox_config;
+    QPushButton *ButtonReset;
+    QPushButton *ButtonRead;
+    QPushButton *ButtonWrite;
+    QPushButton *ExitCommandModeButton;
+    QLineEdit *StatusLabel;
+    QProgressBar *WriteProgress;
+    QStatusBar *StatusBar;
+    QLabel *Panels[9];
+    // Menus.
+    QMenu *MenuItem;
+    QAction *Item_Open;
+    QAction *Item_Save;
+    QAction *Item_Exit;
+    QMenu *FilesItem;
+    QMenu *CommPorts;
+    QMenu *Modems;
+    QAction *_ZM21;
+    QAction *_ZM23;
+    QAction *Terminal;
+    QAction *AboutItem;
+    QTimer *ModemSendTimer;
+    TCommDevice *CommDevice;
+
+    static constexpr int kPanelWidths[9] = {30, 90, 5, 65, 75, 5, 65, 150, 100};
+    static constexpr int kClientWidth = 578;
+    static constexpr int kClientHeight = 424;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void buildStatusBar();
+    void closingSteps();
+    void rebuildModel(bool zm23);
+
+    ProgramState &m_state;
+    std::unique_ptr<GuiPrompter> m_guiPrompter;
+    zm::IPrompter *m_prompter;
+    ParamControls m_controls;
+    std::unique_ptr<ModemDialogue> m_dialogue;
+    std::unique_ptr<TSerialDevice> m_serial;
+    ConfigFileCommands *m_config = nullptr;
+    TTerminalForm *m_terminal = nullptr;
+    QString m_startPort;
+    bool m_shown = false;
+    bool m_quitRequested = false;
+};

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/Application.h"
+#include "app/ConfForm.h"
+#include "app/ProgramState.h"
+#include "terminal/TerminalForm.h"
+
+#include <QCommandLineParser>
+#include <exception>
+#include <memory>
+
+int main(int argc, char **argv)
+{
+    ZmApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Configurator for ZM-21 and ZM-23 radio modems."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption portOption(
+        QStringLiteral("port"), QStringLiteral("Open serial port <name> at start (e.g. ttyUSB0)."),
+        QStringLiteral("name"));
+    parser.addOption(portOption);
+    parser.process(app);
+
+    try {
+        auto state = std::make_unique<ProgramState>();
+        auto form = std::make_unique<TConfForm>(*state);
+        auto terminal = std::make_unique<TTerminalForm>(form.get(), state->Terminal);
+        form->setTerminal(terminal.get());
+        if (parser.isSet(portOption))
+            form->setStartPort(parser.value(portOption));
+        form->show();
+        app.exec();
+        // Windows go first, then the program-wide state.
+        form->shutdown();
+        terminal.reset();
+        form.reset();
+        state.reset();
+    } catch (const std::exception &e) {
+        ZmApplication::showException(e.what());
+    } catch (...) {
+        ZmApplication::showException("unknown exception");
+    }
+    return 0;
+}
