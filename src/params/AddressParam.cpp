@@ -176,8 +176,8 @@ QRect cellRectFor(QTableWidget *grid, QWidget *editorParentWidget, int row, int 
 {
     QRect r = grid->visualRect(grid->model()->index(row - 1, column));
     const QPoint topLeft = editorParentWidget == grid
-        ? grid->viewport()->mapTo(grid, r.topLeft())
-        : grid->viewport()->mapTo(editorParentWidget, r.topLeft());
+                               ? grid->viewport()->mapTo(grid, r.topLeft())
+                               : grid->viewport()->mapTo(editorParentWidget, r.topLeft());
     r.moveTopLeft(topLeft);
     return r;
 }
@@ -287,8 +287,7 @@ TAddress::TAddress(QTableWidget *grid, zm::RadioGroup *modeGroup, zm::IPrompter 
         if (quiet_ == 0)
             gridCellChosen(row + 1);
     });
-    QObject::connect(modeGroup, &zm::RadioGroup::itemClicked, hooks,
-                     [this](int item) { modeClicked(item); });
+    QObject::connect(modeGroup, &zm::RadioGroup::itemClicked, hooks, [this](int item) { modeClicked(item); });
     modeGroup->setToolTip(QString::fromUtf8("Разрешение сетевого обмена"));
 
     QLineEdit *ed = makeAddressEditor(grid);
@@ -360,8 +359,8 @@ int TAddress::AddAddress(int n)
     }
     if (!addresses[n]) {
         if (count == maxCount) {
-            tell(prompter_, QString::fromUtf8(kLimitMessage) + QString::number(maxCount),
-                 kZM21Caption, zm::MsgPlain);
+            tell(prompter_, QString::fromUtf8(kLimitMessage) + QString::number(maxCount), kZM21Caption,
+                 zm::MsgPlain);
             return 0;
         }
         addresses[n] = 1;
@@ -428,8 +427,8 @@ void TAddress::ParseText(const char *text, const unsigned *length)
                 ++digits;
                 ++i;
             }
-            if (digits > 0 && value >= kLowest && value <= kHighest && !addresses[value]
-                && count < maxCount) {
+            if (digits > 0 && value >= kLowest && value <= kHighest && !addresses[value] &&
+                count < maxCount) {
                 addresses[value] = 1;
                 ++count;
             }
@@ -661,8 +660,7 @@ int TZM23Address::ShowList(int address)
             continue;
         const int code = speeds[n] - 1;
         setCellText(grid, r, 0, QString::number(n));
-        setCellText(grid, r, 1,
-                    code < kSpeedCount ? QString::fromLatin1(kSpeedTexts[code]) : QString());
+        setCellText(grid, r, 1, code < kSpeedCount ? QString::fromLatin1(kSpeedTexts[code]) : QString());
         if (n == address)
             rowOfAddress = r;
         ++r;
@@ -694,8 +692,8 @@ int TZM23Address::AddAddress(int n)
     }
     if (!speeds[n]) {
         if (count == maxCount) {
-            tell(prompter_, QString::fromUtf8(kLimitMessage) + QString::number(maxCount),
-                 kZM23Caption, zm::MsgError);
+            tell(prompter_, QString::fromUtf8(kLimitMessage) + QString::number(maxCount), kZM23Caption,
+                 zm::MsgError);
             return 0;
         }
         speeds[n] = 1;

@@ -31,21 +31,27 @@ TModemParam::~TModemParam()
         delete w.data();
 }
 
-void TModemParam::SelectByText(const QByteArray &) {}
+void TModemParam::SelectByText(const QByteArray &)
+{
+}
 
 QByteArray TModemParam::GetValueText() const
 {
     return QByteArray();
 }
 
-void TModemParam::SelectByCode(int) {}
+void TModemParam::SelectByCode(int)
+{
+}
 
 QByteArray TModemParam::GetCommand() const
 {
     return QByteArrayLiteral("0");
 }
 
-void TModemParam::ControlChanged() {}
+void TModemParam::ControlChanged()
+{
+}
 
 TModemParam *TModemParam::boundTo(const QObject *control)
 {

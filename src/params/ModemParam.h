@@ -29,8 +29,8 @@ struct ParamValue {
 // is never shown, so the value still lives, is read, written and saved.
 class TModemParam {
 public:
-    TModemParam(const char *description, const char *letters, const ParamValue *values,
-                int defaultIndex, int count);
+    TModemParam(const char *description, const char *letters, const ParamValue *values, int defaultIndex,
+                int count);
     virtual ~TModemParam();
     TModemParam(const TModemParam &) = delete;
     TModemParam &operator=(const TModemParam &) = delete;

@@ -69,9 +69,8 @@ int leadingNumber(const char *text)
 
 } // namespace
 
-TComboBoxParam::TComboBoxParam(const char *description, const char *letters,
-                               const ParamValue *values, int defaultIndex, int count,
-                               QComboBox *control, QWidget *substituteParent)
+TComboBoxParam::TComboBoxParam(const char *description, const char *letters, const ParamValue *values,
+                               int defaultIndex, int count, QComboBox *control, QWidget *substituteParent)
     : TModemParam(description, letters, values, defaultIndex, count)
 {
     if (control == nullptr) {
@@ -128,8 +127,7 @@ void TComboBoxParam::ControlChanged()
 
 TExpandComboBoxParam::TExpandComboBoxParam(const char *description, const char *letters,
                                            const ParamValue *values, int defaultIndex, int count,
-                                           QComboBox *control, QComboBox *partner,
-                                           QWidget *substituteParent)
+                                           QComboBox *control, QComboBox *partner, QWidget *substituteParent)
     : TComboBoxParam(description, letters, values, defaultIndex, count, control, substituteParent)
     , partner(partner)
 {
@@ -147,9 +145,9 @@ void TExpandComboBoxParam::ControlChanged()
         other->ControlChanged();
 }
 
-TRadioGroupParam::TRadioGroupParam(const char *description, const char *letters,
-                                   const ParamValue *values, int defaultIndex, int count,
-                                   zm::RadioGroup *control, QWidget *substituteParent)
+TRadioGroupParam::TRadioGroupParam(const char *description, const char *letters, const ParamValue *values,
+                                   int defaultIndex, int count, zm::RadioGroup *control,
+                                   QWidget *substituteParent)
     : TModemParam(description, letters, values, defaultIndex, count)
 {
     if (control == nullptr) {
@@ -160,8 +158,7 @@ TRadioGroupParam::TRadioGroupParam(const char *description, const char *letters,
     control->setItems(itemTexts(values, count));
     control->setTitle(uiText(description));
     control->setItemIndex(defaultIndex);
-    QObject::connect(control, &zm::RadioGroup::itemClicked, attachTo(control),
-                     [this] { ControlChanged(); });
+    QObject::connect(control, &zm::RadioGroup::itemClicked, attachTo(control), [this] { ControlChanged(); });
 }
 
 TRadioGroupParam::~TRadioGroupParam()
@@ -203,9 +200,8 @@ void TRadioGroupParam::ControlChanged()
 }
 
 TRadioGroupExpandParam::TRadioGroupExpandParam(const char *description, const char *letters,
-                                               const ParamValue *values, int defaultIndex,
-                                               int count, zm::RadioGroup *control,
-                                               QWidget *dependent, int enablingIndex,
+                                               const ParamValue *values, int defaultIndex, int count,
+                                               zm::RadioGroup *control, QWidget *dependent, int enablingIndex,
                                                QWidget *substituteParent)
     : TModemParam(description, letters, values, defaultIndex, count)
     , enablingIndex(enablingIndex)
@@ -220,8 +216,7 @@ TRadioGroupExpandParam::TRadioGroupExpandParam(const char *description, const ch
     }
     this->control = control;
     this->dependent = dependent;
-    QObject::connect(control, &zm::RadioGroup::itemClicked, attachTo(control),
-                     [this] { ControlChanged(); });
+    QObject::connect(control, &zm::RadioGroup::itemClicked, attachTo(control), [this] { ControlChanged(); });
     control->setItems(itemTexts(values, count));
     control->setTitle(uiText(description));
     control->setItemIndex(defaultIndex);
@@ -277,9 +272,8 @@ void TRadioGroupExpandParam::ControlChanged()
     applyEnabling();
 }
 
-TCheckBoxParam::TCheckBoxParam(const char *description, const char *letters,
-                               const ParamValue *values, int defaultIndex, int count,
-                               QCheckBox *control, QWidget *substituteParent)
+TCheckBoxParam::TCheckBoxParam(const char *description, const char *letters, const ParamValue *values,
+                               int defaultIndex, int count, QCheckBox *control, QWidget *substituteParent)
     : TModemParam(description, letters, values, defaultIndex, count)
 {
     if (control == nullptr) {
@@ -333,9 +327,8 @@ void TCheckBoxParam::ControlChanged()
         index = control->isChecked() ? 1 : 0;
 }
 
-TSpinEditParam::TSpinEditParam(const char *description, const char *letters,
-                               const ParamValue *values, int defaultIndex, int count,
-                               zm::SpinEdit *control, QWidget *substituteParent)
+TSpinEditParam::TSpinEditParam(const char *description, const char *letters, const ParamValue *values,
+                               int defaultIndex, int count, zm::SpinEdit *control, QWidget *substituteParent)
     : TModemParam(description, letters, values, defaultIndex, count)
 {
     if (control == nullptr) {
@@ -418,8 +411,8 @@ void TSpinEditParam::snap()
     const double r = std::fmod(static_cast<double>(v), step);
     if (r >= step * 0.5 && index < maxValue_ / step)
         ++index;
-    control->setValue(static_cast<int>(qBoundLL(
-        minValue_, static_cast<long long>(index) * increment_, maxValue_)));
+    control->setValue(
+        static_cast<int>(qBoundLL(minValue_, static_cast<long long>(index) * increment_, maxValue_)));
     applyOverlay();
 }
 
@@ -445,8 +438,8 @@ void TSpinEditParam::SelectByCode(int code)
 {
     index = code;
     if (control)
-        control->setValue(static_cast<int>(qBoundLL(
-            minValue_, static_cast<long long>(code) * increment_, maxValue_)));
+        control->setValue(
+            static_cast<int>(qBoundLL(minValue_, static_cast<long long>(code) * increment_, maxValue_)));
     applyOverlay();
 }
 

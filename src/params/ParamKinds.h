@@ -26,9 +26,8 @@ class SpinEdit;
 // A pick-only combo box; item i stands for values[i].
 class TComboBoxParam : public TModemParam {
 public:
-    TComboBoxParam(const char *description, const char *letters, const ParamValue *values,
-                   int defaultIndex, int count, QComboBox *control,
-                   QWidget *substituteParent = nullptr);
+    TComboBoxParam(const char *description, const char *letters, const ParamValue *values, int defaultIndex,
+                   int count, QComboBox *control, QWidget *substituteParent = nullptr);
     ~TComboBoxParam() override;
 
     void SelectByText(const QByteArray &text) override;
@@ -56,9 +55,8 @@ public:
 
 class TRadioGroupParam : public TModemParam {
 public:
-    TRadioGroupParam(const char *description, const char *letters, const ParamValue *values,
-                     int defaultIndex, int count, zm::RadioGroup *control,
-                     QWidget *substituteParent = nullptr);
+    TRadioGroupParam(const char *description, const char *letters, const ParamValue *values, int defaultIndex,
+                     int count, zm::RadioGroup *control, QWidget *substituteParent = nullptr);
     ~TRadioGroupParam() override;
 
     void SelectByText(const QByteArray &text) override;
@@ -75,9 +73,8 @@ public:
 class TRadioGroupExpandParam : public TModemParam {
 public:
     TRadioGroupExpandParam(const char *description, const char *letters, const ParamValue *values,
-                           int defaultIndex, int count, zm::RadioGroup *control,
-                           QWidget *dependent, int enablingIndex,
-                           QWidget *substituteParent = nullptr);
+                           int defaultIndex, int count, zm::RadioGroup *control, QWidget *dependent,
+                           int enablingIndex, QWidget *substituteParent = nullptr);
     ~TRadioGroupExpandParam() override;
 
     void SelectByText(const QByteArray &text) override;
@@ -98,9 +95,8 @@ private:
 // any third (greyed) state the box had: afterwards it is only ticked or clear.
 class TCheckBoxParam : public TModemParam {
 public:
-    TCheckBoxParam(const char *description, const char *letters, const ParamValue *values,
-                   int defaultIndex, int count, QCheckBox *control,
-                   QWidget *substituteParent = nullptr);
+    TCheckBoxParam(const char *description, const char *letters, const ParamValue *values, int defaultIndex,
+                   int count, QCheckBox *control, QWidget *substituteParent = nullptr);
     ~TCheckBoxParam() override;
 
     // Takes the argument as a flag: ticked when it is not null.
@@ -121,9 +117,8 @@ public:
 // each step click: halves go up, never past the top.
 class TSpinEditParam : public TModemParam {
 public:
-    TSpinEditParam(const char *description, const char *letters, const ParamValue *values,
-                   int defaultIndex, int count, zm::SpinEdit *control,
-                   QWidget *substituteParent = nullptr);
+    TSpinEditParam(const char *description, const char *letters, const ParamValue *values, int defaultIndex,
+                   int count, zm::SpinEdit *control, QWidget *substituteParent = nullptr);
     ~TSpinEditParam() override;
 
     void SelectByText(const QByteArray &text) override;

@@ -20,13 +20,27 @@ const ParamValue ZM21SpeedUART[15] = {
 };
 const ParamValue ZM21SpeedRadio[3] = {{"1200", 0}, {"2400", 1}, {"4800", 2}};
 const ParamValue ZM21VoltageInput[10] = {
-    {"Соответствует радиостанции", 0}, {"40", 1},   {"250", 2},  {"400", 3},  {"600", 4},
-    {"775", 5},                        {"1000", 6}, {"1250", 7}, {"1500", 8}, {"2000", 9},
+    {"Соответствует радиостанции", 0},
+    {"40", 1},
+    {"250", 2},
+    {"400", 3},
+    {"600", 4},
+    {"775", 5},
+    {"1000", 6},
+    {"1250", 7},
+    {"1500", 8},
+    {"2000", 9},
 };
 const ParamValue ZM21VoltageOutput[10] = {
-    {"Соответствует радиостанции", 0}, {"850 (1700)", 1}, {"450 (900)", 2},
-    {"325 (650)", 3},                  {"250 (600)", 4},  {"200 (400)", 5},
-    {"175 (350)", 6},                  {"150 (300)", 7},  {"130 (260)", 8},
+    {"Соответствует радиостанции", 0},
+    {"850 (1700)", 1},
+    {"450 (900)", 2},
+    {"325 (650)", 3},
+    {"250 (600)", 4},
+    {"200 (400)", 5},
+    {"175 (350)", 6},
+    {"150 (300)", 7},
+    {"130 (260)", 8},
     {"100 (200)", 9},
 };
 const ParamValue ZM21FrameSize[5] = {{"16", 0}, {"32", 1}, {"64", 2}, {"128", 3}, {"250", 4}};
@@ -34,19 +48,16 @@ const ParamValue ExchangeMode[2] = {{"\"Прозрачный режим\"", 0}, 
 const ParamValue ZM21Interface[2] = {{"RS-485", 0}, {"RS-232", 1}};
 const ParamValue ZM21Parity[3] = {
     {"Проверка отсутствует", 0}, {"Проверка четности", 1}, {"Проверка нечетности", 2}};
-const ParamValue RtsCts[2] = {
-    {"Управление RTS/CTS выключено", 0}, {"Управление RTS/CTS включено", 1}};
+const ParamValue RtsCts[2] = {{"Управление RTS/CTS выключено", 0}, {"Управление RTS/CTS включено", 1}};
 // "вкючена" is the text the modem's users know; it stays as it is.
 const ParamValue ZM21ErrorControl[2] = {{"Проверка выключена", 0}, {"Проверка вкючена", 1}};
 const ParamValue ZM21OperatingTime[2] = {{"0", 0}, {"255", 255}};
 const ParamValue StartUpTime[3] = {{"0", 0}, {"1260", 63}, {"Соответствует радиостанции", 0}};
 
-const ParamValue ZM23SpeedUART[6] = {
-    {"2400", 0}, {"4800", 1}, {"9600", 2}, {"19200", 3}, {"38400", 5}, {"57600", 4}};
-const ParamValue ZM23SpeedRadio[5] = {
-    {"300", 3}, {"1200", 0}, {"2400", 1}, {"4800", 2}, {"9600", 4}};
-const ParamValue ZM23VoltageOutput[3] = {
-    {"0", 0}, {"500", 50}, {"Соответствует радиостанции", 0}};
+const ParamValue ZM23SpeedUART[6] = {{"2400", 0},  {"4800", 1},  {"9600", 2},
+                                     {"19200", 3}, {"38400", 5}, {"57600", 4}};
+const ParamValue ZM23SpeedRadio[5] = {{"300", 3}, {"1200", 0}, {"2400", 1}, {"4800", 2}, {"9600", 4}};
+const ParamValue ZM23VoltageOutput[3] = {{"0", 0}, {"500", 50}, {"Соответствует радиостанции", 0}};
 // Both texts begin with the Latin letter c (0x63), not the Cyrillic one.
 const ParamValue ZM23Exchange[2] = {{"cо всеми", 0}, {"c адресным листом", 1}};
 
@@ -71,8 +82,7 @@ const char *const kUartTime = "Время работы последовател�
 const char *const kStartUp = "Время включения радиостанции";
 const char *const kExchangePermission = "Разрешение обмена";
 
-template <std::size_t N>
-constexpr int countOf(const ParamValue (&)[N])
+template <std::size_t N> constexpr int countOf(const ParamValue (&)[N])
 {
     return static_cast<int>(N);
 }
@@ -120,39 +130,35 @@ void BuildZM21Params(ParamSet &set, const ParamControls &c)
 
     QWidget *const sub = c.substituteParent;
     auto &p = set.ModemParams;
-    p[0] = std::make_unique<TComboBoxParam>(kSerialSpeed, "*B", ZM21SpeedUART,
-                                            8, countOf(ZM21SpeedUART), c.SpeedUART, sub);
-    p[1] = std::make_unique<TComboBoxParam>(kRadioSpeed, "*R", ZM21SpeedRadio, 0,
-                                            countOf(ZM21SpeedRadio), c.SpeedRadiochannel, sub);
+    p[0] = std::make_unique<TComboBoxParam>(kSerialSpeed, "*B", ZM21SpeedUART, 8, countOf(ZM21SpeedUART),
+                                            c.SpeedUART, sub);
+    p[1] = std::make_unique<TComboBoxParam>(kRadioSpeed, "*R", ZM21SpeedRadio, 0, countOf(ZM21SpeedRadio),
+                                            c.SpeedRadiochannel, sub);
     p[2] = std::make_unique<TExpandComboBoxParam>(kVoltageIn, "*H", ZM21VoltageInput, 0,
-                                                  countOf(ZM21VoltageInput), c.VoltageInput,
-                                                  c.VoltageOutput, sub);
+                                                  countOf(ZM21VoltageInput), c.VoltageInput, c.VoltageOutput,
+                                                  sub);
     p[3] = std::make_unique<TExpandComboBoxParam>(kVoltageOut, "*G", ZM21VoltageOutput, 0,
-                                                  countOf(ZM21VoltageOutput), c.VoltageOutput,
-                                                  c.VoltageInput, sub);
-    p[4] = std::make_unique<TComboBoxParam>(kFrameSize, "*N", ZM21FrameSize, 4,
-                                            countOf(ZM21FrameSize), c.FrameSizeBox, sub);
-    p[5] = std::make_unique<TRadioGroupExpandParam>(kExchangeMode, "*M", ExchangeMode, 0,
-                                                    countOf(ExchangeMode), c.ExchangeMode,
-                                                    c.FrameSizeBox, 0, sub);
-    p[6] = std::make_unique<TRadioGroupExpandParam>(kInterface, "*D", ZM21Interface, 1,
-                                                    countOf(ZM21Interface), c.SelectUART,
-                                                    c.AutoRTSCTS, 1, sub);
+                                                  countOf(ZM21VoltageOutput), c.VoltageOutput, c.VoltageInput,
+                                                  sub);
+    p[4] = std::make_unique<TComboBoxParam>(kFrameSize, "*N", ZM21FrameSize, 4, countOf(ZM21FrameSize),
+                                            c.FrameSizeBox, sub);
+    p[5] = std::make_unique<TRadioGroupExpandParam>(
+        kExchangeMode, "*M", ExchangeMode, 0, countOf(ExchangeMode), c.ExchangeMode, c.FrameSizeBox, 0, sub);
+    p[6] = std::make_unique<TRadioGroupExpandParam>(
+        kInterface, "*D", ZM21Interface, 1, countOf(ZM21Interface), c.SelectUART, c.AutoRTSCTS, 1, sub);
     p[7] = std::make_unique<TRadioGroupParam>(kParity, "*P", ZM21Parity, 0, countOf(ZM21Parity),
                                               c.ParityControl, sub);
-    p[8] = std::make_unique<TCheckBoxParam>(kRtsCts, "*F", RtsCts, 0, countOf(RtsCts),
-                                            c.AutoRTSCTS, sub);
+    p[8] = std::make_unique<TCheckBoxParam>(kRtsCts, "*F", RtsCts, 0, countOf(RtsCts), c.AutoRTSCTS, sub);
     p[9] = std::make_unique<TCheckBoxParam>(kErrorControl, "*E", ZM21ErrorControl, 1,
                                             countOf(ZM21ErrorControl), nullptr, sub);
-    p[10] = std::make_unique<TSpinEditParam>(kTxTime, "*K", ZM21OperatingTime, 0,
-                                             countOf(ZM21OperatingTime), nullptr, sub);
+    p[10] = std::make_unique<TSpinEditParam>(kTxTime, "*K", ZM21OperatingTime, 0, countOf(ZM21OperatingTime),
+                                             nullptr, sub);
     p[11] = std::make_unique<TSpinEditParam>(kUartTime, "*L", ZM21OperatingTime, 0,
                                              countOf(ZM21OperatingTime), nullptr, sub);
     p[12] = std::make_unique<TSpinEditParam>(kStartUp, "*T", StartUpTime, 0, countOf(StartUpTime),
                                              c.StartUpTimeEdit, sub);
 
-    set.AddressParam = std::make_unique<TAddress>(c.AddressStringGrid, c.AddressExchange,
-                                                  c.prompter, sub);
+    set.AddressParam = std::make_unique<TAddress>(c.AddressStringGrid, c.AddressExchange, c.prompter, sub);
 }
 
 void BuildZM23Params(ParamSet &set, const ParamControls &c)
@@ -173,18 +179,17 @@ void BuildZM23Params(ParamSet &set, const ParamControls &c)
 
     QWidget *const sub = c.substituteParent;
     auto &p = set.ModemParams;
-    p[0] = std::make_unique<TComboBoxParam>(kSerialSpeed, "*B", ZM23SpeedUART, 2,
-                                            countOf(ZM23SpeedUART), c.SpeedUART, sub);
-    p[1] = std::make_unique<TComboBoxParam>(kRadioSpeed, "*R", ZM23SpeedRadio, 1,
-                                            countOf(ZM23SpeedRadio), c.SpeedRadiochannel, sub);
+    p[0] = std::make_unique<TComboBoxParam>(kSerialSpeed, "*B", ZM23SpeedUART, 2, countOf(ZM23SpeedUART),
+                                            c.SpeedUART, sub);
+    p[1] = std::make_unique<TComboBoxParam>(kRadioSpeed, "*R", ZM23SpeedRadio, 1, countOf(ZM23SpeedRadio),
+                                            c.SpeedRadiochannel, sub);
     p[3] = std::make_unique<TSpinEditParam>(kVoltageOut, "*G", ZM23VoltageOutput, 0,
                                             countOf(ZM23VoltageOutput), c.VoltageOutputSpin, sub);
     p[4] = std::make_unique<TRadioGroupParam>(kExchangePermission, "*V", ZM23Exchange, 0,
                                               countOf(ZM23Exchange), c.AddressExchange, sub);
-    p[5] = std::make_unique<TRadioGroupParam>(kExchangeMode, "*M", ExchangeMode, 0,
-                                              countOf(ExchangeMode), c.ExchangeMode, sub);
-    p[8] = std::make_unique<TCheckBoxParam>(kRtsCts, "*F", RtsCts, 1, countOf(RtsCts),
-                                            c.AutoRTSCTS, sub);
+    p[5] = std::make_unique<TRadioGroupParam>(kExchangeMode, "*M", ExchangeMode, 0, countOf(ExchangeMode),
+                                              c.ExchangeMode, sub);
+    p[8] = std::make_unique<TCheckBoxParam>(kRtsCts, "*F", RtsCts, 1, countOf(RtsCts), c.AutoRTSCTS, sub);
     p[12] = std::make_unique<TSpinEditParam>(kStartUp, "*T", StartUpTime, 0, countOf(StartUpTime),
                                              c.StartUpTimeEdit, sub);
 

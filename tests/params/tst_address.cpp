@@ -115,23 +115,21 @@ private Q_SLOTS:
         QTest::addColumn<int>("expectedMode");
         QTest::addColumn<QStringList>("expectedRows");
 
-        QTest::newRow("#000 means every station") << QByteArray("*A#000") << QByteArray("*A#000")
-                                                  << 0 << QStringList{""};
+        QTest::newRow("#000 means every station")
+            << QByteArray("*A#000") << QByteArray("*A#000") << 0 << QStringList{""};
         QTest::newRow("repeats listed once, ascending")
-            << QByteArray("*A#12#3#12") << QByteArray("*A#3#12") << 1
-            << QStringList{"3", "12", ""};
+            << QByteArray("*A#12#3#12") << QByteArray("*A#3#12") << 1 << QStringList{"3", "12", ""};
         QTest::newRow("list ends at the next command")
             << QByteArray("ati4\r\n*B8*A#5#17#200*R0 #9\r\nOK") << QByteArray("*A#5#17#200") << 1
             << QStringList{"5", "17", "200", ""};
-        QTest::newRow("numbers outside 1-254 ignored") << QByteArray("*A#0#255#300#7")
-                                                       << QByteArray("*A#7") << 1
-                                                       << QStringList{"7", ""};
+        QTest::newRow("numbers outside 1-254 ignored")
+            << QByteArray("*A#0#255#300#7") << QByteArray("*A#7") << 1 << QStringList{"7", ""};
         QTest::newRow("a sixth digit starts no new number")
             << QByteArray("*A#000012") << QByteArray("*A#1") << 1 << QStringList{"1", ""};
         QTest::newRow("letters alone mean every station")
             << QByteArray("*A") << QByteArray("*A#000") << 0 << QStringList{""};
-        QTest::newRow("zero byte ends the list") << QByteArray("*A#5\0#17", 8) << QByteArray("*A#5")
-                                                 << 1 << QStringList{"5", ""};
+        QTest::newRow("zero byte ends the list")
+            << QByteArray("*A#5\0#17", 8) << QByteArray("*A#5") << 1 << QStringList{"5", ""};
         QTest::newRow("33rd address ignored silently")
             << QByteArray("*A" + manyAddresses(1, 33, "#")) << QByteArray("*A" + manyAddresses(1, 32, "#"))
             << 1 << QStringList{};
@@ -234,8 +232,7 @@ private Q_SLOTS:
         QTest::newRow("255 is out of range") << 0 << 255 << 0 << "Диапазон адресов 1-254";
         QTest::newRow("first address") << 0 << 100 << 1 << QString();
         QTest::newRow("already listed gives its place") << 10 << 4 << 4 << QString();
-        QTest::newRow("33rd address refused") << 32 << 200 << 0
-                                             << "Максимальное количество адресов: 32";
+        QTest::newRow("33rd address refused") << 32 << 200 << 0 << "Максимальное количество адресов: 32";
         QTest::newRow("listed one in a full list") << 32 << 32 << 32 << QString();
     }
 
@@ -317,27 +314,25 @@ private Q_SLOTS:
 
         QTest::newRow("repeat keeps first speed, 300 ignored")
             << QByteArray("A7:4 A7 A300:1") << QByteArray("A7:4 ") << QStringList{"9600", ""};
-        QTest::newRow("saved list reads back") << QByteArray("A5:0 A17:2 ")
-                                               << QByteArray("A5:0 A17:2 ")
-                                               << QStringList{"1200", "4800", ""};
+        QTest::newRow("saved list reads back")
+            << QByteArray("A5:0 A17:2 ") << QByteArray("A5:0 A17:2 ") << QStringList{"1200", "4800", ""};
         QTest::newRow("later speed of a listed address wins")
             << QByteArray("A9 A9:3") << QByteArray("A9:3 ") << QStringList{"300", ""};
-        QTest::newRow("speed digit 7 kept, cell empty") << QByteArray("A5:7") << QByteArray("A5:7 ")
-                                                        << QStringList{"", ""};
+        QTest::newRow("speed digit 7 kept, cell empty")
+            << QByteArray("A5:7") << QByteArray("A5:7 ") << QStringList{"", ""};
         QTest::newRow("A without digits: its speed belongs to nobody")
             << QByteArray("A:3 A9") << QByteArray("A9:0 ") << QStringList{"1200", ""};
         QTest::newRow("sixth digit is no speed separator")
             << QByteArray("A000012:1") << QByteArray("A1:0 ") << QStringList{"1200", ""};
-        QTest::newRow("no A empties the list") << QByteArray("*B8 OK") << QByteArray("A0 ")
-                                               << QStringList{""};
-        QTest::newRow("A0 empties the list") << QByteArray("A0 ") << QByteArray("A0 ")
-                                             << QStringList{""};
-        QTest::newRow("zero byte ends the list") << QByteArray("A5:1\0A6", 7)
-                                                 << QByteArray("A5:1 ") << QStringList{"2400", ""};
-        QTest::newRow("ends inside a number") << QByteArray("A5:1 A12") << QByteArray("A5:1 A12:0 ")
-                                              << QStringList{"2400", "1200", ""};
-        QTest::newRow("ends at the separator") << QByteArray("A12:") << QByteArray("A12:0 ")
-                                               << QStringList{"1200", ""};
+        QTest::newRow("no A empties the list")
+            << QByteArray("*B8 OK") << QByteArray("A0 ") << QStringList{""};
+        QTest::newRow("A0 empties the list") << QByteArray("A0 ") << QByteArray("A0 ") << QStringList{""};
+        QTest::newRow("zero byte ends the list")
+            << QByteArray("A5:1\0A6", 7) << QByteArray("A5:1 ") << QStringList{"2400", ""};
+        QTest::newRow("ends inside a number")
+            << QByteArray("A5:1 A12") << QByteArray("A5:1 A12:0 ") << QStringList{"2400", "1200", ""};
+        QTest::newRow("ends at the separator")
+            << QByteArray("A12:") << QByteArray("A12:0 ") << QStringList{"1200", ""};
     }
 
     void zm23_parseText_replacesListAndSpeeds()

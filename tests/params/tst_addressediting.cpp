@@ -61,11 +61,11 @@ QByteArray manyAddresses(int from, int to)
 } // namespace
 
 // Helpers check with QVERIFY/QCOMPARE; a failure there must end the test too.
-#define CHECKED(call)                                                                              \
-    do {                                                                                           \
-        call;                                                                                      \
-        if (QTest::currentTestFailed())                                                            \
-            return;                                                                                \
+#define CHECKED(call)                                                                                        \
+    do {                                                                                                     \
+        call;                                                                                                \
+        if (QTest::currentTestFailed())                                                                      \
+            return;                                                                                          \
     } while (false)
 
 class AddressEditingTest : public QObject {

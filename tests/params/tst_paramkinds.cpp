@@ -61,16 +61,15 @@ private:
     std::unique_ptr<TModemParam> makeKind(const QByteArray &kind)
     {
         if (kind == "combo")
-            return std::make_unique<TComboBoxParam>("Скорость обмена по радиоканалу", "*R",
-                                                    ZM23SpeedRadio, 1, 5, combo, window);
+            return std::make_unique<TComboBoxParam>("Скорость обмена по радиоканалу", "*R", ZM23SpeedRadio, 1,
+                                                    5, combo, window);
         if (kind == "radio")
-            return std::make_unique<TRadioGroupParam>("Контроль четности", "*P", ZM21Parity, 0, 3,
-                                                      group, window);
+            return std::make_unique<TRadioGroupParam>("Контроль четности", "*P", ZM21Parity, 0, 3, group,
+                                                      window);
         if (kind == "radioExpand")
-            return std::make_unique<TRadioGroupExpandParam>(
-                "Активный интерфейс", "*D", ZM21Interface, 1, 2, group, check, 1, window);
-        return std::make_unique<TCheckBoxParam>("Управление RTS/CTS", "*F", RtsCts, 0, 2, check,
-                                                window);
+            return std::make_unique<TRadioGroupExpandParam>("Активный интерфейс", "*D", ZM21Interface, 1, 2,
+                                                            group, check, 1, window);
+        return std::make_unique<TCheckBoxParam>("Управление RTS/CTS", "*F", RtsCts, 0, 2, check, window);
     }
 
     int shownIndex(const QByteArray &kind) const
@@ -124,24 +123,24 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("expectedCommand");
         QTest::addColumn<QString>("expectedText");
 
-        QTest::newRow("combo: code 3 is the first item 300") << QByteArray("combo") << 3 << 0
-                                                            << QByteArray("*R3") << "300";
-        QTest::newRow("combo: code 4 is the last item 9600") << QByteArray("combo") << 4 << 4
-                                                            << QByteArray("*R4") << "9600";
+        QTest::newRow("combo: code 3 is the first item 300")
+            << QByteArray("combo") << 3 << 0 << QByteArray("*R3") << "300";
+        QTest::newRow("combo: code 4 is the last item 9600")
+            << QByteArray("combo") << 4 << 4 << QByteArray("*R4") << "9600";
         QTest::newRow("combo: unknown code keeps default 1200")
             << QByteArray("combo") << 7 << 1 << QByteArray("*R0") << "1200";
         QTest::newRow("combo: absent letter (65535) keeps default")
             << QByteArray("combo") << 65535 << 1 << QByteArray("*R0") << "1200";
-        QTest::newRow("radio: code 2 is odd parity") << QByteArray("radio") << 2 << 2
-                                                    << QByteArray("*P2") << "Проверка нечетности";
+        QTest::newRow("radio: code 2 is odd parity")
+            << QByteArray("radio") << 2 << 2 << QByteArray("*P2") << "Проверка нечетности";
         QTest::newRow("radio: 65535 keeps no-check default")
             << QByteArray("radio") << 65535 << 0 << QByteArray("*P0") << "Проверка отсутствует";
-        QTest::newRow("radioExpand: code 0 is RS-485") << QByteArray("radioExpand") << 0 << 0
-                                                      << QByteArray("*D0") << "RS-485";
-        QTest::newRow("radioExpand: -1 keeps RS-232") << QByteArray("radioExpand") << -1 << 1
-                                                     << QByteArray("*D1") << "RS-232";
-        QTest::newRow("check: code 1 ticks") << QByteArray("check") << 1 << 1 << QByteArray("*F1")
-                                             << "Управление RTS/CTS включено";
+        QTest::newRow("radioExpand: code 0 is RS-485")
+            << QByteArray("radioExpand") << 0 << 0 << QByteArray("*D0") << "RS-485";
+        QTest::newRow("radioExpand: -1 keeps RS-232")
+            << QByteArray("radioExpand") << -1 << 1 << QByteArray("*D1") << "RS-232";
+        QTest::newRow("check: code 1 ticks")
+            << QByteArray("check") << 1 << 1 << QByteArray("*F1") << "Управление RTS/CTS включено";
         QTest::newRow("check: code 2 keeps the cleared box")
             << QByteArray("check") << 2 << 0 << QByteArray("*F0") << "Управление RTS/CTS выключено";
     }
@@ -171,8 +170,7 @@ private Q_SLOTS:
         QTest::newRow("combo: 9600") << QByteArray("combo") << "9600" << 4;
         QTest::newRow("combo: unknown text keeps 1200") << QByteArray("combo") << "1201" << 1;
         QTest::newRow("radio: Cyrillic item") << QByteArray("radio") << "Проверка четности" << 1;
-        QTest::newRow("radio: UTF-8 bytes are not the item") << QByteArray("radio") << QString()
-                                                              << 0;
+        QTest::newRow("radio: UTF-8 bytes are not the item") << QByteArray("radio") << QString() << 0;
     }
 
     void selectByText_takesWindows1251Text()
@@ -217,8 +215,7 @@ private Q_SLOTS:
         TRadioGroupParam r("Режим обмена", "*M", ExchangeMode, 0, 2, group, window);
         QCOMPARE(group->title(), QStringLiteral("Режим обмена"));
         QCOMPARE(group->items(),
-                 QStringList({QStringLiteral("\"Прозрачный режим\""),
-                              QStringLiteral("Буферизация кадров")}));
+                 QStringList({QStringLiteral("\"Прозрачный режим\""), QStringLiteral("Буферизация кадров")}));
         QCOMPARE(group->itemIndex(), 0);
     }
 
@@ -244,10 +241,10 @@ private Q_SLOTS:
     void linkedVoltages_firstItemInOneChoosesItInTheOther()
     {
         QFETCH(bool, operateInput);
-        TExpandComboBoxParam in("Входное напряжение интерфейса радиостанции", "*H",
-                                ZM21VoltageInput, 0, 10, combo, partnerCombo, window);
-        TExpandComboBoxParam out("Выходное напряжение интерфейса радиостанции", "*G",
-                                 ZM21VoltageOutput, 0, 10, partnerCombo, combo, window);
+        TExpandComboBoxParam in("Входное напряжение интерфейса радиостанции", "*H", ZM21VoltageInput, 0, 10,
+                                combo, partnerCombo, window);
+        TExpandComboBoxParam out("Выходное напряжение интерфейса радиостанции", "*G", ZM21VoltageOutput, 0,
+                                 10, partnerCombo, combo, window);
         in.SelectByCode(3);
         out.SelectByCode(1);
         QCOMPARE(in.GetCommand(), QByteArray("*H3"));
@@ -271,8 +268,8 @@ private Q_SLOTS:
 
     void radioGroupExpand_enablesDependentOnlyForEnablingItem()
     {
-        auto param = std::make_unique<TRadioGroupExpandParam>(
-            "Активный интерфейс", "*D", ZM21Interface, 1, 2, group, check, 1, window);
+        auto param = std::make_unique<TRadioGroupExpandParam>("Активный интерфейс", "*D", ZM21Interface, 1, 2,
+                                                              group, check, 1, window);
         QVERIFY(check->isEnabled());
         clickRadioItem(group, 0);
         QCOMPARE(param->index, 0);
@@ -374,8 +371,8 @@ private Q_SLOTS:
 
     void spinEdit_withoutSpecialEntry_neverShowsOverlay()
     {
-        TSpinEditParam param("Время работы передатчика радиостанции", "*K", ZM21OperatingTime, 0, 2,
-                             spin, window);
+        TSpinEditParam param("Время работы передатчика радиостанции", "*K", ZM21OperatingTime, 0, 2, spin,
+                             window);
         QCOMPARE(param.increment(), 1);
         QCOMPARE(spin->maximum(), 255);
         QVERIFY(param.overlay);
@@ -398,8 +395,8 @@ private Q_SLOTS:
 
     void spinEdit_selectByText_roundsHalvesUp()
     {
-        TSpinEditParam param("Выходное напряжение интерфейса радиостанции", "*G", ZM23VoltageOutput,
-                             0, 3, spin, window);
+        TSpinEditParam param("Выходное напряжение интерфейса радиостанции", "*G", ZM23VoltageOutput, 0, 3,
+                             spin, window);
         param.SelectByText("245");
         QCOMPARE(param.index, 25);
         QCOMPARE(spin->value(), 245); // left as set
@@ -409,8 +406,8 @@ private Q_SLOTS:
 
     void nullControl_usesHiddenSubstituteThatKeepsTheValue()
     {
-        auto param = std::make_unique<TCheckBoxParam>("Контроль ошибок", "*E", ZM21ErrorControl, 1,
-                                                      2, nullptr, window);
+        auto param = std::make_unique<TCheckBoxParam>("Контроль ошибок", "*E", ZM21ErrorControl, 1, 2,
+                                                      nullptr, window);
         QPointer<QCheckBox> substitute = param->control.data();
         QVERIFY(substitute);
         QCOMPARE(substitute->parentWidget(), window);
@@ -424,16 +421,15 @@ private Q_SLOTS:
 
     void destroyedParameter_leavesNoHandlerOnItsControl()
     {
-        auto first = std::make_unique<TComboBoxParam>("Скорость обмена по радиоканалу", "*R",
-                                                      ZM23SpeedRadio, 1, 5, combo, window);
+        auto first = std::make_unique<TComboBoxParam>("Скорость обмена по радиоканалу", "*R", ZM23SpeedRadio,
+                                                      1, 5, combo, window);
         QCOMPARE(TModemParam::boundTo(combo), first.get());
         first.reset();
         QCOMPARE(TModemParam::boundTo(combo), nullptr);
         combo->setFocus();
         QTest::keyClick(combo, Qt::Key_Down); // must not reach the deleted parameter
 
-        TComboBoxParam second("Скорость обмена по радиоканалу", "*R", ZM21SpeedRadio, 0, 3, combo,
-                              window);
+        TComboBoxParam second("Скорость обмена по радиоканалу", "*R", ZM21SpeedRadio, 0, 3, combo, window);
         QTest::keyClick(combo, Qt::Key_Down);
         QCOMPARE(second.index, 1);
         QCOMPARE(TModemParam::boundTo(combo), &second);
@@ -441,8 +437,8 @@ private Q_SLOTS:
 
     void destroyedSpinParameter_removesItsOverlay()
     {
-        auto param = std::make_unique<TSpinEditParam>("Время включения радиостанции", "*T",
-                                                      StartUpTime, 0, 3, spin, window);
+        auto param = std::make_unique<TSpinEditParam>("Время включения радиостанции", "*T", StartUpTime, 0, 3,
+                                                      spin, window);
         QPointer<QLineEdit> overlay = param->overlay.data();
         QVERIFY(overlay);
         param.reset();
@@ -453,8 +449,8 @@ private Q_SLOTS:
 
     void controlGoneBeforeParameter_valueStaysUsable()
     {
-        auto param = std::make_unique<TComboBoxParam>("Скорость обмена по радиоканалу", "*R",
-                                                      ZM23SpeedRadio, 1, 5, combo, window);
+        auto param = std::make_unique<TComboBoxParam>("Скорость обмена по радиоканалу", "*R", ZM23SpeedRadio,
+                                                      1, 5, combo, window);
         delete combo;
         combo = nullptr;
         param->SelectByCode(4);

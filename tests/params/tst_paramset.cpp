@@ -130,9 +130,9 @@ private Q_SLOTS:
         c.AddressExchange->setItems({QStringLiteral("cо всеми"), QStringLiteral("c адресным листом")});
         c.AddressStringGrid = new QTableWidget;
         for (QWidget *w : std::initializer_list<QWidget *>{
-                 c.VoltageInput, c.VoltageOutput, c.VoltageOutputSpin, c.SpeedRadiochannel,
-                 c.StartUpTimeEdit, c.SelectUART, c.SpeedUART, c.AutoRTSCTS, c.ParityControl,
-                 c.ExchangeMode, c.FrameSizeBox, c.AddressExchange, c.AddressStringGrid})
+                 c.VoltageInput, c.VoltageOutput, c.VoltageOutputSpin, c.SpeedRadiochannel, c.StartUpTimeEdit,
+                 c.SelectUART, c.SpeedUART, c.AutoRTSCTS, c.ParityControl, c.ExchangeMode, c.FrameSizeBox,
+                 c.AddressExchange, c.AddressStringGrid})
             layout->addWidget(w);
         c.AutoRTSCTS->setTristate(true);
         c.AutoRTSCTS->setCheckState(Qt::PartiallyChecked);
@@ -166,9 +166,8 @@ private Q_SLOTS:
         QVERIFY(!c.ZM23Item->isChecked());
         QVERIFY(!c.VoltageOutputSpin->isVisible());
         QVERIFY(c.VoltageOutput->isVisible());
-        for (QWidget *w : std::initializer_list<QWidget *>{c.VoltageInput, c.SelectUART,
-                                                           c.ParityControl, c.FrameSizeBox,
-                                                           c.AutoRTSCTS})
+        for (QWidget *w : std::initializer_list<QWidget *>{c.VoltageInput, c.SelectUART, c.ParityControl,
+                                                           c.FrameSizeBox, c.AutoRTSCTS})
             QVERIFY(w->isEnabled());
         QCOMPARE(c.AutoRTSCTS->checkState(), Qt::Unchecked);
         QCOMPARE(c.SpeedUART->currentText(), QStringLiteral("9600"));
@@ -302,7 +301,7 @@ private Q_SLOTS:
 
     void switchingToZM23AndBack_restoresEveryZM21Default()
     {
-        const int changes[][2] = {{0, 13}, {1, 2}, {2, 5}, {3, 7}, {4, 1}, {5, 1}, {6, 0},
+        const int changes[][2] = {{0, 13}, {1, 2}, {2, 5}, {3, 7},  {4, 1},  {5, 1},  {6, 0},
                                   {7, 2},  {8, 1}, {9, 0}, {10, 9}, {11, 4}, {12, 30}};
         for (const auto &change : changes)
             slot(change[0])->SelectByCode(change[1]);

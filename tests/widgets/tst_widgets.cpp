@@ -18,8 +18,8 @@ void clickStepButton(zm::SpinEdit *spin, QStyle::SubControl button)
     QStyleOptionSpinBox opt;
     opt.initFrom(spin);
     opt.frame = spin->hasFrame();
-    opt.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame
-        | QStyle::SC_SpinBoxEditField;
+    opt.subControls =
+        QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown | QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField;
     opt.buttonSymbols = spin->buttonSymbols();
     opt.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
     const QRect r = spin->style()->subControlRect(QStyle::CC_SpinBox, &opt, button, spin);
@@ -96,8 +96,7 @@ private Q_SLOTS:
     void radioGroup_setItems_replacesItemsAndChoosesNone()
     {
         group->setItemIndex(1);
-        const QStringList items{QStringLiteral("Проверка отсутствует"),
-                                QStringLiteral("Проверка четности"),
+        const QStringList items{QStringLiteral("Проверка отсутствует"), QStringLiteral("Проверка четности"),
                                 QStringLiteral("Проверка нечетности")};
         group->setItems(items);
         QCOMPARE(group->items(), items);
