@@ -285,6 +285,10 @@ void TConfForm::buildStatusBar()
     StatusBar->setSizeGripEnabled(false);
     StatusBar->setFixedHeight(kStatusBarHeight);
     setStatusBar(StatusBar);
+    // The panel widths are fixed; a slightly smaller face keeps the labels whole in them.
+    QFont small = font();
+    small.setPointSizeF(7.5);
+    StatusBar->setFont(small);
     static const char *const texts[9] = {"Порт:", "Не выбран", "", "Тип модема:", "", "", "Состояние:", "", ""};
     int x = 0;
     for (int i = 0; i < 9; ++i) {
@@ -295,7 +299,7 @@ void TConfForm::buildStatusBar()
         panel->setTextFormat(Qt::PlainText);
         if (i == 1 || i == 4)
             panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        panel->setIndent(2);
+        panel->setIndent(1);
         Panels[i] = panel;
         x += kPanelWidths[i];
     }
@@ -453,7 +457,10 @@ void TConfForm::requestQuit()
     // exit() rather than quit(): this window refuses close events while it is
     // waiting for the end, and quit() would ask it again.
     m_quitRequested = true;
-    QCoreApplication::exit(0);
+    if (m_quit)
+        m_quit();
+    else
+        QCoreApplication::exit(0);
 }
 
 void TConfForm::setMainWindowEnabled(bool enabled)

@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -47,6 +48,8 @@ public:
     void setTerminal(TTerminalForm *terminal);
     // Opens this port at the first show, as if picked in " Порт ".
     void setStartPort(const QString &name) { m_startPort = name; }
+    // How the application is ended (tests end their own event loop instead).
+    void setQuitFunction(std::function<void()> quit) { m_quit = std::move(quit); }
     // Closes the port and drops the port manager; called once the event loop has ended.
     void shutdown();
 
@@ -146,4 +149,5 @@ private:
     QString m_startPort;
     bool m_shown = false;
     bool m_quitRequested = false;
+    std::function<void()> m_quit;
 };

@@ -1,0 +1,247 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/ConfForm.h"
+#include "app/ProgramState.h"
+#include "support/RecordingPrompter.h"
+#include "terminal/TerminalForm.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/SpinEdit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+struct Rig {
+    ProgramState state;
+    std::unique_ptr<TConfForm> form;
+    std::unique_ptr<TTerminalForm> terminal;
+    zm::test::RecordingPrompter prompter;
+
+    Rig()
+    {
+        form = std::make_unique<TConfForm>(state);
+        terminal = std::make_unique<TTerminalForm>(form.get(), state.Terminal);
+        form->setTerminal(terminal.get());
+        form->setPrompter(&prompter);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+    ~Rig()
+    {
+        form->shutdown();
+        terminal.reset();
+        form.reset();
+    }
+    // Runs the event loop until the application is asked to end; returns the ms it took.
+    qint64 runUntilExit(int limitMs)
+    {
+        QEventLoop loop;
+        form->setQuitFunction([&loop] { loop.exit(0); });
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, &loop, [&loop] { loop.exit(1); });
+        watchdog.start(limitMs);
+        QElapsedTimer clock;
+        clock.start();
+        const int rc = loop.exec();
+        return rc == 0 ? clock.elapsed() : -1;
+    }
+};
+
+} // namespace
+
+class TestConfForm : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void window_titleSizeAndStartState();
+    void statusBar_panelsAndPlacedControls();
+    void voltageSpin_coversComboThreePixelsNarrower();
+    void firstTick_showsDisconnected();
+    void modelMenu_reshapesWindowAndBackRestoresDefaults();
+    void modelMenu_sameModelChangesNothing();
+    void closing_data();
+    void closing();
+    void about_showsPlainTextBox();
+};
+
+void TestConfForm::window_titleSizeAndStartState()
+{
+    Rig rig;
+    TConfForm &f = *rig.form;
+    QCOMPARE(f.windowTitle(), QStringLiteral("Конфигуратор модемов ТАРН серии ЗМ"));
+    QCOMPARE(f.width(), 578);
+    QCOMPARE(f.height() - f.menuBar()->height(), 424);
+    QCOMPARE(f.minimumSize(), f.maximumSize());
+    QVERIFY(!(f.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(f.windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(!f.ExitCommandModeButton->isVisible());
+    QCOMPARE(f.StatusLabel->text(), QStringLiteral("Модем не подключен"));
+    QVERIFY(f.StatusLabel->isReadOnly());
+    QCOMPARE(f.state().Params.ModemType, QByteArray("ZM-21"));
+    QVERIFY(f._ZM21->isChecked());
+    QVERIFY(!f.FilesItem->isEnabled()); // no recent files yet
+    QVERIFY(!f.Terminal->isEnabled());  // no port open
+    QStringList menus;
+    for (QAction *a : f.menuBar()->actions())
+        menus << a->text();
+    QCOMPARE(menus, (QStringList{" Файл ", " Последние файлы ", " Порт ", " Модем ", " Терминал ",
+                                 " О программе "}));
+    QCOMPARE(f.CommPorts->actions().value(0) ? f.CommPorts->actions().value(0)->text() : QString(),
+             QStringLiteral("Отключен"));
+}
+
+void TestConfForm::statusBar_panelsAndPlacedControls()
+{
+    Rig rig;
+    TConfForm &f = *rig.form;
+    const int h = f.StatusBar->height();
+    QCOMPARE(f.WriteProgress->parentWidget(), static_cast<QWidget *>(f.StatusBar));
+    QCOMPARE(f.WriteProgress->geometry(), QRect(485, 2, 100, h - 2));
+    QCOMPARE(f.StatusLabel->parentWidget(), static_cast<QWidget *>(f.StatusBar));
+    QCOMPARE(f.StatusLabel->geometry(), QRect(335, 2, 150, h - 2));
+    const QStringList texts{"Порт:", "Не выбран", "", "Тип модема:", "", "", "Состояние:", "", ""};
+    int x = 0;
+    for (int i = 0; i < 9; ++i) {
+        QCOMPARE(f.Panels[i]->x(), x);
+        QCOMPARE(f.Panels[i]->width(), TConfForm::kPanelWidths[i]);
+        if (i != 4)
+            QCOMPARE(f.Panels[i]->text(), texts[i]);
+        x += TConfForm::kPanelWidths[i];
+    }
+}
+
+void TestConfForm::voltageSpin_coversComboThreePixelsNarrower()
+{
+    Rig rig;
+    TConfForm &f = *rig.form;
+    QCOMPARE(f.VoltageOutputSpin->geometry(),
+             QRect(f.VoltageOutput->x(), f.VoltageOutput->y(), f.VoltageOutput->width() - 3,
+                   f.VoltageOutput->height()));
+}
+
+void TestConfForm::firstTick_showsDisconnected()
+{
+    Rig rig;
+    rig.form->OnModemSendTimer();
+    QCOMPARE(rig.form->StatusLabel->text(), QStringLiteral("Модем отключен"));
+    QCOMPARE(rig.form->StatusLabel->palette().color(QPalette::Text), QColor(128, 0, 0));
+    QCOMPARE(rig.form->Panels[4]->text(), QStringLiteral("ZM-21    - - -"));
+    QCOMPARE(rig.form->Panels[1]->text(), QStringLiteral("Не выбран"));
+    QVERIFY(!rig.form->WriteProgress->isVisible());
+}
+
+void TestConfForm::modelMenu_reshapesWindowAndBackRestoresDefaults()
+{
+    Rig rig;
+    TConfForm &f = *rig.form;
+    f.SpeedUART->setCurrentIndex(3);
+    f._ZM23->trigger();
+    QCOMPARE(f.state().Params.ModemType, QByteArray("ZM-23"));
+    QVERIFY(f._ZM23->isChecked() && !f._ZM21->isChecked());
+    QVERIFY(f.VoltageOutputSpin->isVisible());
+    QVERIFY(!f.VoltageOutput->isVisible());
+    QVERIFY(!f.VoltageInput->isEnabled());
+    QVERIFY(!f.SelectUART->isEnabled());
+    QCOMPARE(f.SelectUART->itemIndex(), 1);
+    QVERIFY(!f.ParityControl->isEnabled());
+    QVERIFY(!f.FrameSizeBox->isEnabled());
+    QVERIFY(f.AutoRTSCTS->isEnabled());
+    QCOMPARE(f.AddressStringGrid->columnCount(), 2);
+    QCOMPARE(f.SpeedUART->currentText(), QStringLiteral("9600"));
+
+    f._ZM21->trigger();
+    QCOMPARE(f.state().Params.ModemType, QByteArray("ZM-21"));
+    QVERIFY(f.VoltageOutput->isVisible());
+    QVERIFY(!f.VoltageOutputSpin->isVisible());
+    QCOMPARE(f.SpeedUART->currentText(), QStringLiteral("9600"));
+    QCOMPARE(f.SpeedRadiochannel->currentText(), QStringLiteral("1200"));
+    QCOMPARE(f.VoltageInput->currentIndex(), 0);
+    QCOMPARE(f.VoltageOutput->currentIndex(), 0);
+    QCOMPARE(f.FrameSizeBox->currentText(), QStringLiteral("250"));
+    QCOMPARE(f.ExchangeMode->itemIndex(), 0);
+    QCOMPARE(f.SelectUART->itemIndex(), 1);
+    QCOMPARE(f.ParityControl->itemIndex(), 0);
+    QCOMPARE(f.AutoRTSCTS->checkState(), Qt::Unchecked);
+    QVERIFY(f.VoltageInput->isEnabled() && f.SelectUART->isEnabled() && f.ParityControl->isEnabled());
+    QCOMPARE(f.AddressStringGrid->columnCount(), 1);
+}
+
+void TestConfForm::modelMenu_sameModelChangesNothing()
+{
+    Rig rig;
+    TConfForm &f = *rig.form;
+    TModemParam *before = f.state().Params.ModemParams[0].get();
+    f.state().Params.ModemParams[0]->SelectByCode(3);
+    f._ZM21->trigger();
+    QCOMPARE(f.state().Params.ModemParams[0].get(), before);
+    QCOMPARE(f.state().Params.ModemParams[0]->GetCommand(), QByteArray("*B3"));
+}
+
+void TestConfForm::closing_data()
+{
+    QTest::addColumn<bool>("viaMenu");
+    QTest::newRow("close button") << false;
+    QTest::newRow("menu Выход") << true;
+}
+
+void TestConfForm::closing()
+{
+    QFETCH(bool, viaMenu);
+    Rig rig;
+    TConfForm &f = *rig.form;
+    if (viaMenu)
+        f.Item_Exit->trigger();
+    else
+        QVERIFY(!f.close()); // the window refuses to close at once
+    QVERIFY(f.isVisible());
+    QVERIFY(f.state().Dialogue.Closing);
+    QCOMPARE(f.state().Dialogue.PendingCode, 64);
+    const qint64 ms = rig.runUntilExit(2000);
+    QVERIFY2(ms >= 0, "the application did not end");
+    QVERIFY2(ms <= 700, qPrintable(QString::number(ms)));
+}
+
+void TestConfForm::about_showsPlainTextBox()
+{
+    Rig rig;
+    QString text;
+    QString title;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, rig.form.get(), [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        poll.stop();
+        text = box->text();
+        title = box->windowTitle();
+        format = box->textFormat();
+        box->accept();
+    });
+    poll.start();
+    rig.form->AboutItemClick();
+    QCOMPARE(title, QStringLiteral("О программе"));
+    QCOMPARE(format, Qt::PlainText);
+    const QStringList lines = text.split('\n');
+    QCOMPARE(lines.mid(0, 7), (QStringList{" Конфигуратор модемов серии ЗМ", "              (версия 1.4)", "",
+                                           "Поддерживаемые модемы:", "ЗМ-21     (версии 1.4 и ниже)",
+                                           "ЗМ-23     (версии 1.8)", ""}));
+    QCOMPARE(lines.size(), 9);
+}
+
+QTEST_MAIN(TestConfForm)
+#include "tst_confform.moc"
