@@ -36,12 +36,6 @@ void TCommThread::Terminate()
     StopEvent.set();
 }
 
-bool TCommThread::Finished() const
-{
-    std::lock_guard g(finishedLock_);
-    return finished_;
-}
-
 void TCommThread::Body()
 {
     Execute();
@@ -72,6 +66,16 @@ void TCommThread::Synchronize(const std::function<void()> &fn)
     QMetaObject::invokeMethod(this, fn, Qt::BlockingQueuedConnection);
 }
 
+void TCommThread::Report(const HandlerSlot<TNotifyEvent> &slot)
+{
+    if (!slot)
+        return;
+    Synchronize([this, &slot] {
+        if (const TNotifyEvent h = slot.get())
+            h(this);
+    });
+}
+
 TCommTxThread::TCommTxThread(SerialPort &port, int bufferSize)
     : TCommThread(port), BufferSize(bufferSize), WriteBuffer(static_cast<size_t>(bufferSize)),
       QueueBuffer(static_cast<size_t>(bufferSize)), Room(bufferSize)
@@ -89,10 +93,7 @@ void TCommTxThread::Report(const HandlerSlot<TNotifyEvent> &slot)
         HandingOver = true;
     }
     RoomFreeCv.notify_all();
-    Synchronize([this, &slot] {
-        if (const TNotifyEvent h = slot.get())
-            h(this);
-    });
+    TCommThread::Report(slot);
     std::lock_guard g(Lock);
     HandingOver = false;
 }
@@ -209,16 +210,6 @@ TCommRxThread::TCommRxThread(SerialPort &port, int bufferSize)
 }
 
 TCommRxThread::~TCommRxThread() { Shutdown(); }
-
-void TCommRxThread::Report(const HandlerSlot<TNotifyEvent> &slot)
-{
-    if (!slot)
-        return;
-    Synchronize([this, &slot] {
-        if (const TNotifyEvent h = slot.get())
-            h(this);
-    });
-}
 
 void TCommRxThread::Execute()
 {

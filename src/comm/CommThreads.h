@@ -23,40 +23,6 @@
 using TNotifyEvent = std::function<void(QObject *Sender)>;
 using TCommEventHandler = std::function<void(QObject *Sender, TCommEvents Events)>;
 
-class TCommThread : public QObject {
-public:
-    ~TCommThread() override;
-
-    // False when the system thread could not be started.
-    bool Resume();
-    // Asks the body to leave its loop; it does so within moments.
-    void Terminate();
-    bool Finished() const;
-    // False when an event the thread needs could not be created.
-    virtual bool Valid() const { return StopEvent.valid(); }
-
-protected:
-    explicit TCommThread(zm::posix::SerialPort &port);
-    // Stops the body and waits for it; every derived destructor calls it first.
-    void Shutdown();
-    bool Terminated() const { return terminated_.load(); }
-    // Runs fn on the UI thread and returns when it has run there.
-    void Synchronize(const std::function<void()> &fn);
-    virtual void Execute() = 0;
-
-    zm::posix::SerialPort &Port;
-    const zm::posix::EventFd StopEvent;
-
-private:
-    void Body();
-
-    std::thread thread_;
-    std::atomic<bool> terminated_{false};
-    mutable std::mutex finishedLock_;
-    std::condition_variable finishedCv_;
-    bool finished_ = false;
-};
-
 // A handler slot shared by the UI thread (install, remove) and the worker (test).
 template<typename Handler>
 class HandlerSlot {
@@ -82,6 +48,42 @@ private:
     Handler handler_;
 };
 
+class TCommThread : public QObject {
+public:
+    ~TCommThread() override;
+
+    // False when the system thread could not be started.
+    bool Resume();
+    // Asks the body to leave its loop; it does so within moments.
+    void Terminate();
+    // False when an event the thread needs could not be created.
+    virtual bool Valid() const { return StopEvent.valid(); }
+
+protected:
+    explicit TCommThread(zm::posix::SerialPort &port);
+    // Stops the body and waits for it; every derived destructor calls it first.
+    void Shutdown();
+    bool Terminated() const { return terminated_.load(); }
+    // Runs fn on the UI thread and returns when it has run there.
+    void Synchronize(const std::function<void()> &fn);
+    // Runs the slot's handler on the UI thread with this thread as Sender,
+    // if it is set both before and during the hand-over.
+    void Report(const HandlerSlot<TNotifyEvent> &slot);
+    virtual void Execute() = 0;
+
+    zm::posix::SerialPort &Port;
+    const zm::posix::EventFd StopEvent;
+
+private:
+    void Body();
+
+    std::thread thread_;
+    std::atomic<bool> terminated_{false};
+    mutable std::mutex finishedLock_;
+    std::condition_variable finishedCv_;
+    bool finished_ = false;
+};
+
 class TCommTxThread : public TCommThread {
 public:
     TCommTxThread(zm::posix::SerialPort &port, int bufferSize);
@@ -96,6 +98,7 @@ public:
 
 private:
     void Execute() override;
+    // As TCommThread::Report, marked so that an Enqueue waiting for room can run it.
     void Report(const HandlerSlot<TNotifyEvent> &slot);
     bool WaitRoomFree(std::unique_lock<std::mutex> &lock);
 
@@ -128,7 +131,6 @@ public:
 
 private:
     void Execute() override;
-    void Report(const HandlerSlot<TNotifyEvent> &slot);
 
     const int BufferSize;
     std::vector<char> ReadBuffer;

@@ -211,12 +211,6 @@ void EventFd::clear() const
     [[maybe_unused]] const auto n = ::read(fd_, &value, sizeof value);
 }
 
-bool EventFd::isSet() const
-{
-    pollfd p{fd_, POLLIN, 0};
-    return ::poll(&p, 1, 0) == 1 && (p.revents & POLLIN);
-}
-
 std::unique_ptr<SerialPort> SerialPort::open(const QByteArray &path, const LineSettings &settings,
                                              int readInterval, int writeTimeout, int *error)
 {

@@ -36,7 +36,6 @@ public:
     int fd() const { return fd_; }
     void set() const;
     void clear() const;
-    bool isSet() const;
 
 private:
     int fd_;
@@ -71,7 +70,6 @@ public:
     SerialPort(const SerialPort &) = delete;
     SerialPort &operator=(const SerialPort &) = delete;
 
-    bool hasModemLines() const { return modemLines_.load(); }
     void setDtr(bool on);
     void setRts(bool on);
     std::uint32_t modemStatus(); // Ms* bits; 0 without modem lines
