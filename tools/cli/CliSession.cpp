@@ -1,0 +1,383 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "CliSession.h"
+
+#include "ExitCodes.h"
+#include "SignalPipe.h"
+
+#include "comm/SerialDevice.h"
+#include "config/ConfigFile.h"
+#include "core/Cp1251.h"
+#include "dialogue/ModemDialogue.h"
+
+#include <QEventLoop>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <cstdio>
+#include <unistd.h>
+
+using namespace zm;
+
+namespace zmcli {
+namespace {
+
+// After the transmitter reported "ATO" sent: a moment for a report that was
+// already under way when the command was queued.
+constexpr int kLeaveGraceMs = 50;
+// Should the transmit-empty report never come (a port that died meanwhile).
+constexpr int kLeaveLimitMs = 1000;
+
+bool operationCode(int code)
+{
+    return code == QueryRead || code == QueryFactoryReset || code == QueryStore || code == QueryParameter;
+}
+
+} // namespace
+
+CliSession::CliSession(const SessionOptions &options, QObject *parent)
+    : QObject(parent)
+    , m_options(options)
+    , m_prompter(options.keepGoing, [this] { clearProgress(); })
+    , m_sendTimer(new QTimer(this))
+{
+    m_hidden.setObjectName(QStringLiteral("CliSubstitutes"));
+    m_controls.substituteParent = &m_hidden;
+    m_controls.prompter = &m_prompter;
+
+    m_dialogue = std::make_unique<ModemDialogue>(m_state, m_params, m_controls, *this, m_prompter);
+    // The GUI's log, whichever program gave up the command.
+    m_dialogue->setErrorLogPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                                + QStringLiteral("/zmconf/ConfigZM.err"));
+
+    // The same component settings as the main window's.
+    m_device.SetDeviceName(QByteArrayLiteral("COM1"));
+    m_device.SetBaudRate(9600);
+    m_device.SetReadTimeout(1000);
+    m_device.SetWriteTimeout(1000);
+    m_device.SetRxBufferSize(16384);
+    m_device.SetTxBufferSize(16384);
+
+    m_sendTimer->setInterval(proto::kTickMs);
+    connect(m_sendTimer, &QTimer::timeout, this, &CliSession::tick);
+
+    BuildZM21Params(m_params, m_controls);
+}
+
+CliSession::~CliSession()
+{
+    m_sendTimer->stop();
+    m_dialogue->setLine(nullptr);
+    m_serial.reset();
+    DestroyParams(m_params);
+}
+
+int CliSession::run()
+{
+    if (m_options.operation == Operation::Write) {
+        // As the GUI loads a file while no modem is connected: the file's
+        // model becomes the current one.
+        if (!LoadConfigFile(m_options.inputFile, m_params, m_controls, false, &m_prompter))
+            return ExitFileError;
+        m_fileModel = m_params.ModemType;
+        for (int i = 0; i < kParamSlots; ++i) {
+            if (const auto &param = m_params.ModemParams[static_cast<size_t>(i)])
+                m_written[static_cast<size_t>(i)] = param->GetCommand();
+        }
+        m_writtenList = m_params.AddressParam ? m_params.AddressParam->GetCommand() : QByteArray();
+    }
+
+    SignalPipe signalPipe([this](int signal) { interrupted(signal); });
+
+    m_serial = std::make_unique<TSerialDevice>(&m_device, nullptr, nullptr,
+                                               [this](char *data, unsigned *length) {
+                                                   m_dialogue->ParseReply(data, length);
+                                                   afterReply();
+                                               },
+                                               nullptr);
+    m_serial->SetOnPortChange([this](bool reopened) { portChanged(reopened); });
+    m_serial->SetPrompter(&m_prompter);
+    m_serial->SetIsClosing([this] { return m_leaving; });
+    m_serial->SetRequestQuit([this] { QTimer::singleShot(kLeaveGraceMs, this, &CliSession::quitNow); });
+    m_dialogue->setLine(m_serial.get());
+
+    m_state.CommandMode = false;
+    m_state.PendingCode = QueryNone;
+    if (!m_serial->ChoosePort(m_options.port)) {
+        m_prompter.message(QStringLiteral("Порт ") + QString::fromLocal8Bit(m_options.port)
+                               + QStringLiteral(" не найден"),
+                           QStringLiteral("Ошибка!"), MsgError);
+        return ExitPortError;
+    }
+    if (m_quit)
+        return m_exitCode;
+
+    // Choosing the port reset the dialogue, so the queries go in now, while
+    // the dialogue is still looking for the modem. A factory reset needs the
+    // modem in command mode to mean "reset the modem"; it is queued once the
+    // modem has identified itself.
+    if (m_options.operation == Operation::Read)
+        m_dialogue->ButtonReadClick();
+    else if (m_options.operation == Operation::Write)
+        m_dialogue->ButtonWriteParametrsClick();
+
+    QEventLoop loop;
+    m_loop = &loop;
+    m_running = true;
+    m_answerDeadline = QDeadlineTimer(m_options.timeoutMs);
+    m_sendTimer->start();
+    const int code = m_quit ? m_exitCode : loop.exec();
+    m_running = false;
+    m_loop = nullptr;
+    clearProgress();
+    return code;
+}
+
+void CliSession::startSendTimer()
+{
+    // Once the session is ending no further step may run (it could poll the
+    // modem back into command mode).
+    if (!m_finishing)
+        m_sendTimer->start();
+}
+
+void CliSession::stopSendTimer()
+{
+    m_sendTimer->stop();
+}
+
+void CliSession::requestQuit()
+{
+    // Asked for only while the dialogue is closing, which this tool never
+    // sets; its own end goes through finish().
+}
+
+void CliSession::showStatus(const QString &text, const QColor &)
+{
+    m_status = text;
+}
+
+void CliSession::showProgress(bool visible, int position)
+{
+    m_progressVisible = visible;
+    m_progressPosition = position;
+}
+
+void CliSession::tick()
+{
+    if (m_finishing)
+        return;
+    m_dialogue->OnModemSendTimer();
+    if (m_state.CommandMode && operationCode(m_state.PendingCode))
+        m_started = true;
+    drawProgress();
+    evaluate();
+}
+
+void CliSession::afterReply()
+{
+    if (m_finishing)
+        return;
+    if (m_state.CommandMode)
+        m_answered = true;
+    if (!m_identified && m_state.CommandMode && !m_state.ModemInfo.isEmpty()) {
+        m_identified = true;
+        if (m_options.operation == Operation::Write && m_params.ModemType != m_fileModel) {
+            // Nothing has been sent yet: the identification comes before the
+            // first queued query.
+            m_state.ModemQueries.clear();
+            m_otherModel = true;
+            m_prompter.message(QStringLiteral("Файл конфигурации другого модема"), QStringLiteral("Ошибка!"),
+                               MsgError,
+                               QStringLiteral("file: ") + fromCp1251(m_fileModel) + QStringLiteral(", modem: ")
+                                   + fromCp1251(m_params.ModemType));
+        } else if (m_options.operation == Operation::Reset) {
+            m_dialogue->ButtonResetClick();
+        }
+    }
+    evaluate();
+}
+
+void CliSession::portChanged(bool reopened)
+{
+    m_dialogue->OnPortChange(reopened);
+    if (!reopened)
+        m_portLost = true;
+    evaluate();
+}
+
+void CliSession::evaluate()
+{
+    if (m_finishing)
+        return;
+    const CliPrompter::Outcome &outcome = m_prompter.outcome();
+    if (m_portLost || outcome.portFailed) {
+        finish(ExitPortError);
+        return;
+    }
+    if (outcome.modemLost) {
+        finish(ExitNoModem);
+        return;
+    }
+    if (outcome.unsupportedModem || m_otherModel) {
+        finish(ExitFileError);
+        return;
+    }
+    if (!m_running)
+        return;
+
+    const bool answered = m_options.operation == Operation::Identify ? m_identified : m_answered;
+    if (!answered && m_answerDeadline.hasExpired()) {
+        m_prompter.note(QStringLiteral("no modem answered on port %1 within %2 s")
+                            .arg(QString::fromLocal8Bit(m_options.port))
+                            .arg(m_options.timeoutMs / 1000.0));
+        finish(ExitNoModem);
+        return;
+    }
+    if (m_options.operation == Operation::Identify) {
+        if (m_identified) {
+            const QByteArray line = m_params.ModemType + ' ' + m_state.ModemVersion + '\n';
+            std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
+            std::fflush(stdout);
+            finish(ExitDone);
+        }
+        return;
+    }
+    if (m_started && m_state.CommandMode && m_state.PendingCode == QueryNone && m_state.ModemQueries.empty())
+        operationDone();
+}
+
+void CliSession::operationDone()
+{
+    m_started = false;
+    if (m_prompter.outcome().commandGivenUp) {
+        // What was read or stored is incomplete; no file is made from it.
+        finish(ExitCommandFailed);
+        return;
+    }
+    switch (m_options.operation) {
+    case Operation::Write:
+        if (m_options.verify && !m_verifying) {
+            m_verifying = true;
+            m_dialogue->ButtonReadClick();
+            return;
+        }
+        finish(m_verifying && countVerifyDifferences() > 0 ? ExitCommandFailed : ExitDone);
+        return;
+    case Operation::Read:
+    case Operation::Reset:
+        finish(writeResult() ? ExitDone : ExitFileError);
+        return;
+    case Operation::Identify:
+        return;
+    }
+}
+
+bool CliSession::writeResult()
+{
+    if (m_options.outputFile.isEmpty()) {
+        const QByteArray text = ConfigFileText(m_params);
+        const bool ok = std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout)
+                            == static_cast<size_t>(text.size())
+                        && std::fflush(stdout) == 0;
+        if (!ok)
+            m_prompter.note(QStringLiteral("cannot write the configuration to stdout"));
+        return ok;
+    }
+    if (SaveConfigFile(m_options.outputFile, m_params))
+        return true;
+    m_prompter.note(QStringLiteral("cannot write %1").arg(m_options.outputFile));
+    return false;
+}
+
+int CliSession::countVerifyDifferences()
+{
+    int differences = 0;
+    auto report = [&](const QByteArray &what, const QString &description, const QByteArray &written,
+                      const QByteArray &read) {
+        ++differences;
+        m_prompter.note(QStringLiteral("verify: %1 (%2): written %3, read back %4")
+                            .arg(QString::fromLatin1(what), description, fromCp1251(written), fromCp1251(read)));
+    };
+    for (int i = 0; i < kParamSlots; ++i) {
+        const auto &param = m_params.ModemParams[static_cast<size_t>(i)];
+        if (!param)
+            continue;
+        const QByteArray read = param->GetCommand();
+        if (read != m_written[static_cast<size_t>(i)])
+            report(param->letters, QString::fromUtf8(param->description), m_written[static_cast<size_t>(i)], read);
+    }
+    if (m_params.AddressParam) {
+        const QByteArray read = m_params.AddressParam->GetCommand();
+        if (read != m_writtenList)
+            report(m_params.AddressParam->letters, QString::fromUtf8(m_params.AddressParam->listName),
+                   m_writtenList, read);
+    }
+    if (differences > 0)
+        m_prompter.note(QStringLiteral("verify: %1 setting(s) differ").arg(differences));
+    return differences;
+}
+
+void CliSession::finish(int code)
+{
+    if (m_finishing)
+        return;
+    m_finishing = true;
+    m_exitCode = code;
+    m_sendTimer->stop();
+    clearProgress();
+    m_leaving = true;
+    if (m_dialogue->LeaveCommandModeNow()) {
+        // The port manager reports when "ATO" has left the transmitter.
+        QTimer::singleShot(kLeaveLimitMs, this, &CliSession::quitNow);
+        return;
+    }
+    quitNow();
+}
+
+void CliSession::quitNow()
+{
+    if (m_quit)
+        return;
+    m_quit = true;
+    if (m_loop)
+        m_loop->exit(m_exitCode);
+}
+
+void CliSession::interrupted(int signal)
+{
+    if (m_finishing) {
+        // A second signal: stop waiting for the transmitter.
+        quitNow();
+        return;
+    }
+    m_prompter.note(QStringLiteral("interrupted by signal %1").arg(signal));
+    finish(ExitInterrupted);
+}
+
+void CliSession::drawProgress()
+{
+    if (!m_options.progress || m_finishing)
+        return;
+    QString line = m_status;
+    if (m_prompter.waitDialogOpen())
+        line += QStringLiteral(" - Подключите модем");
+    if (m_progressVisible)
+        line += QStringLiteral(" %1%").arg(m_progressPosition);
+    if (line == m_drawn)
+        return;
+    m_drawn = line;
+    const QByteArray bytes = "\r" + line.toUtf8() + "\x1b[K";
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
+void CliSession::clearProgress()
+{
+    if (m_drawn.isEmpty())
+        return;
+    m_drawn.clear();
+    std::fputs("\r\x1b[K", stderr);
+    std::fflush(stderr);
+}
+
+} // namespace zmcli

@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "CliPrompter.h"
+
+#include "comm/CommDevice.h"
+#include "dialogue/DialogueHost.h"
+#include "dialogue/DialogueState.h"
+#include "params/ParamSet.h"
+
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QObject>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class ModemDialogue;
+class QEventLoop;
+class QTimer;
+class TSerialDevice;
+
+namespace zmcli {
+
+enum class Operation { Identify, Read, Write, Reset };
+
+struct SessionOptions {
+    Operation operation = Operation::Identify;
+    QByteArray port;
+    QString inputFile;  // write: the .cfg to send
+    QString outputFile; // read, reset: where the .cfg goes; empty = stdout
+    bool verify = false;
+    int timeoutMs = 10000; // for the modem to answer at all
+    bool keepGoing = false;
+    bool progress = false; // keep a status and percentage line on stderr
+};
+
+// One run of the GUI's dialogue engine without windows: the port manager
+// opens the port, the send timer ticks every 333 ms as in the main window,
+// the operation's queries are queued as its button would queue them, and the
+// result goes to stdout or a file. Parameters live on hidden substitute
+// controls under a widget that is never shown.
+//
+// The session always ends by sending the modem back to data mode ("ATO")
+// when it is in command mode - on success, on failure and on SIGINT/SIGTERM -
+// and waits until that command has left the transmitter.
+class CliSession : public QObject, public IDialogueHost {
+    Q_OBJECT
+public:
+    explicit CliSession(const SessionOptions &options, QObject *parent = nullptr);
+    ~CliSession() override;
+
+    // Runs the session to its end; returns the process's exit code.
+    int run();
+
+    void startSendTimer() override;
+    void stopSendTimer() override;
+    void requestQuit() override;
+    void setMainWindowEnabled(bool) override {}
+    void setModemMenuEnabled(bool) override {}
+    void showStatus(const QString &text, const QColor &colour) override;
+    void showProgress(bool visible, int position) override;
+    void setModelPanel(const QString &) override {}
+
+private:
+    void tick();
+    void afterReply();
+    void portChanged(bool reopened);
+    void evaluate();
+    void operationDone();
+    bool writeResult();
+    int countVerifyDifferences();
+    void finish(int code);
+    void quitNow();
+    void interrupted(int signal);
+    void drawProgress();
+    void clearProgress();
+
+    SessionOptions m_options;
+    QWidget m_hidden; // parent of the substitute controls; never shown
+    ParamControls m_controls;
+    CliPrompter m_prompter;
+    DialogueState m_state;
+    ParamSet m_params;
+    std::unique_ptr<ModemDialogue> m_dialogue;
+    TCommDevice m_device;
+    std::unique_ptr<TSerialDevice> m_serial; // goes before m_device
+    QTimer *m_sendTimer;
+    QEventLoop *m_loop = nullptr;
+    QDeadlineTimer m_answerDeadline{QDeadlineTimer::Forever};
+
+    QByteArray m_fileModel;
+    std::array<QByteArray, kParamSlots> m_written;
+    QByteArray m_writtenList;
+
+    bool m_running = false;   // the event loop is up
+    bool m_answered = false;  // the modem has been in command mode
+    bool m_identified = false;
+    bool m_started = false;   // the current operation's first query went out
+    bool m_verifying = false;
+    bool m_portLost = false;
+    bool m_otherModel = false;
+    bool m_finishing = false;
+    bool m_leaving = false;   // "ATO" is on its way out
+    bool m_quit = false;
+    int m_exitCode = 0;
+
+    QString m_status;
+    bool m_progressVisible = false;
+    int m_progressPosition = 0;
+    QString m_drawn;
+};
+
+} // namespace zmcli
