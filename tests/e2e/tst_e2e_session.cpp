@@ -1,0 +1,378 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A working session with a well-behaved modem: identification, read, write,
+// factory reset, and the terminal window's view of the traffic.
+#include "Session.h"
+#include "SimProcess.h"
+
+#include "comm/SerialDevice.h"
+#include "core/Cp1251.h"
+
+#include "widgets/SpinEdit.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using zm::e2e::Session;
+using zm::e2e::SimProcess;
+using zm::e2e::kWaitMs;
+
+namespace {
+
+// Stored settings far from the factory ones, in the simulator's state format.
+const QByteArray kZm21State = "ZM-21\n*B11\n*R2\n*H3\n*G5\n*N1\n*M1\n*D0\n*P2\n*F1\n*E0\n*K17\n*L200\n*T15\n"
+                              "*A#5#17#200\n";
+const QByteArray kZm23State = "ZM-23\n*B5\n*R3\n*G25\n*V1\n*M1\n*F0\n*T63\n*A-\n*A5:0\n*A120:4\n";
+
+// The same settings as a settings list the way the modem reads them out.
+const QByteArray kZm21List = "\r\n*B11 *R2 *H3 *G5 *N1 *M1 *D0 *P2 *F1 *E0 *K17 *L200 *T15 *A#5#17#200\r\n";
+const QByteArray kZm23List = "\r\n*B5 *R3 *G25 *V1 *M1 *F0 *T63\r\nA5:0 A120:4 \r\n";
+
+// What the window shows for those settings.
+const QStringList kZm21Shown = {
+    QStringLiteral("SpeedUART=19200"),
+    QStringLiteral("SpeedRadiochannel=4800"),
+    QStringLiteral("VoltageInput=400"),
+    QStringLiteral("VoltageOutput=200 (400)"),
+    QStringLiteral("FrameSizeBox=32 (disabled)"),
+    QStringLiteral("ExchangeMode=Буферизация кадров"),
+    QStringLiteral("SelectUART=RS-485"),
+    QStringLiteral("ParityControl=Проверка нечетности"),
+    QStringLiteral("AutoRTSCTS=ticked (disabled)"),
+    QStringLiteral("#9=*E0"),
+    QStringLiteral("#10=*K17"),
+    QStringLiteral("#11=*L200"),
+    QStringLiteral("StartUpTimeEdit=300"),
+    QString::fromUtf8("AddressExchange=c адресным листом"),
+    QStringLiteral("AddressStringGrid=5; 17; 200"),
+};
+const QStringList kZm23Shown = {
+    QStringLiteral("SpeedUART=38400"),
+    QStringLiteral("SpeedRadiochannel=300"),
+    QStringLiteral("VoltageOutputSpin=250"),
+    QString::fromUtf8("AddressExchange=c адресным листом"),
+    QStringLiteral("ExchangeMode=Буферизация кадров"),
+    QStringLiteral("AutoRTSCTS=cleared"),
+    QStringLiteral("StartUpTimeEdit=1260"),
+    QStringLiteral("AddressStringGrid=5 1200; 120 9600"),
+    QStringLiteral("SelectUART=RS-232 (disabled)"),
+};
+
+// What the window shows for the modem's factory settings.
+const QStringList kZm21Factory = {
+    QStringLiteral("SpeedUART=9600"),
+    QStringLiteral("SpeedRadiochannel=1200"),
+    QStringLiteral("VoltageInput=Соответствует радиостанции"),
+    QStringLiteral("VoltageOutput=Соответствует радиостанции"),
+    QStringLiteral("FrameSizeBox=250"),
+    QStringLiteral("ExchangeMode=\"Прозрачный режим\""),
+    QStringLiteral("SelectUART=RS-232"),
+    QStringLiteral("ParityControl=Проверка отсутствует"),
+    QStringLiteral("AutoRTSCTS=cleared"),
+    QStringLiteral("#9=*E1"),
+    QStringLiteral("#10=*K0"),
+    QStringLiteral("#11=*L0"),
+    QStringLiteral("StartUpTimeEdit=Соответствует радиостанции"),
+    QString::fromUtf8("AddressExchange=cо всеми"),
+    QStringLiteral("AddressStringGrid= (disabled)"),
+};
+const QStringList kZm23Factory = {
+    QStringLiteral("SpeedUART=9600"),
+    QStringLiteral("SpeedRadiochannel=1200"),
+    QStringLiteral("VoltageOutputSpin=Соответствует радиостанции"),
+    QString::fromUtf8("AddressExchange=cо всеми"),
+    QStringLiteral("ExchangeMode=\"Прозрачный режим\""),
+    QStringLiteral("AutoRTSCTS=ticked"),
+    QStringLiteral("StartUpTimeEdit=Соответствует радиостанции"),
+    QStringLiteral("AddressStringGrid="),
+};
+
+// The stored settings the window stands for, in the simulator's state format.
+QByteArray windowState(const ParamSet &params)
+{
+    QByteArray text = params.ModemType + '\n';
+    for (const auto &param : params.ModemParams) {
+        if (param)
+            text += param->GetCommand() + '\n';
+    }
+    const QByteArray list = params.AddressParam->GetCommand();
+    if (params.ModemType == "ZM-23") {
+        text += "*A-\n";
+        for (const QByteArray &entry : list.split(' ')) {
+            if (!entry.isEmpty() && entry != "A0")
+                text += '*' + entry + '\n';
+        }
+    } else {
+        text += list + '\n';
+    }
+    return text;
+}
+
+// The viewer's lines, one per block.
+QStringList terminalLines(const TTerminalForm &terminal)
+{
+    const auto *view = terminal.findChild<QPlainTextEdit *>(QStringLiteral("TerminalWindow"));
+    return view ? view->toPlainText().split(QLatin1Char('\n')) : QStringList();
+}
+
+// How the terminal shows one block: line ends at the end dropped, others as blanks.
+QString terminalLine(const char *prefix, QByteArray block)
+{
+    while (block.endsWith('\r') || block.endsWith('\n'))
+        block.chop(1);
+    block.replace('\r', ' ').replace('\n', ' ');
+    return QString::fromLatin1(prefix) + zm::fromCp1251(block);
+}
+
+} // namespace
+
+class E2eSession : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void identify_switchesWindowToReportedModel_data();
+    void identify_switchesWindowToReportedModel();
+    void read_showsModemSettingsInEveryControl_data();
+    void read_showsModemSettingsInEveryControl();
+    void write_storesWindowSettingsInModem_data();
+    void write_storesWindowSettingsInModem();
+    void factoryReset_showsModemFactorySettings_data();
+    void factoryReset_showsModemFactorySettings();
+    void terminal_showsReadTrafficAndAnswersTypedLine();
+};
+
+void E2eSession::identify_switchesWindowToReportedModel_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<bool>("startAsZm23");
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("panel");
+
+    QTest::newRow("ZM-21 found while the window shows ZM-23")
+        << QStringList{QStringLiteral("--model"), QStringLiteral("ZM-21")} << true << QStringLiteral("ZM-21")
+        << QStringLiteral("ZM-21 V1.40");
+    QTest::newRow("ZM-23 found while the window shows ZM-21")
+        << QStringList{QStringLiteral("--model"), QStringLiteral("ZM-23")} << false << QStringLiteral("ZM-23")
+        << QStringLiteral("ZM-23 V1.80");
+    QTest::newRow("ZM-21 with its own firmware version")
+        << QStringList{QStringLiteral("--model"), QStringLiteral("ZM-21"), QStringLiteral("--fw-version"),
+                       QStringLiteral("1.23")}
+        << false << QStringLiteral("ZM-21") << QStringLiteral("ZM-21 V1.23");
+}
+
+void E2eSession::identify_switchesWindowToReportedModel()
+{
+    QFETCH(QStringList, options);
+    QFETCH(bool, startAsZm23);
+    QFETCH(QString, model);
+    QFETCH(QString, panel);
+
+    SimProcess sim;
+    QVERIFY2(sim.start(options), qPrintable(sim.error()));
+    Session s;
+    QVERIFY(s.show());
+    if (startAsZm23)
+        s.form->_ZM23->trigger();
+    QCOMPARE(s.state.Params.ModemType, QByteArray(startAsZm23 ? "ZM-23" : "ZM-21"));
+
+    QVERIFY(s.choosePort(sim));
+    QVERIFY(s.waitReady());
+
+    const bool zm23 = model == QStringLiteral("ZM-23");
+    QCOMPARE(s.state.Params.ModemType, model.toLatin1());
+    QCOMPARE(s.form->_ZM23->isChecked(), zm23);
+    QCOMPARE(s.form->_ZM21->isChecked(), !zm23);
+    QCOMPARE(s.form->VoltageOutputSpin->isVisible(), zm23);
+    QCOMPARE(s.form->VoltageOutput->isVisible(), !zm23);
+    QCOMPARE(s.form->StatusLabel->text(), QStringLiteral("Модем готов"));
+    QTRY_COMPARE_WITH_TIMEOUT(s.form->Panels[4]->text(), panel, kWaitMs);
+    QCOMPARE(s.form->Panels[1]->text(), sim.portName() + QStringLiteral(" 9600-8N1"));
+    // The model cannot be switched by hand while the modem is connected.
+    QVERIFY(!s.form->Modems->menuAction()->isEnabled());
+    // The poll is answered "OK", so the identification is asked for at once.
+    QVERIFY2(sim.received().startsWith("at*c\r\nati0\r\n"), sim.received().constData());
+}
+
+void E2eSession::read_showsModemSettingsInEveryControl_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QStringList>("shown");
+
+    QTest::newRow("ZM-21") << QStringLiteral("ZM-21") << kZm21State << kZm21Shown;
+    QTest::newRow("ZM-23") << QStringLiteral("ZM-23") << kZm23State << kZm23Shown;
+}
+
+void E2eSession::read_showsModemSettingsInEveryControl()
+{
+    QFETCH(QString, model);
+    QFETCH(QByteArray, stored);
+    QFETCH(QStringList, shown);
+
+    SimProcess sim;
+    QVERIFY(sim.writeState(stored));
+    QVERIFY2(sim.start({QStringLiteral("--model"), model, QStringLiteral("--state"), sim.statePath()}),
+             qPrintable(sim.error()));
+    Session s;
+    QVERIFY(s.show());
+    QVERIFY(s.choosePort(sim));
+    QVERIFY(s.waitReady());
+    QVERIFY(s.describeLike(shown) != shown);
+
+    s.form->ButtonRead->click();
+    QTRY_VERIFY_WITH_TIMEOUT(sim.received().contains("ati4\r\n\n"), kWaitMs);
+    QVERIFY(s.waitReady());
+
+    QCOMPARE(s.describeLike(shown), shown);
+    QVERIFY(s.prompter.boxes.isEmpty());
+}
+
+void E2eSession::write_storesWindowSettingsInModem_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QByteArray>("wire");
+    QTest::addColumn<QByteArray>("stored");
+
+    QTest::newRow("ZM-21: thirteen settings, the address command, AT&W")
+        << QStringLiteral("ZM-21") << kZm21List
+        << QByteArray("AT*B11\r\nAT*R2\r\nAT*H3\r\nAT*G5\r\nAT*N1\r\nAT*M1\r\nAT*D0\r\nAT*P2\r\nAT*F1\r\n"
+                      "AT*E0\r\nAT*K17\r\nAT*L200\r\nAT*T15\r\nAT*A#5#17#200\r\nAT&W\r")
+        << kZm21State;
+    QTest::newRow("ZM-23: seven settings, list start, padded entries, AT&W")
+        << QStringLiteral("ZM-23") << kZm23List
+        << QByteArray("AT*B5\r\nAT*R3\r\nAT*G25\r\nAT*V1\r\nAT*M1\r\nAT*F0\r\nAT*T63\r\n"
+                      "AT*A-    \rAT*A5:0  \rAT*A120:4\rAT&W\r")
+        << kZm23State;
+}
+
+void E2eSession::write_storesWindowSettingsInModem()
+{
+    QFETCH(QString, model);
+    QFETCH(QByteArray, settings);
+    QFETCH(QByteArray, wire);
+    QFETCH(QByteArray, stored);
+
+    SimProcess sim;
+    QVERIFY2(sim.start({QStringLiteral("--model"), model, QStringLiteral("--state"), sim.statePath()}),
+             qPrintable(sim.error()));
+    Session s;
+    QVERIFY(s.show());
+    QVERIFY(s.choosePort(sim));
+    QVERIFY(s.waitReady());
+    s.takeSettings(settings);
+    QCOMPARE(windowState(s.state.Params), stored);
+
+    QSignalSpy status(s.form->StatusLabel, &QLineEdit::textChanged);
+    s.form->ButtonWrite->click();
+    QTRY_VERIFY_WITH_TIMEOUT(sim.received().contains("AT&W\r"), 2 * kWaitMs);
+    QVERIFY(s.waitReady());
+
+    const QByteArray received = sim.received();
+    QCOMPARE(received.mid(received.indexOf("AT*B")), wire);
+    QCOMPARE(sim.readState(), windowState(s.state.Params));
+    QCOMPARE(sim.readState(), stored);
+    QStringList texts;
+    for (const QList<QVariant> &change : status)
+        texts << change.at(0).toString();
+    QCOMPARE(texts, (QStringList{QStringLiteral("Передача параметров"), QStringLiteral("Запись конфигурации"),
+                                 QStringLiteral("Модем готов")}));
+    QVERIFY(s.form->centralWidget()->isEnabled());
+    QVERIFY(s.prompter.boxes.isEmpty());
+}
+
+void E2eSession::factoryReset_showsModemFactorySettings_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("factory");
+
+    QTest::newRow("ZM-21") << QStringLiteral("ZM-21") << kZm21State << kZm21Shown << kZm21Factory;
+    QTest::newRow("ZM-23") << QStringLiteral("ZM-23") << kZm23State << kZm23Shown << kZm23Factory;
+}
+
+void E2eSession::factoryReset_showsModemFactorySettings()
+{
+    QFETCH(QString, model);
+    QFETCH(QByteArray, stored);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, factory);
+
+    SimProcess sim;
+    QVERIFY(sim.writeState(stored));
+    QVERIFY2(sim.start({QStringLiteral("--model"), model, QStringLiteral("--state"), sim.statePath()}),
+             qPrintable(sim.error()));
+    Session s;
+    QVERIFY(s.show());
+    QVERIFY(s.choosePort(sim));
+    QVERIFY(s.waitReady());
+    s.form->ButtonRead->click();
+    QTRY_VERIFY_WITH_TIMEOUT(sim.received().contains("ati4\r\n\n"), kWaitMs);
+    QVERIFY(s.waitReady());
+    QCOMPARE(s.describeLike(shown), shown);
+
+    s.form->ButtonReset->click();
+    QTRY_VERIFY_WITH_TIMEOUT(sim.received().contains("AT&F\r\n"), kWaitMs);
+    QVERIFY(s.waitReady());
+
+    const QByteArray received = sim.received();
+    QCOMPARE(received.mid(received.indexOf("ati4")), QByteArray("ati4\r\n\nAT&F\r\nati4\r\n\n"));
+    QCOMPARE(s.describeLike(factory), factory);
+    // Nothing was stored: the modem keeps its settings until AT&W.
+    QCOMPARE(sim.readState(), stored);
+}
+
+void E2eSession::terminal_showsReadTrafficAndAnswersTypedLine()
+{
+    SimProcess sim;
+    QVERIFY2(sim.start({}), qPrintable(sim.error()));
+    Session s;
+    QVERIFY(s.show());
+    QVERIFY(!s.form->Terminal->isEnabled());
+    QVERIFY(s.choosePort(sim));
+    QVERIFY(s.waitReady());
+
+    QVERIFY(s.form->Terminal->isEnabled());
+    s.form->Terminal->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(s.terminal.get()));
+
+    s.form->ButtonRead->click();
+    QVERIFY(QTest::qWaitFor([&] { return !sim.repliesTo("ati4").isEmpty(); }, kWaitMs));
+    QVERIFY(s.waitReady());
+    const QString listLine = terminalLine(">>", sim.repliesTo("ati4").first());
+    QTRY_VERIFY_WITH_TIMEOUT(terminalLines(*s.terminal).contains(listLine), kWaitMs);
+    QStringList lines = terminalLines(*s.terminal);
+    QVERIFY2(lines.indexOf(QStringLiteral("<<ati4")) >= 0, qPrintable(lines.join(QLatin1Char('\n'))));
+    QVERIFY(lines.indexOf(QStringLiteral("<<ati4")) < lines.indexOf(listLine));
+
+    auto *input = s.terminal->findChild<QLineEdit *>(QStringLiteral("InputEdit"));
+    QVERIFY(input);
+    QTest::keyClicks(input, QStringLiteral("ati0"));
+    QCOMPARE(input->text(), QStringLiteral("ati0"));
+    QTest::keyClick(input, Qt::Key_Return);
+    QCOMPARE(input->text(), QString());
+
+    // The dialogue identified the modem with the first "ati0"; the second is the typed one.
+    QVERIFY(QTest::qWaitFor([&] { return sim.repliesTo("ati0\r\n").size() == 2; }, kWaitMs));
+    QVERIFY(sim.received().endsWith("ati0\r\nati4\r\n\nati0\r\n"));
+    const QString identLine = terminalLine(">>", sim.repliesTo("ati0\r\n").last());
+    QVERIFY2(identLine.contains(QStringLiteral("ZM-21 v1.40")), qPrintable(identLine));
+    QTRY_VERIFY_WITH_TIMEOUT(terminalLines(*s.terminal).contains(identLine), kWaitMs);
+    lines = terminalLines(*s.terminal);
+    QCOMPARE(lines.mid(lines.lastIndexOf(QStringLiteral("<<ati0"))),
+             (QStringList{QStringLiteral("<<ati0"), identLine}));
+    // The dialogue had nothing outstanding: the answer changes nothing there.
+    QVERIFY(s.waitReady());
+    QVERIFY(s.prompter.boxes.isEmpty());
+}
+
+ZM_E2E_MAIN(E2eSession)
+
+#include "tst_e2e_session.moc"
