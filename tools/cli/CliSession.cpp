@@ -326,6 +326,10 @@ void CliSession::finish(int code)
     m_sendTimer->stop();
     clearProgress();
     m_leaving = true;
+    // The dialogue forgets an unsupported modem at once, but that modem did
+    // answer the poll and sits in command mode all the same.
+    if (m_prompter.outcome().unsupportedModem)
+        m_state.CommandMode = true;
     if (m_dialogue->LeaveCommandModeNow()) {
         // The port manager reports when "ATO" has left the transmitter.
         QTimer::singleShot(kLeaveLimitMs, this, &CliSession::quitNow);
