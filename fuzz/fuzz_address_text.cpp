@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// TAddress::ParseText and TZM23Address::ParseText on any block, both on
+// hidden substitutes. Whatever a list parses to must survive its own command
+// text: parsing GetCommand() again gives the same list.
+
+#include "FuzzSupport.h"
+
+#include "params/AddressParam.h"
+
+#include <QWidget>
+
+namespace {
+
+struct Lists {
+    QWidget parent;
+    TAddress zm21{nullptr, nullptr, nullptr, &parent};
+    TZM23Address zm23{nullptr, nullptr, &parent};
+};
+
+Lists *lists = nullptr;
+
+void parse(TAddress &list, const char *text, unsigned length)
+{
+    const unsigned before = length;
+    list.ParseText(text, &length);
+    if (length != before)
+        zm::fuzz::broken("ParseText changed the length");
+}
+
+void parseCommand(TAddress &list, const QByteArray &command)
+{
+    const auto copy = zm::fuzz::exactCopy(reinterpret_cast<const std::uint8_t *>(command.constData()),
+                                          static_cast<std::size_t>(command.size()));
+    parse(list, copy.get(), static_cast<unsigned>(command.size()));
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    zm::fuzz::startApplication(argc, argv);
+    lists = new Lists;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const auto block = zm::fuzz::exactCopy(data, size);
+    const unsigned length = static_cast<unsigned>(size);
+
+    TAddress &zm21 = lists->zm21;
+    parse(zm21, block.get(), length);
+    if (zm21.count < 0 || zm21.count > zm21.maxCount)
+        zm::fuzz::broken("ZM-21 list count out of bounds");
+    const QByteArray command21 = zm21.GetCommand();
+    const auto addresses21 = zm21.addresses;
+    parseCommand(zm21, command21);
+    if (zm21.GetCommand() != command21 || zm21.addresses != addresses21)
+        zm::fuzz::broken("ZM-21 list does not survive its command text");
+
+    TZM23Address &zm23 = lists->zm23;
+    parse(zm23, block.get(), length);
+    if (zm23.count < 0 || zm23.count > zm23.maxCount)
+        zm::fuzz::broken("ZM-23 list count out of bounds");
+    const QByteArray command23 = zm23.GetCommand();
+    const auto speeds23 = zm23.speeds;
+    parseCommand(zm23, command23);
+    if (zm23.GetCommand() != command23 || zm23.speeds != speeds23)
+        zm::fuzz::broken("ZM-23 list does not survive its command text");
+    return 0;
+}

@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// LoadConfigFile on a file holding the input bytes: in command mode against
+// each model, then as the operator's "open" (the file may switch the model).
+// A file the loader accepted and the program then saved must load back to
+// the same text. The sets live for the whole run; values carry over.
+
+#include "FuzzSupport.h"
+
+#include "config/ConfigFile.h"
+#include "params/ParamSet.h"
+#include "support/RecordingPrompter.h"
+
+#include <QFile>
+#include <QWidget>
+
+namespace {
+
+struct Sets {
+    QWidget window;
+    ParamControls controls;
+    zm::test::RecordingPrompter prompter;
+    ParamSet open;
+    ParamSet command21;
+    ParamSet command23;
+
+    Sets()
+    {
+        controls.substituteParent = &window;
+        controls.prompter = &prompter;
+        BuildZM21Params(open, controls);
+        BuildZM21Params(command21, controls);
+        BuildZM23Params(command23, controls);
+    }
+};
+
+Sets *sets = nullptr;
+QString filePath;
+
+bool writeFile(const QByteArray &bytes)
+{
+    QFile file(filePath);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+bool load(ParamSet &params, bool commandMode)
+{
+    sets->prompter.boxes.clear();
+    return LoadConfigFile(filePath, params, sets->controls, commandMode, &sets->prompter);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    zm::fuzz::startApplication(argc, argv);
+    filePath = zm::fuzz::tempDir() + QStringLiteral("/fuzz.cfg");
+    sets = new Sets;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    // The loader deletes an empty file and reads nothing else of it.
+    if (!writeFile(bytes))
+        return 0;
+    if (size == 0) {
+        if (load(sets->command21, true) || QFile::exists(filePath))
+            zm::fuzz::broken("an empty file was loaded or kept");
+        return 0;
+    }
+
+    // A refused file leaves the set as it was. The texts of the two command
+    // mode sets are kept between inputs and taken anew after a load.
+    static QByteArray text21 = ConfigFileText(sets->command21);
+    static QByteArray text23 = ConfigFileText(sets->command23);
+    const bool loaded21 = load(sets->command21, true);
+    const QByteArray after21 = ConfigFileText(sets->command21);
+    if (!loaded21 && after21 != text21)
+        zm::fuzz::broken("a refused file changed the ZM-21 set");
+    text21 = after21;
+    const bool loaded23 = load(sets->command23, true);
+    const QByteArray after23 = ConfigFileText(sets->command23);
+    if (!loaded23 && after23 != text23)
+        zm::fuzz::broken("a refused file changed the ZM-23 set");
+    text23 = after23;
+    if (!load(sets->open, false))
+        return 0;
+
+    const QByteArray saved = ConfigFileText(sets->open);
+    if (!writeFile(saved) || !load(sets->open, false))
+        zm::fuzz::broken("a saved file does not load");
+    if (ConfigFileText(sets->open) != saved)
+        zm::fuzz::broken("a saved file loads to another text");
+    return 0;
+}

@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the libFuzzer targets with clang (ASan + UBSan, coverage in every
+# library) into build-fuzz/ (or $ZM_FUZZ_BUILD_DIR) and runs them.
+#
+#   scripts/fuzz.sh --smoke              the short CTest runs (label fuzz) and the kept regressions
+#   scripts/fuzz.sh SECONDS [TARGET...]  fuzz each target for SECONDS
+#   scripts/fuzz.sh --runs N [TARGET...] fuzz each target for N executions
+#
+# Long runs take one core at low priority, one target after the other. New
+# inputs go to fuzz/corpus-work/<target>/ (not versioned; fuzz/corpus/<target>/
+# holds the seeds), findings to fuzz/corpus-work/artifacts/<target>/, the
+# full output to fuzz/corpus-work/logs/<target>.log.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+build_dir=${ZM_FUZZ_BUILD_DIR:-build-fuzz}
+targets_all=(fuzz_atol_value fuzz_address_text fuzz_parse_reply fuzz_config_file fuzz_recent_files)
+
+usage() { sed -n '3,14p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
+
+mode=
+limit=
+case "${1:-}" in
+  --smoke) mode=smoke; shift ;;
+  --runs) [[ $# -ge 2 ]] || usage; mode=runs; limit=$2; shift 2 ;;
+  ''|-h|--help) usage ;;
+  *) [[ $1 =~ ^[0-9]+$ ]] || usage; mode=time; limit=$1; shift ;;
+esac
+targets=("$@")
+[[ ${#targets[@]} -gt 0 ]] || targets=("${targets_all[@]}")
+
+scripts/install-deps.sh
+cxx=$(command -v clang++-14 || command -v clang++)
+flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+cmake -S . -B "$build_dir" -G Ninja \
+  -DCMAKE_CXX_COMPILER="$cxx" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$flags" \
+  -DZM_BUILD_TESTS=OFF -DZM_ONLY="core;widgets;params;dialogue;config;fuzz" >/dev/null
+cmake --build "$build_dir" -j"$(nproc)" --target "${targets_all[@]}"
+
+export QT_QPA_PLATFORM=offscreen
+if [[ $mode == smoke ]]; then
+  ctest --test-dir "$build_dir/fuzz" -L fuzz --output-on-failure -j"$(nproc)"
+  exit
+fi
+
+work=$root/fuzz/corpus-work
+status=0
+for t in "${targets[@]}"; do
+  mkdir -p "$work/$t" "$work/artifacts/$t" "$work/logs"
+  if [[ $mode == runs ]]; then
+    stop=(-runs="$limit")
+  else
+    stop=(-max_total_time="$limit")
+  fi
+  kept=()
+  if compgen -G "fuzz/regressions/$t/*" >/dev/null; then
+    kept=("fuzz/regressions/$t")
+  fi
+  echo "== $t"
+  log=$work/logs/$t.log
+  if ! ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$root/fuzz/lsan.supp UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      nice -n 10 "$build_dir/fuzz/$t" "${stop[@]}" -jobs=1 -workers=1 -timeout=10 \
+        -print_final_stats=1 -artifact_prefix="$work/artifacts/$t/" \
+        "$work/$t" "fuzz/corpus/$t" "${kept[@]}" >"$log" 2>&1; then
+    status=1
+    echo "   FAILED: see $log and $work/artifacts/$t/"
+  fi
+  # The last status line carries the coverage; the final stats the totals.
+  grep -E '^#[0-9]+.*(DONE|cov:)' "$log" | tail -1 | sed 's/^/   /' || true
+  grep -E 'stat::(number_of_executed_units|average_exec_per_sec|peak_rss_mb)' "$log" | sed 's/^/   /' || true
+done
+exit $status
