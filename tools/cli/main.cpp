@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QLoggingCategory>
 #include <QWidget>
 
 #include <cstdio>
@@ -106,10 +107,12 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zmconf-cli"));
     QApplication::setApplicationVersion(QStringLiteral(ZM_VERSION));
+    // stderr carries what the window would show in its boxes; the libraries'
+    // informational logging stays out of it (QT_LOGGING_RULES still wins).
+    QLoggingCategory::setFilterRules(QStringLiteral("zmconf.*.info=false"));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromUtf8(kDescription));
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption portOption(QStringLiteral("port"),
