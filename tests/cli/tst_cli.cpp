@@ -37,8 +37,8 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 
 QString golden(const char *model)
 {
-    return QStringLiteral(ZM_TEST_DATA_DIR "/") + (qstrcmp(model, "ZM-23") == 0 ? "zm23" : "zm21")
-           + QStringLiteral("-defaults.cfg");
+    return QStringLiteral(ZM_TEST_DATA_DIR "/") + (qstrcmp(model, "ZM-23") == 0 ? "zm23" : "zm21") +
+           QStringLiteral("-defaults.cfg");
 }
 
 // A parameter set without a window, as the tool keeps one.
@@ -132,8 +132,8 @@ public:
         sim->setProcessChannelMode(QProcess::SeparateChannels);
         sim->start(QStringLiteral(ZMSIM_BINARY),
                    QStringList{QStringLiteral("--name"), QStringLiteral("zmsim-cli"), QStringLiteral("--log"),
-                               simLogPath()}
-                       + arguments);
+                               simLogPath()} +
+                       arguments);
         if (!sim->waitForStarted(kWaitMs))
             return false;
         QDeadlineTimer deadline(kWaitMs);
@@ -346,8 +346,10 @@ void TestCli::writeThenRead_givesTheWrittenFileBack_data()
 {
     QTest::addColumn<QByteArray>("model");
     QTest::addColumn<QByteArray>("addresses");
-    QTest::newRow("ZM-21, every setting and the list changed") << QByteArray("ZM-21") << QByteArray("*A#5#17#200");
-    QTest::newRow("ZM-23, every setting and two addresses") << QByteArray("ZM-23") << QByteArray("A5:1 A120:3 ");
+    QTest::newRow("ZM-21, every setting and the list changed")
+        << QByteArray("ZM-21") << QByteArray("*A#5#17#200");
+    QTest::newRow("ZM-23, every setting and two addresses")
+        << QByteArray("ZM-23") << QByteArray("A5:1 A120:3 ");
 }
 
 void TestCli::writeThenRead_givesTheWrittenFileBack()
@@ -379,8 +381,8 @@ void TestCli::resetAfterWrite_givesTheFactoryFile()
     Params wanted("ZM-23");
     wanted.changeEverything("A7:2 ");
     QVERIFY(writeFile(rig.path("wanted.cfg"), wanted.text()));
-    const Run write =
-        rig.runCli({QStringLiteral("--port"), QStringLiteral("%PORT"), QStringLiteral("write"), QStringLiteral("%TMP/wanted.cfg")});
+    const Run write = rig.runCli({QStringLiteral("--port"), QStringLiteral("%PORT"), QStringLiteral("write"),
+                                  QStringLiteral("%TMP/wanted.cfg")});
     QVERIFY2(write.exitCode == 0, write.err.constData());
 
     const Run reset = rig.runCli({QStringLiteral("--port"), QStringLiteral("%PORT"), QStringLiteral("reset"),
@@ -473,53 +475,55 @@ void TestCli::exitCodes_data()
     };
 
     QTest::newRow("0: identify prints model and version")
-        << QStringList{QStringLiteral("--fw-version"), QStringLiteral("1.23")} << port({"identify"}) << QByteArray()
-        << false << 0 << QByteArray("ZM-21 V1.23\n") << QByteArray() << true << false;
+        << QStringList{QStringLiteral("--fw-version"), QStringLiteral("1.23")} << port({"identify"})
+        << QByteArray() << false << 0 << QByteArray("ZM-21 V1.23\n") << QByteArray() << true << false;
     QTest::newRow("1: read refused three times")
-        << (sim21 + QStringList{QStringLiteral("--refuse"), QStringLiteral("ati4")}) << port({"read"}) << QByteArray()
-        << false << 1 << QByteArray() << QByteArray("см. файл ConfigZM.err") << true << true;
+        << (sim21 + QStringList{QStringLiteral("--refuse"), QStringLiteral("ati4")}) << port({"read"})
+        << QByteArray() << false << 1 << QByteArray() << QByteArray("см. файл ConfigZM.err") << true << true;
     QTest::newRow("2: no command") << none << QStringList() << QByteArray() << false << 2 << QByteArray()
                                    << QByteArray("no command") << false << false;
     QTest::newRow("2: unknown command") << none << plain({"frobnicate"}) << QByteArray() << false << 2
                                         << QByteArray() << QByteArray("unknown command") << false << false;
     QTest::newRow("2: unknown option") << none << plain({"--frob", "ports"}) << QByteArray() << false << 2
                                        << QByteArray() << QByteArray("frob") << false << false;
-    QTest::newRow("2: read without a port") << none << plain({"read"}) << QByteArray() << false << 2 << QByteArray()
-                                            << QByteArray("--port") << false << false;
-    QTest::newRow("2: write without a file") << none << plain({"--port", "x", "write"}) << QByteArray() << false << 2
-                                             << QByteArray("") << QByteArray("FILE") << false << false;
+    QTest::newRow("2: read without a port") << none << plain({"read"}) << QByteArray() << false << 2
+                                            << QByteArray() << QByteArray("--port") << false << false;
+    QTest::newRow("2: write without a file")
+        << none << plain({"--port", "x", "write"}) << QByteArray() << false << 2 << QByteArray("")
+        << QByteArray("FILE") << false << false;
     QTest::newRow("2: defaults of an unknown model")
         << none << plain({"defaults", "--model", "ZM-99"}) << QByteArray() << false << 2 << QByteArray()
         << QByteArray("--model") << false << false;
-    QTest::newRow("2: timeout not a number") << none << plain({"--port", "x", "--timeout", "soon", "read"})
-                                             << QByteArray() << false << 2 << QByteArray() << QByteArray("--timeout")
-                                             << false << false;
-    QTest::newRow("2: verify with read") << none << plain({"--port", "x", "--verify", "read"}) << QByteArray()
-                                         << false << 2 << QByteArray() << QByteArray("--verify") << false << false;
+    QTest::newRow("2: timeout not a number")
+        << none << plain({"--port", "x", "--timeout", "soon", "read"}) << QByteArray() << false << 2
+        << QByteArray() << QByteArray("--timeout") << false << false;
+    QTest::newRow("2: verify with read")
+        << none << plain({"--port", "x", "--verify", "read"}) << QByteArray() << false << 2 << QByteArray()
+        << QByteArray("--verify") << false << false;
     QTest::newRow("3: silent modem, short timeout")
-        << QStringList{QStringLiteral("--silent")} << port({"--timeout", "1", "read"}) << QByteArray() << false << 3
-        << QByteArray() << QByteArray("no modem answered") << false << false;
-    QTest::newRow("4: unknown port") << none << plain({"--port", "no-such-port", "read"}) << QByteArray() << false
-                                     << 4 << QByteArray() << QByteArray("Порт no-such-port не найден") << false
-                                     << false;
+        << QStringList{QStringLiteral("--silent")} << port({"--timeout", "1", "read"}) << QByteArray()
+        << false << 3 << QByteArray() << QByteArray("no modem answered") << false << false;
+    QTest::newRow("4: unknown port") << none << plain({"--port", "no-such-port", "read"}) << QByteArray()
+                                     << false << 4 << QByteArray()
+                                     << QByteArray("Порт no-such-port не найден") << false << false;
     QTest::newRow("4: port held by another program")
         << sim21 << port({"read"}) << QByteArray() << true << 4 << QByteArray()
         << QByteArray("Невозможно открыть порт") << false << false;
     QTest::newRow("4: port unplugged after identification")
-        << QStringList{QStringLiteral("--hangup-after"), QStringLiteral("2")} << port({"read"}) << QByteArray()
-        << false << 4 << QByteArray() << QByteArray("отключен!") << false << false;
-    QTest::newRow("5: missing file") << none << plain({"--port", "x", "write", "%TMP/missing.cfg"}) << QByteArray()
-                                     << false << 5 << QByteArray()
+        << QStringList{QStringLiteral("--hangup-after"), QStringLiteral("2")} << port({"read"})
+        << QByteArray() << false << 4 << QByteArray() << QByteArray("отключен!") << false << false;
+    QTest::newRow("5: missing file") << none << plain({"--port", "x", "write", "%TMP/missing.cfg"})
+                                     << QByteArray() << false << 5 << QByteArray()
                                      << QByteArray("Ошибка открытия файла конфигурации") << false << false;
     QTest::newRow("5: file names no model")
-        << none << plain({"--port", "x", "write", "%TMP/input.cfg"}) << QByteArray("*B8\r\n*R1\r\n") << false << 5
-        << QByteArray() << QByteArray("Неизвестный файл конфигурации") << false << false;
+        << none << plain({"--port", "x", "write", "%TMP/input.cfg"}) << QByteArray("*B8\r\n*R1\r\n") << false
+        << 5 << QByteArray() << QByteArray("Неизвестный файл конфигурации") << false << false;
     QTest::newRow("5: file of the other model")
         << sim21 << port({"write", "%DATA/zm23-defaults.cfg"}) << QByteArray() << false << 5 << QByteArray()
         << QByteArray("Файл конфигурации другого модема") << true << false;
     QTest::newRow("5: unsupported modem")
-        << QStringList{QStringLiteral("--model"), QStringLiteral("ZM-99")} << port({"read"}) << QByteArray() << false
-        << 5 << QByteArray() << QByteArray("Обнаруженный модем ZM-99") << true << false;
+        << QStringList{QStringLiteral("--model"), QStringLiteral("ZM-99")} << port({"read"}) << QByteArray()
+        << false << 5 << QByteArray() << QByteArray("Обнаруженный модем ZM-99") << true << false;
 }
 
 void TestCli::exitCodes()
@@ -652,7 +656,8 @@ void TestCli::progress_showsTheBarsPercentagesOnlyOnATerminal()
     const unsigned total = unsigned(params.presentSlots()) + 2; // + list start + store
     qsizetype at = 0;
     for (unsigned remaining = total; remaining >= 2; --remaining) {
-        const QByteArray line = "Передача параметров " + QByteArray::number(100 - remaining * 100 / total) + '%';
+        const QByteArray line =
+            "Передача параметров " + QByteArray::number(100 - remaining * 100 / total) + '%';
         at = shown.indexOf(line, at);
         QVERIFY2(at >= 0, (line + " missing in: " + shown).constData());
     }

@@ -46,12 +46,13 @@ int CliPrompter::message(const QString &text, const QString &caption, int type, 
         m_outcome.modemLost = true;
     } else if (caption == QStringLiteral("Ошибка подключения модема!")) {
         m_outcome.unsupportedModem = true;
-    } else if (text.startsWith(QStringLiteral("Невозможно открыть порт"))
-               || text == QString::fromUtf8("Не указан \u0421\u041E\u041C-порт")) {
+    } else if (text.startsWith(QStringLiteral("Невозможно открыть порт")) ||
+               text == QString::fromUtf8("Не указан \u0421\u041E\u041C-порт")) {
         m_outcome.portFailed = true;
     }
     if (type == MsgWarningYesNo)
-        shown += answer == MrYes ? QStringLiteral("\n(answered Yes: --keep-going)") : QStringLiteral("\n(answered No)");
+        shown += answer == MrYes ? QStringLiteral("\n(answered Yes: --keep-going)")
+                                 : QStringLiteral("\n(answered No)");
     print(shown);
     return answer;
 }

@@ -19,9 +19,9 @@ namespace zmcli {
 class CliPrompter : public zm::IPrompter {
 public:
     struct Outcome {
-        bool commandGivenUp = false;  // a command was dropped after three failures
-        bool modemLost = false;       // a presence check went unanswered
-        bool portFailed = false;      // a port could not be opened, or none was chosen
+        bool commandGivenUp = false; // a command was dropped after three failures
+        bool modemLost = false;      // a presence check went unanswered
+        bool portFailed = false;     // a port could not be opened, or none was chosen
         bool unsupportedModem = false;
     };
 

@@ -46,8 +46,8 @@ CliSession::CliSession(const SessionOptions &options, QObject *parent)
 
     m_dialogue = std::make_unique<ModemDialogue>(m_state, m_params, m_controls, *this, m_prompter);
     // The GUI's log, whichever program gave up the command.
-    m_dialogue->setErrorLogPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                                + QStringLiteral("/zmconf/ConfigZM.err"));
+    m_dialogue->setErrorLogPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                                QStringLiteral("/zmconf/ConfigZM.err"));
 
     // The same component settings as the main window's.
     m_device.SetDeviceName(QByteArrayLiteral("COM1"));
@@ -88,12 +88,13 @@ int CliSession::run()
 
     SignalPipe signalPipe([this](int signal) { interrupted(signal); });
 
-    m_serial = std::make_unique<TSerialDevice>(&m_device, nullptr, nullptr,
-                                               [this](char *data, unsigned *length) {
-                                                   m_dialogue->ParseReply(data, length);
-                                                   afterReply();
-                                               },
-                                               nullptr);
+    m_serial = std::make_unique<TSerialDevice>(
+        &m_device, nullptr, nullptr,
+        [this](char *data, unsigned *length) {
+            m_dialogue->ParseReply(data, length);
+            afterReply();
+        },
+        nullptr);
     m_serial->SetOnPortChange([this](bool reopened) { portChanged(reopened); });
     m_serial->SetPrompter(&m_prompter);
     m_serial->SetIsClosing([this] { return m_leaving; });
@@ -103,8 +104,8 @@ int CliSession::run()
     m_state.CommandMode = false;
     m_state.PendingCode = QueryNone;
     if (!m_serial->ChoosePort(m_options.port)) {
-        m_prompter.message(QStringLiteral("Порт ") + QString::fromLocal8Bit(m_options.port)
-                               + QStringLiteral(" не найден"),
+        m_prompter.message(QStringLiteral("Порт ") + QString::fromLocal8Bit(m_options.port) +
+                               QStringLiteral(" не найден"),
                            QStringLiteral("Ошибка!"), MsgError);
         return ExitPortError;
     }
@@ -113,8 +114,8 @@ int CliSession::run()
 
     // Choosing the port reset the dialogue, so the queries go in now, while
     // the dialogue is still looking for the modem. A factory reset needs the
-    // modem in command mode to mean "reset the modem"; it is queued once the
-    // modem has identified itself.
+    // modem in command mode to mean "reset the modem" (without one it only
+    // resets the window's values); it is queued once the modem answered.
     if (m_options.operation == Operation::Read)
         m_dialogue->ButtonReadClick();
     else if (m_options.operation == Operation::Write)
@@ -188,11 +189,17 @@ void CliSession::afterReply()
             m_otherModel = true;
             m_prompter.message(QStringLiteral("Файл конфигурации другого модема"), QStringLiteral("Ошибка!"),
                                MsgError,
-                               QStringLiteral("file: ") + fromCp1251(m_fileModel) + QStringLiteral(", modem: ")
-                                   + fromCp1251(m_params.ModemType));
-        } else if (m_options.operation == Operation::Reset) {
-            m_dialogue->ButtonResetClick();
+                               QStringLiteral("file: ") + fromCp1251(m_fileModel) +
+                                   QStringLiteral(", modem: ") + fromCp1251(m_params.ModemType));
         }
+    }
+    // Once the modem is in command mode with nothing outstanding (identified,
+    // or one that answers the poll with "ZM" and "OK" together), the reset
+    // button means "reset the modem".
+    if (m_options.operation == Operation::Reset && !m_resetQueued && m_state.CommandMode &&
+        m_state.PendingCode == QueryNone) {
+        m_resetQueued = true;
+        m_dialogue->ButtonResetClick();
     }
     evaluate();
 }
@@ -235,7 +242,10 @@ void CliSession::evaluate()
     }
     if (m_options.operation == Operation::Identify) {
         if (m_identified) {
-            const QByteArray line = m_params.ModemType + ' ' + m_state.ModemVersion + '\n';
+            QByteArray line = m_params.ModemType;
+            if (!m_state.ModemVersion.isEmpty())
+                line += ' ' + m_state.ModemVersion;
+            line += '\n';
             std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
             std::fflush(stdout);
             finish(ExitDone);
@@ -276,9 +286,9 @@ bool CliSession::writeResult()
 {
     if (m_options.outputFile.isEmpty()) {
         const QByteArray text = ConfigFileText(m_params);
-        const bool ok = std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout)
-                            == static_cast<size_t>(text.size())
-                        && std::fflush(stdout) == 0;
+        const bool ok = std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout) ==
+                            static_cast<size_t>(text.size()) &&
+                        std::fflush(stdout) == 0;
         if (!ok)
             m_prompter.note(QStringLiteral("cannot write the configuration to stdout"));
         return ok;
@@ -295,8 +305,9 @@ int CliSession::countVerifyDifferences()
     auto report = [&](const QByteArray &what, const QString &description, const QByteArray &written,
                       const QByteArray &read) {
         ++differences;
-        m_prompter.note(QStringLiteral("verify: %1 (%2): written %3, read back %4")
-                            .arg(QString::fromLatin1(what), description, fromCp1251(written), fromCp1251(read)));
+        m_prompter.note(
+            QStringLiteral("verify: %1 (%2): written %3, read back %4")
+                .arg(QString::fromLatin1(what), description, fromCp1251(written), fromCp1251(read)));
     };
     for (int i = 0; i < kParamSlots; ++i) {
         const auto &param = m_params.ModemParams[static_cast<size_t>(i)];
@@ -304,7 +315,8 @@ int CliSession::countVerifyDifferences()
             continue;
         const QByteArray read = param->GetCommand();
         if (read != m_written[static_cast<size_t>(i)])
-            report(param->letters, QString::fromUtf8(param->description), m_written[static_cast<size_t>(i)], read);
+            report(param->letters, QString::fromUtf8(param->description), m_written[static_cast<size_t>(i)],
+                   read);
     }
     if (m_params.AddressParam) {
         const QByteArray read = m_params.AddressParam->GetCommand();

@@ -95,15 +95,16 @@ private:
     std::array<QByteArray, kParamSlots> m_written;
     QByteArray m_writtenList;
 
-    bool m_running = false;   // the event loop is up
-    bool m_answered = false;  // the modem has been in command mode
+    bool m_running = false;  // the event loop is up
+    bool m_answered = false; // the modem has been in command mode
     bool m_identified = false;
-    bool m_started = false;   // the current operation's first query went out
+    bool m_started = false; // the current operation's first query went out
     bool m_verifying = false;
+    bool m_resetQueued = false;
     bool m_portLost = false;
     bool m_otherModel = false;
     bool m_finishing = false;
-    bool m_leaving = false;   // "ATO" is on its way out
+    bool m_leaving = false; // "ATO" is on its way out
     bool m_quit = false;
     int m_exitCode = 0;
 

@@ -43,7 +43,6 @@ const char kDescription[] =
     "  5    file error: unreadable file, file of no or of another model, unsupported modem\n"
     "  130  interrupted by SIGINT or SIGTERM (the modem is sent back to data mode first)";
 
-
 void printErr(const QString &text)
 {
     const QByteArray bytes = text.toUtf8() + '\n';
@@ -62,8 +61,8 @@ int listPorts()
     for (const zm::SerialDeviceStruct &port : TSerialDevice::ListPorts()) {
         QString description = port.Description;
         description.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        const QByteArray line = port.Name + '\t' + (port.Available ? "available" : "busy") + '\t'
-                                + description.toUtf8() + '\n';
+        const QByteArray line =
+            port.Name + '\t' + (port.Available ? "available" : "busy") + '\t' + description.toUtf8() + '\n';
         std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
     }
     return std::fflush(stdout) == 0 ? ExitDone : ExitFileError;
@@ -84,15 +83,16 @@ int printDefaults(const QByteArray &model, const QString &output)
     bool ok = false;
     if (output.isEmpty()) {
         const QByteArray text = ConfigFileText(params);
-        ok = std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout)
-                 == static_cast<size_t>(text.size())
-             && std::fflush(stdout) == 0;
+        ok = std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout) ==
+                 static_cast<size_t>(text.size()) &&
+             std::fflush(stdout) == 0;
     } else {
         ok = SaveConfigFile(output, params);
     }
     DestroyParams(params);
     if (!ok)
-        prompter.note(QStringLiteral("cannot write %1").arg(output.isEmpty() ? QStringLiteral("stdout") : output));
+        prompter.note(
+            QStringLiteral("cannot write %1").arg(output.isEmpty() ? QStringLiteral("stdout") : output));
     return ok ? ExitDone : ExitFileError;
 }
 
@@ -115,9 +115,9 @@ int main(int argc, char **argv)
     parser.setApplicationDescription(QString::fromUtf8(kDescription));
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
-    const QCommandLineOption portOption(QStringLiteral("port"),
-                                        QStringLiteral("Serial port <name> from the ports list (e.g. ttyUSB0)."),
-                                        QStringLiteral("name"));
+    const QCommandLineOption portOption(
+        QStringLiteral("port"), QStringLiteral("Serial port <name> from the ports list (e.g. ttyUSB0)."),
+        QStringLiteral("name"));
     const QCommandLineOption outputOption(QStringList{QStringLiteral("o"), QStringLiteral("output")},
                                           QStringLiteral("Write the .cfg to <file> instead of stdout."),
                                           QStringLiteral("file"));
@@ -133,8 +133,8 @@ int main(int argc, char **argv)
         QStringLiteral("Go on with the next command when one is given up (the exit code is still 1)."));
     const QCommandLineOption quietOption(QStringLiteral("quiet"),
                                          QStringLiteral("No progress line on stderr."));
-    parser.addOptions({portOption, outputOption, verifyOption, modelOption, timeoutOption, keepGoingOption,
-                       quietOption});
+    parser.addOptions(
+        {portOption, outputOption, verifyOption, modelOption, timeoutOption, keepGoingOption, quietOption});
     parser.addPositionalArgument(QStringLiteral("command"),
                                  QStringLiteral("ports, identify, read, write, reset or defaults."),
                                  QStringLiteral("<command> [FILE]"));
@@ -157,8 +157,8 @@ int main(int argc, char **argv)
     if (positional.size() > wanted)
         return usageError(QStringLiteral("unexpected argument '%1'").arg(positional.at(wanted)));
 
-    const bool session = command == QStringLiteral("identify") || command == QStringLiteral("read") || isWrite
-                         || command == QStringLiteral("reset");
+    const bool session = command == QStringLiteral("identify") || command == QStringLiteral("read") ||
+                         isWrite || command == QStringLiteral("reset");
     if (!session && command != QStringLiteral("ports") && command != QStringLiteral("defaults"))
         return usageError(QStringLiteral("unknown command '%1'").arg(command));
 
@@ -167,12 +167,12 @@ int main(int argc, char **argv)
     auto refuse = [&](const QCommandLineOption &option, bool allowed) {
         return !allowed && parser.isSet(option);
     };
-    const bool takesOutput = command == QStringLiteral("read") || command == QStringLiteral("reset")
-                             || command == QStringLiteral("defaults");
+    const bool takesOutput = command == QStringLiteral("read") || command == QStringLiteral("reset") ||
+                             command == QStringLiteral("defaults");
     for (const auto &[option, allowed] :
-         {std::pair{&portOption, session}, std::pair{&outputOption, takesOutput}, std::pair{&verifyOption, isWrite},
-          std::pair{&modelOption, command == QStringLiteral("defaults")}, std::pair{&timeoutOption, session},
-          std::pair{&keepGoingOption, session}}) {
+         {std::pair{&portOption, session}, std::pair{&outputOption, takesOutput},
+          std::pair{&verifyOption, isWrite}, std::pair{&modelOption, command == QStringLiteral("defaults")},
+          std::pair{&timeoutOption, session}, std::pair{&keepGoingOption, session}}) {
         if (refuse(*option, allowed))
             return usageError(
                 QStringLiteral("--%1 does not apply to %2").arg(option->names().constLast(), command));
