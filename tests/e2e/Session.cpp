@@ -107,8 +107,8 @@ bool Session::waitReady(int ms)
     return QTest::qWaitFor(
         [this] {
             const DialogueState &d = state.Dialogue;
-            return d.CommandMode && d.PendingCode == QueryNone && d.ModemQueries.empty()
-                   && form->StatusLabel->text() == QStringLiteral("Модем готов");
+            return d.CommandMode && d.PendingCode == QueryNone && d.ModemQueries.empty() &&
+                   form->StatusLabel->text() == QStringLiteral("Модем готов");
         },
         ms);
 }
@@ -129,9 +129,9 @@ QString Session::describe(const QString &name) const
     else if (const auto *group = qobject_cast<const zm::RadioGroup *>(w))
         text = group->items().value(group->itemIndex());
     else if (const auto *box = qobject_cast<const QCheckBox *>(w))
-        text = box->checkState() == Qt::Checked ? QStringLiteral("ticked")
+        text = box->checkState() == Qt::Checked     ? QStringLiteral("ticked")
                : box->checkState() == Qt::Unchecked ? QStringLiteral("cleared")
-                                                     : QStringLiteral("partly");
+                                                    : QStringLiteral("partly");
     else if (const auto *spin = qobject_cast<const zm::SpinEdit *>(w))
         text = spinText(spin);
     else if (const auto *grid = qobject_cast<const QTableWidget *>(w))

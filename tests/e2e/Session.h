@@ -64,11 +64,11 @@ public:
 } // namespace zm::e2e
 
 // A test program whose application object is the configurator's own.
-#define ZM_E2E_MAIN(TestClass)                                                                     \
-    int main(int argc, char **argv)                                                                \
-    {                                                                                              \
-        zm::e2e::prepareEnvironment();                                                             \
-        ZmApplication app(argc, argv);                                                             \
-        TestClass test;                                                                            \
-        return QTest::qExec(&test, argc, argv);                                                    \
+#define ZM_E2E_MAIN(TestClass)                                                                               \
+    int main(int argc, char **argv)                                                                          \
+    {                                                                                                        \
+        zm::e2e::prepareEnvironment();                                                                       \
+        ZmApplication app(argc, argv);                                                                       \
+        TestClass test;                                                                                      \
+        return QTest::qExec(&test, argc, argv);                                                              \
     }

@@ -38,16 +38,24 @@ QByteArray unescapeTraffic(QByteArrayView text)
         }
         const char kind = text[++i];
         switch (kind) {
-        case 'r': bytes += '\r'; break;
-        case 'n': bytes += '\n'; break;
-        case 't': bytes += '\t'; break;
+        case 'r':
+            bytes += '\r';
+            break;
+        case 'n':
+            bytes += '\n';
+            break;
+        case 't':
+            bytes += '\t';
+            break;
         case 'x':
             if (i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 && hexDigit(text[i + 2]) >= 0) {
                 bytes += static_cast<char>(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2]));
                 i += 2;
             }
             break;
-        default: bytes += kind; break;
+        default:
+            bytes += kind;
+            break;
         }
     }
     return bytes;
@@ -76,8 +84,8 @@ bool SimProcess::start(const QStringList &options)
 {
     m_process.setProgram(QStringLiteral(ZMSIM_BINARY));
     m_process.setArguments(QStringList{QStringLiteral("--log"), workPath(QStringLiteral("traffic.log")),
-                                       QStringLiteral("--name"), m_portName}
-                           + options);
+                                       QStringLiteral("--name"), m_portName} +
+                           options);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.start();
     if (!m_process.waitForStarted(kStartMs)) {

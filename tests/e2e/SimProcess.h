@@ -51,7 +51,9 @@ public:
     void pause();  // SIGSTOP: the modem goes deaf and dumb
     void resume(); // SIGCONT
     bool running() const { return m_process.state() != QProcess::NotRunning; }
-    bool waitForExit(int ms) { return m_process.waitForFinished(ms); }
+    // True once the process has ended, also when it had ended before.
+    bool waitForExit(int ms) { return !running() || m_process.waitForFinished(ms); }
+    int exitCode() const { return m_process.exitCode(); }
 
 private:
     QTemporaryDir m_dir;

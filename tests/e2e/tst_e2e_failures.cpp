@@ -1,0 +1,334 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A modem that misbehaves: refused commands, silence, a modem that stops
+// answering, replies in pieces, an unknown model, and a port that goes away.
+#include "ModelSettings.h"
+#include "Session.h"
+#include "SimProcess.h"
+
+#include "comm/SerialDevice.h"
+#include "core/Cp1251.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using zm::e2e::kWaitMs;
+using zm::e2e::kZm21Factory;
+using zm::e2e::kZm23Factory;
+using zm::e2e::Session;
+using zm::e2e::SimProcess;
+
+namespace {
+
+// How the error log writes a text: every line feed becomes CR LF, so a
+// modem's CR LF becomes CR CR LF.
+QByteArray asLogged(QByteArray text)
+{
+    return text.replace("\n", "\r\n");
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The error log the program writes: in its data folder under XDG_DATA_HOME.
+QString errorLogPath()
+{
+    return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/zmconf/ConfigZM.err");
+}
+
+// The last block the port manager sent, as the terminal history keeps it.
+QByteArray lastSent(const ProgramState &state)
+{
+    for (auto it = state.Terminal.rbegin(); it != state.Terminal.rend(); ++it) {
+        if ((*it)->kind == kMessageSent)
+            return (*it)->text;
+    }
+    return QByteArray();
+}
+
+} // namespace
+
+class E2eFailures : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void refusedCommand_isSentThreeTimesThenLoggedAndQuestioned_data();
+    void refusedCommand_isSentThreeTimesThenLoggedAndQuestioned();
+    void silentModem_keepsPollingUnderTheWaitingDialog();
+    void lostModem_asksToRestoreConnection_data();
+    void lostModem_asksToRestoreConnection();
+    void splitPollReply_neverPassesForOk();
+    void splitReplies_identifyTheModemFromTheFirstBlock_data();
+    void splitReplies_identifyTheModemFromTheFirstBlock();
+    void unsupportedModel_isRefusedAndZm21DefaultsShown();
+    void hangUpWhileWriting_reportsLostPortAndSearchesAgain();
+};
+
+void E2eFailures::init()
+{
+    QFile::remove(errorLogPath());
+}
+
+void E2eFailures::refusedCommand_isSentThreeTimesThenLoggedAndQuestioned_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QByteArray>("after");
+
+    QTest::newRow("operator goes on: the rest of the write follows")
+        << int(zm::MrYes)
+        << QByteArray(
+               "AT*R0\r\nAT*H0\r\nAT*G0\r\nAT*N4\r\nAT*M0\r\nAT*D1\r\nAT*P0\r\nAT*F0\r\nAT*E1\r\nAT*K0\r\n"
+               "AT*L0\r\nAT*T0\r\nAT*A#000\r\nAT&W\r");
+    QTest::newRow("operator stops: only the presence check follows")
+        << int(zm::MrNo) << QByteArray("ati0\r\n");
+}
+
+void E2eFailures::refusedCommand_isSentThreeTimesThenLoggedAndQuestioned()
+{
+    QFETCH(int, answer);
+    QFETCH(QByteArray, after);
+
+    SimProcess sim;
+    QVERIFY2(sim.start({QStringLiteral("--refuse"), QStringLiteral("*B:3")}), qPrintable(sim.error()));
+    Session s;
+    QCOMPARE(s.form->dialogue().errorLogPath(), errorLogPath());
+    QVERIFY(s.show());
+    QVERIFY(s.choosePort(sim));
+    QVERIFY(s.waitReady());
+
+    s.prompter.answers = {zm::MrOk, answer};
+    s.form->ButtonWrite->click();
+    const QByteArray tries = "AT*B8\r\nati0\r\nAT*B8\r\nati0\r\nAT*B8\r\n";
+    const QByteArray expected = tries + after;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            const QByteArray received = sim.received();
+            return received.mid(received.indexOf("AT*B8")).size() >= expected.size();
+        },
+        4 * kWaitMs));
+    QVERIFY(s.waitReady());
+    const QByteArray received = sim.received();
+    QCOMPARE(received.mid(received.indexOf("AT*B8")), expected);
+
+    QCOMPARE(s.prompter.boxes.size(), 2);
+    QCOMPARE(s.prompter.boxes[0].text,
+             QStringLiteral("    Ошибка выполнения команды!\n\nПожалуйста, свяжитесь с "
+                            "разработчиком\n        см. файл ConfigZM.err"));
+    QCOMPARE(s.prompter.boxes[0].caption, QStringLiteral("Ошибка!"));
+    QCOMPARE(s.prompter.boxes[0].type, int(zm::MsgError));
+    QCOMPARE(s.prompter.boxes[1].text, QStringLiteral("Команда игнорирована\n\nПродолжить операцию?   "));
+    QCOMPARE(s.prompter.boxes[1].caption, QStringLiteral("Ошибка выполнения команды!"));
+    QCOMPARE(s.prompter.boxes[1].type, int(zm::MsgWarningYesNo));
+
+    // One entry, naming the modem, the command and the modem's first refusal.
+    const QByteArray log = readFile(errorLogPath());
+    QCOMPARE(log.count(zm::cp1251("Ошибка выполнения команды:")), 1);
+    const QByteArray identification = sim.repliesTo("ati0").value(0);
+    const QByteArray refusal = sim.repliesTo("AT*B8").value(0);
+    QVERIFY(identification.contains("ZM-21"));
+    QVERIFY(refusal.contains("ERROR"));
+    const QByteArray entry = zm::cp1251("Информация о модеме:\r\n") + asLogged(identification) +
+                             zm::cp1251("\r\nОшибка выполнения команды:\r\n") + asLogged("AT*B8\r\n") +
+                             zm::cp1251("Ответ:\r\n") + asLogged(refusal) + "\r\n";
+    QVERIFY2(log.contains(entry), log.constData());
+}
+
+void E2eFailures::silentModem_keepsPollingUnderTheWaitingDialog()
+{
+    SimProcess sim;
+    QVERIFY2(sim.start({QStringLiteral("--silent")}), qPrintable(sim.error()));
+    Session s;
+    QVERIFY(s.show());
+    QVERIFY(s.choosePort(sim));
+    QVERIFY(QTest::qWaitFor([&] { return sim.received() == "at*c\r\n"; }, kWaitMs));
+
+    s.form->ButtonRead->click();
+    QTRY_COMPARE_WITH_TIMEOUT(s.prompter.waitDialogsOpened, 1, kWaitMs);
+    QVERIFY(s.prompter.waitOpen);
+    QCOMPARE(s.prompter.waitText, QStringLiteral("    Подключите модем               "));
+    QCOMPARE(s.prompter.waitCaption, QStringLiteral("Ожидание подключения модема"));
+
+    // The poll goes on every eight ticks while the dialog is up; the dialog
+    // is brought to the front, never opened twice.
+    QTRY_VERIFY_WITH_TIMEOUT(sim.received() == "at*c\r\nat*c\r\n", kWaitMs);
+    QCOMPARE(s.prompter.waitDialogsOpened, 1);
+    QVERIFY(s.prompter.waitDialogRaised > 0);
+    QVERIFY(!s.state.Dialogue.CommandMode);
+    QCOMPARE(s.state.Dialogue.ModemQueries.size(), size_t(1));
+    QCOMPARE(s.form->StatusLabel->text(), QStringLiteral("Модем отключен"));
+
+    // OK in the dialog: the operator gives up and the read is dropped.
+    s.prompter.finishWait(zm::MrOk);
+    QVERIFY(s.state.Dialogue.ModemQueries.empty());
+    QVERIFY(s.form->sendTimer()->isActive());
+    QVERIFY(s.prompter.boxes.isEmpty());
+    QVERIFY(!sim.received().contains("ati4"));
+}
+
+void E2eFailures::lostModem_asksToRestoreConnection_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("waitDialogs");
+
+    QTest::newRow("Yes: the waiting dialog until the modem is back") << int(zm::MrYes) << 1;
+    QTest::newRow("No: polling in the background") << int(zm::MrNo) << 0;
+}
+
+void E2eFailures::lostModem_asksToRestoreConnection()
+{
+    QFETCH(int, answer);
+    QFETCH(int, waitDialogs);
+
+    SimProcess sim;
+    QVERIFY2(sim.start({}), qPrintable(sim.error()));
+    Session s;
+    QVERIFY(s.show());
+    QVERIFY(s.choosePort(sim));
+    QVERIFY(s.waitReady());
+
+    sim.pause();
+    s.prompter.answers = {answer};
+    s.form->ButtonRead->click();
+    // The read times out, the presence check after it times out too.
+    QTRY_COMPARE_WITH_TIMEOUT(s.prompter.boxes.size(), 1, 2 * kWaitMs);
+    QCOMPARE(s.prompter.boxes[0].text, QStringLiteral("Операция прервана!\n\nВосстановить соединение?"));
+    QCOMPARE(s.prompter.boxes[0].caption, QStringLiteral("Отсутствует связь с модемом"));
+    QCOMPARE(s.prompter.boxes[0].type, int(zm::MsgWarningYesNo));
+    QVERIFY(!s.state.Dialogue.CommandMode);
+    QVERIFY(s.state.Dialogue.ModemQueries.empty());
+    QCOMPARE(s.prompter.waitDialogsOpened, waitDialogs);
+    // Searching again: the next poll goes out (the modem does not hear it yet).
+    QTRY_COMPARE_WITH_TIMEOUT(lastSent(s.state), QByteArray("at*c"), kWaitMs);
+
+    sim.resume();
+    QVERIFY(s.waitReady(2 * kWaitMs));
+    QCOMPARE(s.prompter.waitDialogsOpened, waitDialogs);
+    QVERIFY(!s.prompter.waitOpen);
+    if (waitDialogs > 0)
+        QCOMPARE(s.prompter.lastWaitResult, int(zm::MrModemFound));
+    QCOMPARE(s.prompter.boxes.size(), 1);
+    QVERIFY(!QFile::exists(errorLogPath()));
+}
+
+void E2eFailures::splitPollReply_neverPassesForOk()
+{
+    SimProcess sim;
+    QVERIFY2(sim.start({QStringLiteral("--split")}), qPrintable(sim.error()));
+    Session s;
+    QVERIFY(s.show());
+    QVERIFY(s.choosePort(sim));
+    // Each half of "\r\nOK\r\n" is judged alone and holds no "OK": the modem
+    // is polled again eight ticks later and nothing else is ever sent.
+    QVERIFY(QTest::qWaitFor([&] { return sim.repliesTo("at*c").size() == 2; }, 2 * kWaitMs));
+    QCOMPARE(sim.received(), QByteArray("at*c\r\nat*c\r\n"));
+    QCOMPARE(sim.traffic().at(1).bytes + sim.traffic().at(2).bytes, QByteArray("\r\nOK\r\n"));
+    QVERIFY(!s.state.Dialogue.CommandMode);
+    QCOMPARE(s.form->StatusLabel->text(), QStringLiteral("Модем отключен"));
+}
+
+void E2eFailures::splitReplies_identifyTheModemFromTheFirstBlock_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<bool>("startAsZm23");
+    QTest::addColumn<QStringList>("factory");
+
+    QTest::newRow("ZM-21") << QStringLiteral("ZM-21") << true << kZm21Factory;
+    QTest::newRow("ZM-23") << QStringLiteral("ZM-23") << false << kZm23Factory;
+}
+
+void E2eFailures::splitReplies_identifyTheModemFromTheFirstBlock()
+{
+    QFETCH(QString, model);
+    QFETCH(bool, startAsZm23);
+    QFETCH(QStringList, factory);
+
+    SimProcess sim;
+    QVERIFY2(sim.start({QStringLiteral("--split"), QStringLiteral("--poll-ident"), QStringLiteral("--model"),
+                        model}),
+             qPrintable(sim.error()));
+    Session s;
+    QVERIFY(s.show());
+    if (startAsZm23)
+        s.form->_ZM23->trigger();
+    QVERIFY(s.choosePort(sim));
+    QVERIFY(s.waitReady());
+    QCOMPARE(s.state.Params.ModemType, model.toLatin1());
+    QCOMPARE(s.prompter.boxes.size(), 0);
+
+    s.form->ButtonRead->click();
+    QVERIFY(QTest::qWaitFor([&] { return sim.repliesTo("ati4").size() == 1; }, kWaitMs));
+    QVERIFY(s.waitReady());
+    QEXPECT_FAIL("",
+                 "the read takes only the first block of a reply; the settings in its second half are lost "
+                 "(see NOTES-e2e.md)",
+                 Continue);
+    QCOMPARE(s.describeLike(factory), factory);
+}
+
+void E2eFailures::unsupportedModel_isRefusedAndZm21DefaultsShown()
+{
+    SimProcess sim;
+    QVERIFY2(sim.start({QStringLiteral("--model"), QStringLiteral("ZM-99")}), qPrintable(sim.error()));
+    Session s;
+    QVERIFY(s.show());
+    s.form->_ZM23->trigger();
+    QCOMPARE(s.state.Params.ModemType, QByteArray("ZM-23"));
+    QVERIFY(s.choosePort(sim));
+
+    QTRY_VERIFY_WITH_TIMEOUT(!s.prompter.boxes.isEmpty(), kWaitMs);
+    QCOMPARE(s.prompter.boxes[0].text,
+             QStringLiteral("  Обнаруженный модем ZM-99\n\nпрограммой не поддерживается"));
+    QCOMPARE(s.prompter.boxes[0].caption, QStringLiteral("Ошибка подключения модема!"));
+    QCOMPARE(s.prompter.boxes[0].type, int(zm::MsgError));
+    QCOMPARE(s.state.Params.ModemType, QByteArray("ZM-21"));
+    QVERIFY(s.form->_ZM21->isChecked());
+    QCOMPARE(s.describeLike(kZm21Factory), kZm21Factory);
+    QVERIFY(!s.state.Dialogue.CommandMode);
+    QVERIFY(s.form->Modems->menuAction()->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(s.form->StatusLabel->text(), QStringLiteral("Модем отключен"), kWaitMs);
+    QCOMPARE(s.form->Panels[4]->text(), QStringLiteral("ZM-21    - - -"));
+}
+
+void E2eFailures::hangUpWhileWriting_reportsLostPortAndSearchesAgain()
+{
+    SimProcess sim;
+    // Poll, identification, then four commands of the write.
+    QVERIFY2(sim.start({QStringLiteral("--hangup-after"), QStringLiteral("6")}), qPrintable(sim.error()));
+    Session s;
+    QVERIFY(s.show());
+    QVERIFY(s.choosePort(sim));
+    QVERIFY(s.waitReady());
+
+    s.form->ButtonWrite->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!s.form->centralWidget()->isEnabled(), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(s.prompter.boxes.size(), 1, 2 * kWaitMs);
+    QCOMPARE(s.prompter.boxes[0].text,
+             QStringLiteral("Порт ") + sim.portName() + QStringLiteral(" отключен!"));
+    QCOMPARE(s.prompter.boxes[0].caption, QStringLiteral("Ошибка!"));
+    QCOMPARE(s.prompter.boxes[0].type, int(zm::MsgError));
+    QVERIFY(sim.waitForExit(kWaitMs));
+    QCOMPARE(sim.exitCode(), 0);
+    QCOMPARE(sim.received(), QByteArray("at*c\r\nati0\r\nAT*B8\r\nAT*R0\r\nAT*H0\r\nAT*G0\r\n"));
+
+    QCOMPARE(s.form->serialDevice()->PortName(), QByteArray("NULL"));
+    QVERIFY(!s.state.Dialogue.CommandMode);
+    QVERIFY(s.state.Dialogue.ModemQueries.empty());
+    QVERIFY(s.form->centralWidget()->isEnabled());
+    QVERIFY(s.form->sendTimer()->isActive());
+    QCOMPARE(s.form->Panels[1]->text(), QStringLiteral("Не выбран"));
+    QTRY_COMPARE_WITH_TIMEOUT(s.form->StatusLabel->text(), QStringLiteral("Модем отключен"), kWaitMs);
+    QCOMPARE(s.prompter.boxes.size(), 1);
+}
+
+ZM_E2E_MAIN(E2eFailures)
+
+#include "tst_e2e_failures.moc"
