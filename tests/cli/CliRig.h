@@ -1,0 +1,252 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The world of one zmconf-cli end-to-end test: private XDG folders, the
+// simulator on a pseudo-terminal, the tool run as a process, and a parameter
+// set without a window to build the files expected of it.
+#include "config/ConfigFile.h"
+#include "params/ParamKinds.h"
+#include "params/ParamSet.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <csignal>
+#include <fcntl.h>
+#include <memory>
+#include <sys/file.h>
+#include <unistd.h>
+#include <vector>
+
+namespace clitest {
+
+inline constexpr int kWaitMs = 60000;
+
+inline QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+inline QString golden(const char *model)
+{
+    return QStringLiteral(ZM_TEST_DATA_DIR "/") + (qstrcmp(model, "ZM-23") == 0 ? "zm23" : "zm21") +
+           QStringLiteral("-defaults.cfg");
+}
+
+// A parameter set without a window, as the tool keeps one.
+class Params {
+public:
+    explicit Params(const QByteArray &model)
+    {
+        m_controls.substituteParent = &m_hidden;
+        if (model == "ZM-23")
+            BuildZM23Params(m_set, m_controls);
+        else
+            BuildZM21Params(m_set, m_controls);
+    }
+    ~Params() { DestroyParams(m_set); }
+
+    // Every setting moved off its factory value to another entry of its own
+    // table (the top of a spin range), and the address list replaced.
+    void changeEverything(const QByteArray &addressText)
+    {
+        for (auto &param : m_set.ModemParams) {
+            if (!param)
+                continue;
+            const bool spin = dynamic_cast<TSpinEditParam *>(param.get()) != nullptr;
+            param->SelectByCode(param->values[spin ? 1 : param->count - 1].code);
+        }
+        const unsigned length = static_cast<unsigned>(addressText.size());
+        m_set.AddressParam->ParseText(addressText.constData(), &length);
+    }
+    QByteArray text() const { return ConfigFileText(m_set); }
+    int presentSlots() const
+    {
+        int n = 0;
+        for (const auto &param : m_set.ModemParams)
+            n += param ? 1 : 0;
+        return n;
+    }
+    ParamSet &set() { return m_set; }
+
+private:
+    QWidget m_hidden;
+    ParamControls m_controls;
+    ParamSet m_set;
+};
+
+struct Run {
+    int exitCode = -1;
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    QByteArray out;
+    QByteArray err;
+};
+
+// One test's world: private XDG folders, simulators, and the tool.
+class Rig {
+public:
+    Rig()
+    {
+        for (const char *sub : {"run", "config", "data"})
+            QDir(m_dir.path()).mkpath(QString::fromLatin1(sub));
+        QFile::setPermissions(path("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        m_env = QProcessEnvironment::systemEnvironment();
+        m_env.insert(QStringLiteral("XDG_RUNTIME_DIR"), path("run"));
+        m_env.insert(QStringLiteral("XDG_CONFIG_HOME"), path("config"));
+        m_env.insert(QStringLiteral("XDG_DATA_HOME"), path("data"));
+        // The tool must run without a display and choose its platform itself.
+        for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            m_env.remove(QString::fromLatin1(name));
+    }
+    ~Rig()
+    {
+        for (auto &sim : m_sims) {
+            if (sim->state() != QProcess::NotRunning) {
+                sim->terminate();
+                if (!sim->waitForFinished(kWaitMs))
+                    sim->kill();
+                sim->waitForFinished(kWaitMs);
+            }
+        }
+    }
+
+    QString path(const char *name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+    QString simLogPath() const { return path("zmsim.log"); }
+    QByteArray simLog() const { return readFile(simLogPath()); }
+    QString errorLogPath() const { return path("data") + QStringLiteral("/zmconf/ConfigZM.err"); }
+    const QString &port() const { return m_port; }
+
+    // Starts the simulator and takes the port name from its first line.
+    bool startSim(const QStringList &arguments)
+    {
+        auto sim = std::make_unique<QProcess>();
+        sim->setProcessEnvironment(m_env);
+        sim->setProcessChannelMode(QProcess::SeparateChannels);
+        sim->start(QStringLiteral(ZMSIM_BINARY),
+                   QStringList{QStringLiteral("--name"), QStringLiteral("zmsim-cli"), QStringLiteral("--log"),
+                               simLogPath()} +
+                       arguments);
+        if (!sim->waitForStarted(kWaitMs))
+            return false;
+        QDeadlineTimer deadline(kWaitMs);
+        while (!sim->canReadLine() && !deadline.hasExpired() && sim->state() == QProcess::Running)
+            sim->waitForReadyRead(50);
+        if (!sim->canReadLine())
+            return false;
+        m_port = QString::fromLocal8Bit(sim->readLine()).trimmed();
+        m_sims.push_back(std::move(sim));
+        return !m_port.isEmpty();
+    }
+
+    // The pseudo-terminal behind the simulator's virtual port.
+    QString portDevice() const
+    {
+        return QFileInfo(path("run") + QStringLiteral("/zmconf/ports/") + m_port).symLinkTarget();
+    }
+
+    QStringList expand(const QStringList &arguments) const
+    {
+        QStringList out;
+        for (QString a : arguments) {
+            a.replace(QStringLiteral("%PORT"), m_port);
+            a.replace(QStringLiteral("%DATA"), QStringLiteral(ZM_TEST_DATA_DIR));
+            a.replace(QStringLiteral("%TMP"), m_dir.path());
+            out << a;
+        }
+        return out;
+    }
+
+    void prepareCli(QProcess &process, const QStringList &arguments) const
+    {
+        process.setProcessEnvironment(m_env);
+        process.setProgram(QStringLiteral(ZMCONF_CLI_BINARY));
+        process.setArguments(expand(arguments));
+    }
+
+    Run runCli(const QStringList &arguments) const
+    {
+        QProcess process;
+        prepareCli(process, arguments);
+        process.start();
+        Run run;
+        if (!process.waitForStarted(kWaitMs) || !process.waitForFinished(kWaitMs)) {
+            process.kill();
+            process.waitForFinished(kWaitMs);
+            return run;
+        }
+        run.exitCode = process.exitCode();
+        run.status = process.exitStatus();
+        run.out = process.readAllStandardOutput();
+        run.err = process.readAllStandardError();
+        return run;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QProcessEnvironment m_env;
+    std::vector<std::unique_ptr<QProcess>> m_sims;
+    QString m_port;
+};
+
+// Holds the exclusive lock the serial layer takes on a port, as another
+// configurator holding the port would.
+class PortHolder {
+public:
+    explicit PortHolder(const QString &device)
+        : m_fd(::open(QFile::encodeName(device).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC))
+    {
+        m_locked = m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) == 0;
+    }
+    ~PortHolder()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    PortHolder(const PortHolder &) = delete;
+    PortHolder &operator=(const PortHolder &) = delete;
+    bool locked() const { return m_locked; }
+
+private:
+    int m_fd;
+    bool m_locked = false;
+};
+
+// A file descriptor closed with its owner.
+struct Fd {
+    explicit Fd(int f)
+        : fd(f)
+    {
+    }
+    ~Fd()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+    const int fd;
+};
+
+// The part of the simulator's log after the first line holding `marker`.
+inline QByteArray logAfter(const QByteArray &log, const QByteArray &marker)
+{
+    const qsizetype at = log.indexOf(marker);
+    return at < 0 ? QByteArray() : log.mid(at + marker.size());
+}
+
+inline const QByteArray kLeave = "in  ATO\\r\\n";
+
+} // namespace clitest

@@ -1,0 +1,236 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "CliRig.h"
+
+#include <QTest>
+
+#include <csignal>
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
+
+using namespace clitest;
+
+class TestCliExit : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void ports_listTheSimulatorAvailableOrBusy_data();
+    void ports_listTheSimulatorAvailableOrBusy();
+    void refusedParameter_stopsOrGoesOnByKeepGoing_data();
+    void refusedParameter_stopsOrGoesOnByKeepGoing();
+    void exitCodes_data();
+    void exitCodes();
+    void signalWhileConnected_sendsAtoAndExits130_data();
+    void signalWhileConnected_sendsAtoAndExits130();
+};
+
+void TestCliExit::ports_listTheSimulatorAvailableOrBusy_data()
+{
+    QTest::addColumn<bool>("held");
+    QTest::addColumn<QByteArray>("state");
+    QTest::newRow("free port") << false << QByteArray("available");
+    QTest::newRow("port held by another program") << true << QByteArray("busy");
+}
+
+void TestCliExit::ports_listTheSimulatorAvailableOrBusy()
+{
+    QFETCH(bool, held);
+    QFETCH(QByteArray, state);
+    Rig rig;
+    QVERIFY(rig.startSim({}));
+    std::unique_ptr<PortHolder> holder;
+    if (held) {
+        holder = std::make_unique<PortHolder>(rig.portDevice());
+        QVERIFY(holder->locked());
+    }
+    const Run run = rig.runCli({QStringLiteral("ports")});
+    QCOMPARE(run.exitCode, 0);
+    const QList<QByteArray> lines = run.out.split('\n');
+    const QByteArray prefix = rig.port().toLocal8Bit() + '\t';
+    QByteArray ours;
+    for (const QByteArray &line : lines) {
+        QCOMPARE(line.isEmpty() ? 2 : line.count('\t'), 2);
+        if (line.startsWith(prefix))
+            ours = line;
+    }
+    QVERIFY2(!ours.isEmpty(), run.out.constData());
+    QCOMPARE(ours.split('\t').at(1), state);
+}
+
+void TestCliExit::refusedParameter_stopsOrGoesOnByKeepGoing_data()
+{
+    QTest::addColumn<bool>("keepGoing");
+    QTest::newRow("without --keep-going the rest is dropped") << false;
+    QTest::newRow("with --keep-going the rest is written and stored") << true;
+}
+
+void TestCliExit::refusedParameter_stopsOrGoesOnByKeepGoing()
+{
+    QFETCH(bool, keepGoing);
+    Rig rig;
+    QVERIFY(rig.startSim({QStringLiteral("--model"), QStringLiteral("ZM-23"), QStringLiteral("--refuse"),
+                          QStringLiteral("AT*R"), QStringLiteral("--state"), rig.path("stored")}));
+    Params wanted("ZM-23");
+    wanted.changeEverything("A0 ");
+    QVERIFY(writeFile(rig.path("wanted.cfg"), wanted.text()));
+    QStringList args{QStringLiteral("--port"), QStringLiteral("%PORT"), QStringLiteral("write"),
+                     QStringLiteral("%TMP/wanted.cfg")};
+    if (keepGoing)
+        args << QStringLiteral("--keep-going");
+
+    const Run run = rig.runCli(args);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("[Ошибка выполнения команды!] Команда игнорирована"), run.err.constData());
+    QVERIFY(run.err.contains(keepGoing ? "(answered Yes" : "(answered No)"));
+    QVERIFY(readFile(rig.errorLogPath()).contains("AT*R"));
+    // The last setting reaches the modem's store only when the write went on.
+    const QByteArray last = wanted.set().ModemParams[12]->GetCommand();
+    QCOMPARE(readFile(rig.path("stored")).contains(last + '\n'), keepGoing);
+    QVERIFY(rig.simLog().contains(kLeave));
+}
+
+void TestCliExit::exitCodes_data()
+{
+    QTest::addColumn<QStringList>("simArgs"); // empty: no simulator
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("input"); // written to %TMP/input.cfg when not empty
+    QTest::addColumn<bool>("holdPort");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("stdoutHas");
+    QTest::addColumn<QByteArray>("stderrHas");
+    QTest::addColumn<bool>("leavesCommandMode");
+    QTest::addColumn<bool>("errorLogged");
+
+    const QStringList sim21{QStringLiteral("--model"), QStringLiteral("ZM-21")};
+    const QStringList none;
+    auto port = [](std::initializer_list<const char *> rest) {
+        QStringList a{QStringLiteral("--port"), QStringLiteral("%PORT")};
+        for (const char *r : rest)
+            a << QString::fromUtf8(r);
+        return a;
+    };
+    auto plain = [](std::initializer_list<const char *> all) {
+        QStringList a;
+        for (const char *r : all)
+            a << QString::fromUtf8(r);
+        return a;
+    };
+
+    QTest::newRow("0: identify prints model and version")
+        << QStringList{QStringLiteral("--fw-version"), QStringLiteral("1.23")} << port({"identify"})
+        << QByteArray() << false << 0 << QByteArray("ZM-21 V1.23\n") << QByteArray() << true << false;
+    QTest::newRow("1: read refused three times")
+        << (sim21 + QStringList{QStringLiteral("--refuse"), QStringLiteral("ati4")}) << port({"read"})
+        << QByteArray() << false << 1 << QByteArray() << QByteArray("см. файл ConfigZM.err") << true << true;
+    QTest::newRow("2: no command") << none << QStringList() << QByteArray() << false << 2 << QByteArray()
+                                   << QByteArray("no command") << false << false;
+    QTest::newRow("2: unknown command") << none << plain({"frobnicate"}) << QByteArray() << false << 2
+                                        << QByteArray() << QByteArray("unknown command") << false << false;
+    QTest::newRow("2: unknown option") << none << plain({"--frob", "ports"}) << QByteArray() << false << 2
+                                       << QByteArray() << QByteArray("frob") << false << false;
+    QTest::newRow("2: read without a port") << none << plain({"read"}) << QByteArray() << false << 2
+                                            << QByteArray() << QByteArray("--port") << false << false;
+    QTest::newRow("2: write without a file")
+        << none << plain({"--port", "x", "write"}) << QByteArray() << false << 2 << QByteArray("")
+        << QByteArray("FILE") << false << false;
+    QTest::newRow("2: defaults of an unknown model")
+        << none << plain({"defaults", "--model", "ZM-99"}) << QByteArray() << false << 2 << QByteArray()
+        << QByteArray("--model") << false << false;
+    QTest::newRow("2: timeout not a number")
+        << none << plain({"--port", "x", "--timeout", "soon", "read"}) << QByteArray() << false << 2
+        << QByteArray() << QByteArray("--timeout") << false << false;
+    QTest::newRow("2: verify with read")
+        << none << plain({"--port", "x", "--verify", "read"}) << QByteArray() << false << 2 << QByteArray()
+        << QByteArray("--verify") << false << false;
+    QTest::newRow("3: silent modem, short timeout")
+        << QStringList{QStringLiteral("--silent")} << port({"--timeout", "1", "read"}) << QByteArray()
+        << false << 3 << QByteArray() << QByteArray("no modem answered") << false << false;
+    QTest::newRow("4: unknown port") << none << plain({"--port", "no-such-port", "read"}) << QByteArray()
+                                     << false << 4 << QByteArray()
+                                     << QByteArray("Порт no-such-port не найден") << false << false;
+    QTest::newRow("4: port held by another program")
+        << sim21 << port({"read"}) << QByteArray() << true << 4 << QByteArray()
+        << QByteArray("Невозможно открыть порт") << false << false;
+    QTest::newRow("4: port unplugged after identification")
+        << QStringList{QStringLiteral("--hangup-after"), QStringLiteral("2")} << port({"read"})
+        << QByteArray() << false << 4 << QByteArray() << QByteArray("отключен!") << false << false;
+    QTest::newRow("5: missing file") << none << plain({"--port", "x", "write", "%TMP/missing.cfg"})
+                                     << QByteArray() << false << 5 << QByteArray()
+                                     << QByteArray("Ошибка открытия файла конфигурации") << false << false;
+    QTest::newRow("5: file names no model")
+        << none << plain({"--port", "x", "write", "%TMP/input.cfg"}) << QByteArray("*B8\r\n*R1\r\n") << false
+        << 5 << QByteArray() << QByteArray("Неизвестный файл конфигурации") << false << false;
+    QTest::newRow("5: file of the other model")
+        << sim21 << port({"write", "%DATA/zm23-defaults.cfg"}) << QByteArray() << false << 5 << QByteArray()
+        << QByteArray("Файл конфигурации другого модема") << true << false;
+    QTest::newRow("5: unsupported modem")
+        << QStringList{QStringLiteral("--model"), QStringLiteral("ZM-99")} << port({"read"}) << QByteArray()
+        << false << 5 << QByteArray() << QByteArray("Обнаруженный модем ZM-99") << true << false;
+}
+
+void TestCliExit::exitCodes()
+{
+    QFETCH(QStringList, simArgs);
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, input);
+    QFETCH(bool, holdPort);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, stdoutHas);
+    QFETCH(QByteArray, stderrHas);
+    QFETCH(bool, leavesCommandMode);
+    QFETCH(bool, errorLogged);
+
+    Rig rig;
+    const bool withSim = !simArgs.isEmpty() || args.contains(QStringLiteral("%PORT"));
+    if (withSim)
+        QVERIFY(rig.startSim(simArgs));
+    if (!input.isEmpty())
+        QVERIFY(writeFile(rig.path("input.cfg"), input));
+    std::unique_ptr<PortHolder> holder;
+    if (holdPort) {
+        holder = std::make_unique<PortHolder>(rig.portDevice());
+        QVERIFY(holder->locked());
+    }
+
+    const Run run = rig.runCli(args);
+    QCOMPARE(run.status, QProcess::NormalExit);
+    QVERIFY2(run.exitCode == exitCode, run.err.constData());
+    if (stdoutHas.isEmpty())
+        QVERIFY2(run.out.isEmpty(), run.out.constData());
+    else
+        QCOMPARE(run.out, stdoutHas);
+    QVERIFY2(run.err.contains(stderrHas), run.err.constData());
+    if (withSim)
+        QVERIFY2(rig.simLog().contains(kLeave) == leavesCommandMode, rig.simLog().constData());
+    QCOMPARE(QFile::exists(rig.errorLogPath()), errorLogged);
+}
+
+void TestCliExit::signalWhileConnected_sendsAtoAndExits130_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("Ctrl+C") << int(SIGINT);
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+}
+
+void TestCliExit::signalWhileConnected_sendsAtoAndExits130()
+{
+    QFETCH(int, signal);
+    Rig rig;
+    // A modem that never accepts the read keeps the tool busy in command mode.
+    QVERIFY(rig.startSim({QStringLiteral("--refuse"), QStringLiteral("ati4")}));
+    QProcess cli;
+    rig.prepareCli(cli, {QStringLiteral("--port"), QStringLiteral("%PORT"), QStringLiteral("read")});
+    cli.start();
+    QVERIFY(cli.waitForStarted(kWaitMs));
+    QTRY_VERIFY_WITH_TIMEOUT(rig.simLog().contains("in  ati4"), kWaitMs);
+    QVERIFY(!rig.simLog().contains(kLeave));
+
+    ::kill(pid_t(cli.processId()), signal);
+    QVERIFY(cli.waitForFinished(kWaitMs));
+    QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(cli.exitCode(), 130);
+    QVERIFY(cli.readAllStandardOutput().isEmpty());
+    QVERIFY2(logAfter(rig.simLog(), "in  ati4").contains(kLeave), rig.simLog().constData());
+}
+
+QTEST_MAIN(TestCliExit)
+#include "tst_cliexit.moc"
