@@ -145,7 +145,9 @@ private:
     std::unique_ptr<ModemDialogue> m_dialogue;
     std::unique_ptr<TSerialDevice> m_serial;
     ConfigFileCommands *m_config = nullptr;
-    TTerminalForm *m_terminal = nullptr;
+    // The terminal window is destroyed before this window (main.cpp), whose
+    // destructor still shuts down: a guarded pointer forgets it in time.
+    QPointer<TTerminalForm> m_terminal;
     QString m_startPort;
     bool m_shown = false;
     bool m_quitRequested = false;

@@ -70,6 +70,7 @@ private Q_SLOTS:
     void statusBar_panelsAndPlacedControls();
     void voltageSpin_coversComboThreePixelsNarrower();
     void firstTick_showsDisconnected();
+    void terminalDestroyedFirst_windowTicksAndClosesWithoutIt();
     void modelMenu_reshapesWindowAndBackRestoresDefaults();
     void modelMenu_sameModelChangesNothing();
     void closing_data();
@@ -141,6 +142,23 @@ void TestConfForm::firstTick_showsDisconnected()
     QCOMPARE(rig.form->Panels[4]->text(), QStringLiteral("ZM-21    - - -"));
     QCOMPARE(rig.form->Panels[1]->text(), QStringLiteral("Не выбран"));
     QVERIFY(!rig.form->WriteProgress->isVisible());
+}
+
+// The program's own teardown order (main.cpp): shutdown, the terminal window,
+// then the main window, whose destructor shuts down again. A window that kept
+// the terminal's address would write into freed memory there; the
+// AddressSanitizer run (scripts/sanitize.sh) reports that.
+void TestConfForm::terminalDestroyedFirst_windowTicksAndClosesWithoutIt()
+{
+    ProgramState state;
+    auto form = std::make_unique<TConfForm>(state);
+    auto terminal = std::make_unique<TTerminalForm>(form.get(), state.Terminal);
+    form->setTerminal(terminal.get());
+    form->shutdown();
+    terminal.reset();
+    form->OnModemSendTimer();
+    QCOMPARE(form->StatusLabel->text(), QStringLiteral("Модем отключен"));
+    form.reset();
 }
 
 void TestConfForm::modelMenu_reshapesWindowAndBackRestoresDefaults()
