@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Takes the README's screenshots under Xvfb: the main window with a simulated
+# ZM-21 and ZM-23 connected, and the terminal window after a read of the
+# settings and a typed "ati0". Needs a build (build/ or $ZM_BUILD_DIR) and
+# xdotool and ImageMagick's import. Writes docs/zm21-window.png,
+# docs/zm23-window.png and docs/terminal.png.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh xdotool x11-utils imagemagick
+bin=$(realpath "${ZM_BUILD_DIR:-build}")
+docs=$PWD/docs
+work=$(mktemp -d)
+display=:${ZM_SHOT_DISPLAY:-93}
+
+pids=()
+cleanup() {
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill "${pids[i]}" 2>/dev/null || true
+    wait "${pids[i]}" 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+export DISPLAY=$display
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+# Waits for a window with exactly this title and prints its id.
+window() {
+  local id
+  for _ in $(seq 100); do
+    id=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1) || true
+    [[ -n $id ]] && { echo "$id"; return; }
+    sleep 0.1
+  done
+  echo "no window \"$1\"" >&2
+  return 1
+}
+
+# Starts zmsim and zmconf on it; waits until the modem is identified.
+start() {
+  local model=$1 runtime=$work/$1
+  mkdir -m 700 "$runtime"
+  XDG_RUNTIME_DIR=$runtime "$bin/tools/zmsim/zmsim" --model "$model" --log "$work/$model.log" \
+    >"$work/$model.port" &
+  pids+=($!)
+  for _ in $(seq 50); do [[ -s $work/$model.port ]] && break; sleep 0.1; done
+  XDG_RUNTIME_DIR=$runtime "$bin/src/app/zmconf" --port "$(head -n 1 "$work/$model.port")" \
+    >/dev/null 2>&1 &
+  pids+=($!)
+  for _ in $(seq 100); do grep -q "out .*$model" "$work/$model.log" 2>/dev/null && break; sleep 0.1; done
+  sleep 1 # the reply block ends after the line has been quiet for 200 ms
+}
+
+stop_gui() {
+  local n=${#pids[@]}
+  kill "${pids[n - 1]}" "${pids[n - 2]}"
+  wait "${pids[n - 1]}" "${pids[n - 2]}" 2>/dev/null || true
+  unset 'pids[n-1]' 'pids[n-2]'
+}
+
+main_title="Конфигуратор модемов ТАРН серии ЗМ"
+
+start ZM-21
+main=$(window "$main_title")
+import -window "$main" "$docs/zm21-window.png"
+# The terminal: open it from the menu bar, read the settings, type a command.
+xdotool mousemove --window "$main" 330 8 click 1
+terminal=$(window "Терминал")
+sleep 0.5
+xdotool mousemove --window "$main" 137 377 click 1
+for _ in $(seq 50); do grep -q 'out .*OK' <(grep -A1 'in  ati4' "$work/ZM-21.log") && break; sleep 0.1; done
+sleep 1
+xdotool mousemove --window "$terminal" 110 279 click 1
+sleep 0.3
+xdotool type --delay 50 ati0
+xdotool key Return
+sleep 1.5
+import -window "$terminal" "$docs/terminal.png"
+stop_gui
+
+start ZM-23
+main=$(window "$main_title")
+import -window "$main" "$docs/zm23-window.png"
+stop_gui
+
+ls -l "$docs"/*.png
