@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstring>
 #include <system_error>
+#include <utility>
 
 using zm::posix::IoResult;
 using zm::posix::IoStatus;
@@ -61,9 +62,44 @@ void TCommThread::Shutdown()
     thread_.join();
 }
 
+// Not Qt::BlockingQueuedConnection: its hand-over goes through futexes inside
+// Qt that ThreadSanitizer cannot see, so every report looked like a race.
+// Here the worker builds the event and parks the call under handOverLock_,
+// and the UI thread takes that lock before it reads either. Shutdown()
+// delivers the event before this object goes away.
 void TCommThread::Synchronize(const std::function<void()> &fn)
 {
-    QMetaObject::invokeMethod(this, fn, Qt::BlockingQueuedConnection);
+    std::unique_lock lock(handOverLock_);
+    auto *wake = new QEvent(HandOverEvent());
+    handOver_ = &fn;
+    handOverRan_ = false;
+    lock.unlock();
+    QCoreApplication::postEvent(this, wake);
+    lock.lock();
+    handOverCv_.wait(lock, [this] { return handOverRan_; });
+}
+
+QEvent::Type TCommThread::HandOverEvent()
+{
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+}
+
+bool TCommThread::event(QEvent *e)
+{
+    std::unique_lock lock(handOverLock_);
+    if (e->type() != HandOverEvent()) {
+        lock.unlock();
+        return QObject::event(e);
+    }
+    const std::function<void()> *call = std::exchange(handOver_, nullptr);
+    lock.unlock();
+    if (call)
+        (*call)();
+    lock.lock();
+    handOverRan_ = true;
+    handOverCv_.notify_all();
+    return true;
 }
 
 void TCommThread::Report(const HandlerSlot<TNotifyEvent> &slot)
@@ -167,7 +203,7 @@ bool TCommTxThread::WaitRoomFree(std::unique_lock<std::mutex> &lock)
             // cannot free room before; run the report here rather than let the
             // 100 ms run out and drop the caller's bytes.
             lock.unlock();
-            QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+            QCoreApplication::sendPostedEvents(this, HandOverEvent());
             lock.lock();
             RoomFreeCv.wait_for(lock, 1ms);
             deadline = std::chrono::steady_clock::now() + 100ms;

@@ -4,6 +4,7 @@
 #include "comm/posix/SerialPort.h"
 #include "core/SerialTypes.h"
 
+#include <QEvent>
 #include <QObject>
 
 #include <atomic>
@@ -66,6 +67,9 @@ protected:
     bool Terminated() const { return terminated_.load(); }
     // Runs fn on the UI thread and returns when it has run there.
     void Synchronize(const std::function<void()> &fn);
+    // The event that carries a Synchronize call to the UI thread.
+    static QEvent::Type HandOverEvent();
+    bool event(QEvent *e) override;
     // Runs the slot's handler on the UI thread with this thread as Sender,
     // if it is set both before and during the hand-over.
     void Report(const HandlerSlot<TNotifyEvent> &slot);
@@ -82,6 +86,12 @@ private:
     mutable std::mutex finishedLock_;
     std::condition_variable finishedCv_;
     bool finished_ = false;
+    // The call parked by Synchronize; everything of a hand-over is passed
+    // under this lock, so a race detector sees the hand-over both ways.
+    std::mutex handOverLock_;
+    std::condition_variable handOverCv_;
+    const std::function<void()> *handOver_ = nullptr;
+    bool handOverRan_ = false;
 };
 
 class TCommTxThread : public TCommThread {

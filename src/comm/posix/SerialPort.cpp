@@ -5,7 +5,7 @@
 // Threads. The UI thread owns TCommDevice and calls Open, Close, Write and
 // Read. While a port is open three std::threads work on its fd: transmit,
 // receive and line events. A worker reports by handing a function to the UI
-// thread (BlockingQueuedConnection) and waits until it has run there; the
+// thread (a queued call) and waits until it has run there; the
 // handler is looked up again on the UI thread, so a handler removed by Close
 // in the meantime is simply not called. Close marks the component inactive,
 // removes the handlers, sets every thread's stop EventFd and waits for the
