@@ -7,10 +7,12 @@
 #   scripts/fuzz.sh SECONDS [TARGET...]  fuzz each target for SECONDS
 #   scripts/fuzz.sh --runs N [TARGET...] fuzz each target for N executions
 #
-# Long runs take one core at low priority, one target after the other. New
-# inputs go to fuzz/corpus-work/<target>/ (not versioned; fuzz/corpus/<target>/
-# holds the seeds), findings to fuzz/corpus-work/artifacts/<target>/, the
-# full output to fuzz/corpus-work/logs/<target>.log.
+# Long runs take one core at low priority, one target after the other, each
+# in the fuzzer's own process (-jobs=N would fork workers logging to
+# ./fuzz-N.log). New inputs go to fuzz/corpus-work/<target>/ (not versioned;
+# fuzz/corpus/<target>/ holds the seeds), findings to
+# fuzz/corpus-work/artifacts/<target>/, the output to
+# fuzz/corpus-work/logs/<target>.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -61,7 +63,7 @@ for t in "${targets[@]}"; do
   echo "== $t"
   log=$work/logs/$t.log
   if ! ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$root/fuzz/lsan.supp UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      nice -n 10 "$build_dir/fuzz/$t" "${stop[@]}" -jobs=1 -workers=1 -timeout=10 \
+      nice -n 10 "$build_dir/fuzz/$t" "${stop[@]}" -timeout=10 \
         -print_final_stats=1 -artifact_prefix="$work/artifacts/$t/" \
         "$work/$t" "fuzz/corpus/$t" "${kept[@]}" >"$log" 2>&1; then
     status=1
