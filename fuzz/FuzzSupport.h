@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
@@ -36,6 +38,16 @@ inline const QString &tempDir()
                                     : new QTemporaryDir;
     static const QString path = dir->path();
     return path;
+}
+
+// What the program's event loop would do between two blocks: deliver the
+// events the widgets posted (layouts, deferred deletes). Without it they
+// pile up for the whole run, and every input looks like a leak to libFuzzer's
+// leak check, which then scans the heap after each one.
+inline void settleEvents()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // A heap block of exactly size bytes holding data (size 0 gives a block

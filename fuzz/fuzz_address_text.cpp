@@ -67,5 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     parseCommand(zm23, command23);
     if (zm23.GetCommand() != command23 || zm23.speeds != speeds23)
         zm::fuzz::broken("ZM-23 list does not survive its command text");
+    zm::fuzz::settleEvents();
     return 0;
 }

@@ -58,16 +58,29 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     return 0;
 }
 
+namespace {
+void fuzzOne(const std::uint8_t *data, std::size_t size);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    fuzzOne(data, size);
+    zm::fuzz::settleEvents();
+    return 0;
+}
+
+namespace {
+
+void fuzzOne(const std::uint8_t *data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     // The loader deletes an empty file and reads nothing else of it.
     if (!writeFile(bytes))
-        return 0;
+        return;
     if (size == 0) {
         if (load(sets->command21, true) || QFile::exists(filePath))
             zm::fuzz::broken("an empty file was loaded or kept");
-        return 0;
+        return;
     }
 
     // A refused file leaves the set as it was. The texts of the two command
@@ -85,12 +98,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         zm::fuzz::broken("a refused file changed the ZM-23 set");
     text23 = after23;
     if (!load(sets->open, false))
-        return 0;
+        return;
 
     const QByteArray saved = ConfigFileText(sets->open);
     if (!writeFile(saved) || !load(sets->open, false))
         zm::fuzz::broken("a saved file does not load");
     if (ConfigFileText(sets->open) != saved)
         zm::fuzz::broken("a saved file loads to another text");
-    return 0;
 }
+
+} // namespace

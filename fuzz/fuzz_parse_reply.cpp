@@ -168,5 +168,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     QFile::remove(logPath);
     rig.restoreModel();
+    zm::fuzz::settleEvents();
     return 0;
 }
