@@ -7,3 +7,6 @@ scripts/install-deps.sh
 scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "${ZM_BUILD_DIR:-build}" --output-on-failure -j2
+# The fuzz targets build only with clang: a short run of each in build-fuzz/
+# (about 80 s with its build from cold on two cores).
+scripts/fuzz.sh --smoke
