@@ -71,6 +71,8 @@ private Q_SLOTS:
     void settingsList_readsBackThroughTheConfiguratorsScan();
     void refuse_data();
     void refuse();
+    void mute_data();
+    void mute();
     void silent_answersNothingButCarriesOutCommands();
     void garbage_replacesEveryReplyWithoutCapitals_data();
     void garbage_replacesEveryReplyWithoutCapitals();
@@ -280,6 +282,53 @@ void TestZmsimCore::refuse()
     QCOMPARE(repliesOf(core.feed(input)), expected);
 }
 
+void TestZmsimCore::mute_data()
+{
+    QTest::addColumn<QStringList>("muteRules");
+    QTest::addColumn<QStringList>("refuseRules");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArrayList>("expected");
+    QTest::newRow("withoutCount_answersNothingEveryTime")
+        << QStringList{"at*b"} << QStringList{} << kPoll + "AT*B3\r\nAT*B3\r\nati0\r\n"
+        << QByteArrayList{kOk, {}, {}, kIdent21};
+    QTest::newRow("withCount_mutesThatOftenThenCarriesOut")
+        << QStringList{"AT&W:2"} << QStringList{} << kPoll + "AT&W\rAT&W\rAT&W\r"
+        << QByteArrayList{kOk, {}, {}, kOk};
+    QTest::newRow("mutedSetting_isNotCarriedOut")
+        << QStringList{"*B:1"} << QStringList{} << kPoll + "AT*B3\r\n" + kRead
+        << QByteArrayList{kOk, {}, kList21 + kOk};
+    QTest::newRow("mutedPoll_staysInDataMode")
+        << QStringList{"AT*C:1"} << QStringList{} << kPoll + "ati0\r\n" + kPoll + "ati0\r\n"
+        << QByteArrayList{{}, kOk, kIdent21};
+    QTest::newRow("patternWithColon_endsInColon")
+        << QStringList{"A5:0:"} << QStringList{} << kPoll + "AT*A#5\r\nAT*A5:0\r"
+        << QByteArrayList{kOk, kOk, {}};
+    QTest::newRow("muteBeforeRefusal_usesUpNoRefusal")
+        << QStringList{"*B:1"} << QStringList{"*B:1"} << kPoll + "AT*B3\r\nAT*B3\r\nAT*B3\r\n"
+        << QByteArrayList{kOk, {}, kError, kOk};
+}
+
+void TestZmsimCore::mute()
+{
+    QFETCH(QStringList, muteRules);
+    QFETCH(QStringList, refuseRules);
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArrayList, expected);
+    Faults faults;
+    for (const QString &text : muteRules) {
+        RefuseRule rule;
+        QVERIFY(zmsim::parseRefuse(text, &rule));
+        faults.mute.append(rule);
+    }
+    for (const QString &text : refuseRules) {
+        RefuseRule rule;
+        QVERIFY(zmsim::parseRefuse(text, &rule));
+        faults.refuse.append(rule);
+    }
+    ModemCore core("ZM-21", {}, faults);
+    QCOMPARE(repliesOf(core.feed(input)), expected);
+}
+
 void TestZmsimCore::silent_answersNothingButCarriesOutCommands()
 {
     Faults faults;
@@ -470,7 +519,7 @@ void TestZmsimCore::parseArguments_data()
         << QStringList{p} << int(Outcome::Run) << QByteArray("ZM-21") << "zmsim" << 0 << 0;
     QTest::newRow("allOptions")
         << QStringList{p, "--model", "ZM-23", "--fw-version", "1.99", "--name", "bench", "--state", "/tmp/s",
-                       "--log", "/tmp/l", "--silent", "--refuse", "AT*B:2", "--refuse", "AT&W", "--delay",
+                       "--log", "/tmp/l", "--silent", "--mute", "*R:1", "--refuse", "AT*B:2", "--refuse", "AT&W", "--delay",
                        "250", "--split", "--garbage", "8", "--hangup-after", "3", "--poll-ident",
                        "--corrupt", "G=50"}
         << int(Outcome::Run) << QByteArray("ZM-23") << "bench" << 250 << 3;
@@ -489,6 +538,8 @@ void TestZmsimCore::parseArguments_data()
                                    << "" << 0 << 0;
     QTest::newRow("hangupAfterZero") << QStringList{p, "--hangup-after", "0"} << int(Outcome::Error)
                                      << QByteArray() << "" << 0 << 0;
+    QTest::newRow("muteWithoutPattern") << QStringList{p, "--mute", ":3"} << int(Outcome::Error)
+                                        << QByteArray() << "" << 0 << 0;
     QTest::newRow("garbageNotANumber") << QStringList{p, "--garbage", "lots"} << int(Outcome::Error)
                                        << QByteArray() << "" << 0 << 0;
     QTest::newRow("corruptLetterTheModelLacks") << QStringList{p, "--model", "ZM-23", "--corrupt", "H=1"}

@@ -130,21 +130,27 @@ QList<Exchange> ModemCore::feed(QByteArrayView bytes)
     return exchanges;
 }
 
+// The first rule that still applies to `upper` is used up once.
+bool ModemCore::takeRule(QList<RefuseRule> &rules, const QByteArray &upper)
+{
+    for (RefuseRule &rule : rules) {
+        if (rule.remaining != 0 && upper.contains(rule.pattern.toUpper())) {
+            if (rule.remaining > 0)
+                --rule.remaining;
+            return true;
+        }
+    }
+    return false;
+}
+
 Exchange ModemCore::execute(const QByteArray &command, bool overflow)
 {
     Exchange ex;
     ex.command = command;
     const QByteArray upper = command.toUpper();
-    bool refused = overflow;
-    for (RefuseRule &rule : m_faults.refuse) {
-        if (refused)
-            break;
-        if (rule.remaining != 0 && upper.contains(rule.pattern.toUpper())) {
-            if (rule.remaining > 0)
-                --rule.remaining;
-            refused = true;
-        }
-    }
+    if (!overflow && takeRule(m_faults.mute, upper))
+        return ex;
+    const bool refused = overflow || takeRule(m_faults.refuse, upper);
     ex.reply = refused ? kError : commandReply(upper.trimmed(), &ex.stored);
     if (m_faults.silent)
         ex.reply.clear();

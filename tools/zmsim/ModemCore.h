@@ -18,18 +18,20 @@
 namespace zmsim {
 
 // Refuses the commands that contain `pattern` (case-insensitive) with ERROR
-// instead of carrying them out.
+// instead of carrying them out; as a mute rule, answers them with nothing.
 struct RefuseRule {
     QByteArray pattern;
     int remaining = -1; // refusals left; -1 refuses for ever
 };
 
 // Faults that change what the modem answers. Faults of timing (delay, split,
-// hang-up) belong to whoever delivers the replies. When several apply, the
-// first of silent, garbage, refusal wins; a silent or garbled command is
-// still carried out, a refused one is not.
+// hang-up) belong to whoever delivers the replies. A muted command is neither
+// carried out nor answered, and uses up no refusal. Otherwise, when several
+// apply, the first of silent, garbage, refusal wins; a silent or garbled
+// command is still carried out, a refused one is not.
 struct Faults {
     bool silent = false;
+    QList<RefuseRule> mute;
     QList<RefuseRule> refuse;
     int garbageBytes = 0;
     quint32 garbageSeed = 0; // 0: a different garbage every run
@@ -82,6 +84,7 @@ private:
 
     Settings factorySettings() const;
     Exchange execute(const QByteArray &command, bool overflow);
+    static bool takeRule(QList<RefuseRule> &rules, const QByteArray &upper);
     QByteArray commandReply(const QByteArray &upper, bool *stored);
     bool applySetting(QByteArrayView text, Settings &settings) const;
     bool applyZm21Addresses(QByteArrayView list, Settings &settings) const;

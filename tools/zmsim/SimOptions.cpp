@@ -106,6 +106,11 @@ ParsedArguments parseArguments(const QStringList &arguments)
                        "the first N times or always; repeatable. A pattern with a colon ends "
                        "in \":\" or \":N\"."),
         QStringLiteral("PATTERN[:N]"));
+    const QCommandLineOption mute({QStringLiteral("mute")},
+        QStringLiteral("Fault: answer nothing to the commands that contain PATTERN (any case), "
+                       "the first N times or always, and do not carry them out; repeatable. "
+                       "Same pattern syntax as --refuse."),
+        QStringLiteral("PATTERN[:N]"));
     const QCommandLineOption delay({QStringLiteral("delay")},
         QStringLiteral("Fault: delay every reply by MS milliseconds."), QStringLiteral("MS"));
     const QCommandLineOption split({QStringLiteral("split")},
@@ -124,7 +129,7 @@ ParsedArguments parseArguments(const QStringList &arguments)
         QStringLiteral("Fault: AT&W stores CODE for the setting letter L instead of what was "
                        "set; repeatable."),
         QStringLiteral("L=CODE"));
-    parser.addOptions({model, fwVersion, name, state, log, silent, refuse, delay, split, garbage,
+    parser.addOptions({model, fwVersion, name, state, log, silent, mute, refuse, delay, split, garbage,
                        hangup, pollIdent, corrupt});
 
     if (!parser.parse(arguments))
@@ -167,6 +172,12 @@ ParsedArguments parseArguments(const QStringList &arguments)
         if (!parseRefuse(text, &rule))
             return failure(QStringLiteral("--refuse wants PATTERN[:N], not \"%1\"").arg(text));
         c.faults.refuse.append(rule);
+    }
+    for (const QString &text : parser.values(mute)) {
+        RefuseRule rule;
+        if (!parseRefuse(text, &rule))
+            return failure(QStringLiteral("--mute wants PATTERN[:N], not \"%1\"").arg(text));
+        c.faults.mute.append(rule);
     }
     for (const QString &text : parser.values(corrupt)) {
         char letter = 0;
