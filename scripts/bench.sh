@@ -1,0 +1,198 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Runs every benchmark once and writes the figures as a Markdown table to
+# bench/RESULTS.md (and prints it): launch until the modem is identified,
+# a full ZM-21 write, idle CPU and resident memory of the window (against
+# CuteCom), serial throughput (bench_comm) and the terminal's append cost
+# (bench_terminal). Release build in build-pkg/ (or $ZM_BUILD_DIR). The
+# programs run under a private Xvfb, with private XDG folders and HOME.
+#
+# ZM_BENCH_IDLE_S (default 60) sets the idle CPU window.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+scripts/install-deps.sh cutecom xdotool x11-utils
+build_dir=$(realpath -m "${ZM_BUILD_DIR:-build-pkg}")
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZM_BUILD_TESTS=OFF -DZM_WERROR=ON >/dev/null
+cmake --build "$build_dir" -j"$(nproc)" --target zmconf zmconf-cli zmsim bench_comm bench_terminal
+
+zmconf=$build_dir/src/app/zmconf
+cli=$build_dir/tools/cli/zmconf-cli
+zmsim=$build_dir/tools/zmsim/zmsim
+idle_s=${ZM_BENCH_IDLE_S:-60}
+tick_s=0.333
+quiet_s=0.200
+
+load_start=$(cut -d' ' -f1-3 /proc/loadavg)
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill "${pids[i]}" 2>/dev/null || true
+    wait "${pids[i]}" 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkdir -m 700 "$work/runtime"
+mkdir -p "$work/home"
+export XDG_RUNTIME_DIR=$work/runtime HOME=$work/home
+export XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
+display=:${ZM_BENCH_DISPLAY:-94}
+# -noreset: without it the server starts over whenever its last client leaves,
+# and the next program to start waits for that.
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+pids+=($!)
+export DISPLAY=$display
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+sleep 1 # the server finishes setting up after it first answers
+unset QT_QPA_PLATFORM
+
+# Seconds since midnight of a HH:MM:SS.fraction time of day.
+seconds() { awk -F: '{ printf "%.6f\n", $1 * 3600 + $2 * 60 + $3 }' <<<"$1"; }
+calc() { awk "BEGIN { printf \"$1\n\", $2 }"; }
+rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; } # utime + stime, all threads
+wait_for() { # wait_for SECONDS COMMAND...: polls until the command succeeds
+  local limit=$1
+  shift
+  for _ in $(seq $((limit * 20))); do "$@" && return 0; sleep 0.05; done
+  echo "timed out waiting for: $*" >&2
+  return 1
+}
+has_window() { xdotool search --onlyvisible --pid "$1" >/dev/null 2>&1; }
+
+# Starts zmsim with its log in $work/$1.log; sets sim_pid and port.
+start_sim() {
+  "$zmsim" --name "$1" --log "$work/$1.log" >"$work/$1.port" 2>/dev/null &
+  sim_pid=$!
+  pids+=("$sim_pid")
+  wait_for 10 test -s "$work/$1.port"
+  port=$(head -n 1 "$work/$1.port")
+}
+
+# --- Launch until the modem is identified, then idle CPU and memory ---------
+# Three launches, each against a fresh simulator; the median counts. The last
+# configurator stays open for the idle figures.
+launch_once() {
+  start_sim "launch$1"
+  # The time of day just before exec, in the clock the simulator's log uses.
+  bash -c 'date +%H:%M:%S.%N >"$1"; exec "$2" --port "$3"' _ "$work/t0" "$zmconf" "$port" >/dev/null 2>&1 &
+  gui_pid=$!
+  pids+=("$gui_pid")
+  local log=$work/launch$1.log
+  wait_for 15 grep -q '^[0-9:.]* out .*ZM-21' "$log"
+  local t0 poll_at reply_at
+  t0=$(seconds "$(cat "$work/t0")")
+  poll_at=$(seconds "$(awk '$2 == "in" && $3 ~ /^at\*c/ { print $1; exit }' "$log")")
+  reply_at=$(seconds "$(awk '$2 == "out" && /ZM-21/ { print $1; exit }' "$log")")
+  # The configurator takes the reply once the line has been quiet for 200 ms.
+  echo "$(calc %.3f "$reply_at - $t0 + $quiet_s") $(calc %.3f "$poll_at - $t0")" >>"$work/launches"
+}
+for n in 1 2 3; do
+  if [[ $n -gt 1 ]]; then
+    kill "$gui_pid" "$sim_pid"
+    wait "$gui_pid" "$sim_pid" 2>/dev/null || true
+  fi
+  launch_once "$n"
+done
+read -r launch_s first_poll_s < <(sort -n "$work/launches" | sed -n 2p)
+launch_all=$(cut -d' ' -f1 "$work/launches" | paste -sd/ | sed 's|/| s, |g')
+idle_log=$work/launch3.log
+
+sleep 2
+ticks_per_s=$(getconf CLK_TCK)
+cpu_before=$(cpu_ticks "$gui_pid")
+sleep "$idle_s"
+cpu_after=$(cpu_ticks "$gui_pid")
+idle_pct=$(calc %.3f "($cpu_after - $cpu_before) / $ticks_per_s / $idle_s * 100")
+rss_port_kb=$(rss_kb "$gui_pid")
+presence_checks=$(grep -c ' in  ati0' "$idle_log")
+kill "$gui_pid" "$sim_pid"
+wait "$gui_pid" "$sim_pid" 2>/dev/null || true
+
+# --- Resident memory with the main window shown, against CuteCom -----------
+# Both start plainly (no port), their window is shown, and after 3 s the
+# memory is read.
+rss_of() {
+  "$@" >/dev/null 2>&1 &
+  local pid=$!
+  pids+=("$pid")
+  wait_for 20 has_window "$pid"
+  sleep 3
+  rss_kb "$pid"
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+}
+rss_zmconf_kb=$(rss_of "$zmconf")
+rss_cutecom_kb=$(rss_of cutecom)
+cutecom_version=$(dpkg-query -W -f='${Version}' cutecom)
+
+# --- A full ZM-21 write -----------------------------------------------------
+start_sim write
+"$cli" defaults --model ZM-21 -o "$work/zm21.cfg"
+"$cli" --port "$port" --quiet write "$work/zm21.cfg"
+kill "$sim_pid"
+wait "$sim_pid" 2>/dev/null || true
+# From the first setting command until the reply to AT&W; every command in
+# between is one query.
+read -r write_first write_last write_queries < <(awk '
+  $2 == "in" && $3 ~ /^AT\*B/ && !first { first = $1 }
+  first && $2 == "in" { n++; last_in = $3 }
+  first && $2 == "out" && last_in ~ /^AT&W/ { print first, $1, n; exit }' "$work/write.log")
+write_s=$(calc %.3f "$(seconds "$write_last") - $(seconds "$write_first")")
+write_ratio=$(calc %.3f "$write_s / ($write_queries * $tick_s)")
+tick_ms=$(awk '$2 == "in" && $3 ~ /^AT\*/ { t = $1; split(t, a, ":"); s = a[1] * 3600 + a[2] * 60 + a[3];
+  if (prev) { sum += s - prev; n++ } prev = s } END { printf "%.1f", sum / n * 1000 }' "$work/write.log")
+
+# --- Serial throughput and the terminal -------------------------------------
+"$build_dir/bench/comm/bench_comm" >"$work/comm.txt"
+QT_QPA_PLATFORM=offscreen "$build_dir/bench/terminal/bench_terminal" >"$work/terminal.txt" || true
+read -r _ tx_plain tx_comp tx_ratio tx_cpu_plain tx_cpu_comp < <(awk '$1 == "transmit"' "$work/comm.txt")
+read -r _ rx_plain rx_comp rx_ratio rx_cpu_plain rx_cpu_comp < <(awk '$1 == "receive"' "$work/comm.txt")
+read -r _ term_add_1k term_paint_1k < <(awk '$1 == "1000"' "$work/terminal.txt")
+read -r _ term_add_100k term_paint_100k < <(awk '$1 == "100000"' "$work/terminal.txt")
+read -r _ term_add_ratio term_paint_ratio < <(awk '$1 == "ratio"' "$work/terminal.txt")
+
+met() { awk "BEGIN { print ($1) ? \"yes\" : \"**no**\" }"; }
+
+{
+  echo "# Benchmark results"
+  echo
+  echo "$(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load average ${load_start} at the start and $(cut -d' ' -f1-3 /proc/loadavg) at the end," \
+    "zmconf $(git -C "$root" describe --always --dirty 2>/dev/null || echo '?'), Release build, Xvfb. Reproduce with" \
+    "\`scripts/bench.sh\`."
+  echo
+  echo "| Figure | Measured | Peer | Ratio | Target | Met |"
+  echo "|---|---|---|---|---|---|"
+  echo "| Launch → modem identified (\`zmconf --port\` on zmsim) | ${launch_s} s | | | ≤ 1.05 s | $(met "$launch_s <= 1.05") |"
+  echo "| Full ZM-21 write (\`zmconf-cli write\`): first AT*B → reply to AT&W | ${write_s} s, ${write_queries} queries | ${write_queries} × 333 ms | ${write_ratio} | ≤ 1.03 | $(met "$write_ratio <= 1.03") |"
+  echo "| Idle CPU, window with the modem connected, ${idle_s} s | ${idle_pct} % of a core | | | ≤ 0.2 % | $(met "$idle_pct <= 0.2") |"
+  echo "| Resident memory, main window shown | $((rss_zmconf_kb / 1024)) MiB | CuteCom ${cutecom_version}: $((rss_cutecom_kb / 1024)) MiB | $(calc %.2f "$rss_zmconf_kb / $rss_cutecom_kb") | ≤ 1.00 | $(met "$rss_zmconf_kb <= $rss_cutecom_kb") |"
+  echo "| Serial transmit over a pty, TCommDevice | ${tx_comp} MB/s | plain loop: ${tx_plain} MB/s | ${tx_ratio} | ≥ 0.9 | $(met "$tx_ratio >= 0.9") |"
+  echo "| Serial receive over a pty, TCommDevice | ${rx_comp} MB/s | plain loop: ${rx_plain} MB/s | ${rx_ratio} | ≥ 0.9 | $(met "$rx_ratio >= 0.9") |"
+  echo "| Terminal block with 1,000 lines (AddMessage + paint) | ${term_paint_1k} µs | | | | |"
+  echo "| Terminal block with 100,000 lines (AddMessage + paint) | ${term_paint_100k} µs | 1,000 lines | ${term_paint_ratio} | ≤ 1.5 | $(met "$term_paint_ratio <= 1.5") |"
+  echo
+  echo "Details:"
+  echo
+  echo "- Launch: median of three launches (${launch_all} s); in the median one the first poll went out" \
+    "${first_poll_s} s after the start. \"Identified\" is the simulator's reply to ati0 plus the 200 ms quiet" \
+    "time after which the configurator takes the block."
+  echo "- Write: the send timer's ticks came every ${tick_ms} ms on average (design: 333 ms)."
+  echo "- Idle: $((cpu_after - cpu_before)) CPU ticks of 1/${ticks_per_s} s; the modem answered ${presence_checks} ati0" \
+    "(identification and presence checks) meanwhile. Resident memory with the port open: $((rss_port_kb / 1024)) MiB."
+  echo "- Serial: CPU per MiB (all threads, both ends): transmit ${tx_cpu_plain} ms plain, ${tx_cpu_comp} ms" \
+    "TCommDevice; receive ${rx_cpu_plain} ms plain, ${rx_cpu_comp} ms TCommDevice."
+  echo "- Terminal: AddMessage alone ${term_add_1k} µs at 1,000 lines, ${term_add_100k} µs at 100,000 lines" \
+    "(ratio ${term_add_ratio})."
+  echo
+  echo '```'
+  cat "$work/comm.txt"
+  echo
+  cat "$work/terminal.txt"
+  echo '```'
+} >bench/RESULTS.md
+cat bench/RESULTS.md
