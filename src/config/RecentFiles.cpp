@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-void RecentFiles::add(const QByteArray &path)
+void RecentFiles::add(QByteArray path)
 {
     if (!m_entries.isEmpty() && m_entries.first() == path)
         return;

@@ -22,7 +22,7 @@ public:
 
     // Moves path to the front; an entry that is already first stays put, and
     // every other equal entry is dropped, so a path is listed once.
-    void add(const QByteArray &path);
+    void add(QByteArray path); // by value: path may name one of our own entries
     // Out-of-range indexes change nothing.
     void removeAt(int index);
     // The entries the menu shows and the ini file receives.
