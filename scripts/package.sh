@@ -32,6 +32,22 @@ fi
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZM_BUILD_TESTS=OFF -DZM_WERROR=ON >/dev/null
 cmake --build "$build_dir" -j"$(nproc)"
 
+# Every option a program's --help lists must be in its manual page.
+man_ok=yes
+help_runtime=$(mktemp -d)
+for program in src/app/zmconf tools/cli/zmconf-cli tools/zmsim/zmsim; do
+  name=$(basename "$program")
+  help=$(QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$help_runtime "$build_dir/$program" --help 2>/dev/null)
+  for option in $(grep -oE -- '--[a-z][a-z0-9-]*' <<<"$help" | sort -u); do
+    if ! grep -qF -- "${option//-/\\-}" "packaging/man/$name.1.in"; then
+      echo "packaging/man/$name.1.in does not describe $option" >&2
+      man_ok=no
+    fi
+  done
+done
+rm -rf "$help_runtime"
+[[ $man_ok == yes ]]
+
 desktop-file-validate packaging/org.example.zmconf.desktop
 appstreamcli validate --no-net --pedantic "$build_dir/packaging/org.example.zmconf.metainfo.xml"
 
