@@ -66,8 +66,11 @@ for t in "${targets[@]}"; do
   # heap scan whenever an input ends with more blocks than it began, which Qt's
   # caches make common: it took 90% of the time). LeakSanitizer still checks
   # the whole run at exit, and the smoke tests keep the per-input check.
+  # -rss_limit_mb: past half the limit libFuzzer returns all free memory to
+  # the system every second; the Qt targets pass 1 GB after a million runs and
+  # then spent most of their time faulting pages back in.
   if ! ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$root/fuzz/lsan.supp UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-      nice -n 10 "$build_dir/fuzz/$t" "${stop[@]}" -detect_leaks=0 -timeout=10 \
+      nice -n 10 "$build_dir/fuzz/$t" "${stop[@]}" -detect_leaks=0 -rss_limit_mb=4096 -timeout=10 \
         -print_final_stats=1 -artifact_prefix="$work/artifacts/$t/" \
         "$work/$t" "fuzz/corpus/$t" "${kept[@]}" >"$log" 2>&1; then
     status=1
