@@ -68,6 +68,8 @@ TConfForm::TConfForm(ProgramState &state, QWidget *parent)
     ModemSendTimer = new QTimer(this);
     ModemSendTimer->setObjectName(QStringLiteral("ModemSendTimer"));
     ModemSendTimer->setInterval(333);
+    // A coarse timer would round 333 ms down to 325 and shorten every tick-counted time.
+    ModemSendTimer->setTimerType(Qt::PreciseTimer);
     connect(ModemSendTimer, &QTimer::timeout, this, &TConfForm::OnModemSendTimer);
 
     CommDevice = new TCommDevice(this);

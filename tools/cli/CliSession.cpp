@@ -58,6 +58,7 @@ CliSession::CliSession(const SessionOptions &options, QObject *parent)
     m_device.SetTxBufferSize(16384);
 
     m_sendTimer->setInterval(proto::kTickMs);
+    m_sendTimer->setTimerType(Qt::PreciseTimer);
     connect(m_sendTimer, &QTimer::timeout, this, &CliSession::tick);
 
     BuildZM21Params(m_params, m_controls);
