@@ -55,8 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // A path that is not first moves to the front and is listed once; the
     // first entry stays put (duplicates behind it are kept as read).
     if (recent.entries().size() > 1 && recent.entries().last() != recent.entries().first()) {
-        const QByteArray last = recent.entries().last(); // add() takes a path of its own
-        recent.add(last);
+        const QByteArray last = recent.entries().last();
+        // Straight from the list: add() must not lose a path that is one of
+        // its own entries while it removes the duplicates.
+        recent.add(recent.entries().last());
         if (recent.entries().first() != last || recent.entries().count(last) != 1)
             zm::fuzz::broken("add did not move the path to the front once");
     }
