@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QString>
@@ -33,10 +34,11 @@ inline void startApplication(int *argc, char ***argv)
 // files per input.
 inline const QString &tempDir()
 {
-    static QTemporaryDir *dir = QFileInfo(QStringLiteral("/dev/shm")).isWritable()
-                                    ? new QTemporaryDir(QStringLiteral("/dev/shm/zmfuzz-XXXXXX"))
-                                    : new QTemporaryDir;
-    static const QString path = dir->path();
+    // A static object, so that the folder goes when libFuzzer calls exit().
+    static QTemporaryDir dir(QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                                 ? QStringLiteral("/dev/shm/zmfuzz-XXXXXX")
+                                 : QDir::tempPath() + QStringLiteral("/zmfuzz-XXXXXX"));
+    static const QString path = dir.path();
     return path;
 }
 
