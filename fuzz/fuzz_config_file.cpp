@@ -13,13 +13,15 @@
 #include <QFile>
 #include <QWidget>
 
+#include <array>
+
 namespace {
 
 struct Sets {
     QWidget window;
     ParamControls controls;
     zm::test::RecordingPrompter prompter;
-    ParamSet open;
+    std::array<ParamSet, 2> open;
     ParamSet command21;
     ParamSet command23;
 
@@ -27,7 +29,8 @@ struct Sets {
     {
         controls.substituteParent = &window;
         controls.prompter = &prompter;
-        BuildZM21Params(open, controls);
+        BuildZM21Params(open[0], controls);
+        BuildZM23Params(open[1], controls);
         BuildZM21Params(command21, controls);
         BuildZM23Params(command23, controls);
     }
@@ -97,13 +100,25 @@ void fuzzOne(const std::uint8_t *data, std::size_t size)
     if (!loaded23 && after23 != text23)
         zm::fuzz::broken("a refused file changed the ZM-23 set");
     text23 = after23;
-    if (!load(sets->open, false))
+    // The same test of the model the loader makes: the first name found.
+    const QByteArray fileModel = bytes.contains("ZM-21") ? QByteArray("ZM-21")
+                                 : bytes.contains("ZM-23") ? QByteArray("ZM-23")
+                                                           : QByteArray();
+    const bool wantSwitch = (size & 15) == 0;
+    ParamSet *open = &sets->open[0];
+    for (ParamSet &candidate : sets->open) {
+        if ((candidate.ModemType == fileModel) != wantSwitch) {
+            open = &candidate;
+            break;
+        }
+    }
+    if (!load(*open, false))
         return;
 
-    const QByteArray saved = ConfigFileText(sets->open);
-    if (!writeFile(saved) || !load(sets->open, false))
+    const QByteArray saved = ConfigFileText(*open);
+    if (!writeFile(saved) || !load(*open, false))
         zm::fuzz::broken("a saved file does not load");
-    if (ConfigFileText(sets->open) != saved)
+    if (ConfigFileText(*open) != saved)
         zm::fuzz::broken("a saved file loads to another text");
 }
 

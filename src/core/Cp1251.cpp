@@ -55,8 +55,14 @@ QByteArray toCp1251(const QString &text)
             out.append(static_cast<char>(u));
             continue;
         }
+        // The whole Russian alphabet but Ё/ё sits in one run at 0xC0..0xFF;
+        // it is nearly every non-ASCII character the program writes.
+        if (u >= 0x0410 && u <= 0x044F) {
+            out.append(static_cast<char>(0xC0 + (u - 0x0410)));
+            continue;
+        }
         char b = '?';
-        for (std::size_t i = 0; i < kHigh.size(); ++i) {
+        for (std::size_t i = 0; i < 0x40; ++i) {
             if (kHigh[i] == u && u != 0xFFFD) {
                 b = static_cast<char>(0x80 + i);
                 break;

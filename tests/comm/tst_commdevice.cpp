@@ -5,6 +5,7 @@
 
 #include "comm/CommDevice.h"
 #include "comm/DeviceMap.h"
+#include "comm/posix/SerialPort.h"
 
 #include <QElapsedTimer>
 #include <QLoggingCategory>
@@ -12,8 +13,10 @@
 #include <QThread>
 #include <QtTest>
 
+#include <atomic>
 #include <cerrno>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -345,6 +348,37 @@ private Q_SLOTS:
         QCOMPARE(pty.read(1), QByteArray("x"));
         QTRY_VERIFY(!events.isEmpty());
         QCOMPARE(events.first(), TCommEvents(0));
+    }
+
+    // A pty has no modem lines to sample: the line-event watch must sleep
+    // until something happens instead of waking on its step time.
+    void lineEventWatch_withoutLines_sleepsUntilMaskOrStop()
+    {
+        using namespace zm::posix;
+        PtyPair pty;
+        int err = 0;
+        auto port = SerialPort::open(pty.slavePath(), {}, 200, 200, &err);
+        QVERIFY2(port, qPrintable(QString::number(err)));
+        port->setCommMask(EvCts | EvDsr | EvRlsd | EvRing | EvBreak | EvErr);
+        EventFd stop;
+        // The first step takes the new mask and finds nothing to sample.
+        port->waitCommEvent(stop, 10);
+
+        std::atomic<int> returned{0};
+        std::thread watcher([&] {
+            port->waitCommEvent(stop, 10);
+            returned.fetch_add(1);
+            port->waitCommEvent(stop, 10);
+            returned.fetch_add(1);
+        });
+        QThread::msleep(300);
+        const int afterSleep = returned.load();
+        port->setCommMask(EvCts);
+        QTRY_COMPARE(returned.load(), 1);
+        stop.set();
+        watcher.join();
+        QCOMPARE(afterSleep, 0);
+        QCOMPARE(returned.load(), 2);
     }
 
     void otherSideClosed_reportsOnceWithoutSpinning_data()

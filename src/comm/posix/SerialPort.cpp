@@ -441,17 +441,27 @@ void SerialPort::sampleLines(std::uint32_t *events)
 
 std::uint32_t SerialPort::waitCommEvent(const EventFd &stop, int timeoutMs)
 {
-    pollfd fds[2] = {{txEmpty_.fd(), POLLIN, 0}, {stop.fd(), POLLIN, 0}};
-    if (::poll(fds, 2, timeoutMs) < 0)
+    constexpr std::uint32_t kLineEvents = EvCts | EvDsr | EvRlsd | EvRing | EvBreak | EvErr;
+    // Sampling is the only reason to wake on a timer; a pty or a mask without
+    // line events would otherwise cost ten wake-ups a second for nothing.
+    const bool sample = (commMask_.load() & kLineEvents) != 0 && (modemLines_.load() || haveICount_);
+    pollfd fds[3] = {{txEmpty_.fd(), POLLIN, 0}, {stop.fd(), POLLIN, 0}, {maskChanged_.fd(), POLLIN, 0}};
+    if (::poll(fds, 3, sample ? timeoutMs : -1) < 0)
         return 0;
     if (fds[1].revents)
         return 0;
+    if (fds[2].revents) {
+        maskChanged_.clear();
+        // Changes from before the mask asked for them are not events.
+        sampled_ = false;
+    }
     std::uint32_t events = 0;
     if (fds[0].revents) {
         txEmpty_.clear();
         events |= EvTxEmpty;
     }
-    sampleLines(&events);
+    if (sample || !sampled_)
+        sampleLines(&events);
     return events & commMask_.load();
 }
 

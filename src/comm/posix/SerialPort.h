@@ -77,7 +77,11 @@ public:
     bool setCtsFlow(bool on);
     void setReadInterval(int ms) { readInterval_.store(ms); }
     void setWriteTimeout(int ms) { writeTimeout_.store(ms); }
-    void setCommMask(std::uint32_t mask) { commMask_.store(mask | EvTxEmpty); }
+    void setCommMask(std::uint32_t mask)
+    {
+        commMask_.store(mask | EvTxEmpty);
+        maskChanged_.set();
+    }
     void purge();
 
     enum class Wake { Event, Stop, Vanished };
@@ -90,7 +94,9 @@ public:
     // the write time-out; a complete write raises the transmitter-empty event.
     IoResult write(const char *data, int count, const EventFd &stop);
     // One step of the line-event watch: waits up to timeoutMs and returns the
-    // Ev* bits of the comm mask that occurred (0 when none or stopped).
+    // Ev* bits of the comm mask that occurred (0 when none or stopped). While
+    // the mask asks for no line event, or the port has no lines to sample, it
+    // waits without limit for transmitter-empty, a new mask or stop.
     std::uint32_t waitCommEvent(const EventFd &stop, int timeoutMs);
     // Blocks until stop is set.
     static void waitStop(const EventFd &stop);
@@ -107,6 +113,7 @@ private:
     std::atomic<std::uint32_t> commMask_{EvTxEmpty};
     std::atomic<bool> modemLines_;
     EventFd txEmpty_;
+    EventFd maskChanged_;
 
     // Owned by the line-event thread.
     bool sampled_ = false;
