@@ -12,7 +12,7 @@
 # ./fuzz-N.log). New inputs go to fuzz/corpus-work/<target>/ (not versioned;
 # fuzz/corpus/<target>/ holds the seeds), findings to
 # fuzz/corpus-work/artifacts/<target>/, the output to
-# fuzz/corpus-work/logs/<target>.log.
+# fuzz/corpus-work/logs/<target>-<time>.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -61,7 +61,7 @@ for t in "${targets[@]}"; do
     kept=("fuzz/regressions/$t")
   fi
   echo "== $t"
-  log=$work/logs/$t.log
+  log=$work/logs/$t-$(date +%Y%m%d-%H%M%S).log
   # -detect_leaks=0 turns off libFuzzer's leak check after each input (a full
   # heap scan whenever an input ends with more blocks than it began, which Qt's
   # caches make common: it took 90% of the time). LeakSanitizer still checks
@@ -69,7 +69,12 @@ for t in "${targets[@]}"; do
   # -rss_limit_mb: past half the limit libFuzzer returns all free memory to
   # the system every second; the Qt targets pass 1 GB after a million runs and
   # then spent most of their time faulting pages back in.
-  if ! ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$root/fuzz/lsan.supp UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  # malloc_context_size=0: no allocation and free stacks are recorded. Their
+  # store grew by kilobytes per input with the widgets' deep, varied stacks
+  # (most of that 1 GB) and recording them was a third of the time. Every
+  # check stays, the quarantine included; a finding is kept and replays with
+  # full stacks under the smoke test's default options.
+  if ! ASAN_OPTIONS=detect_leaks=1:malloc_context_size=0 LSAN_OPTIONS=suppressions=$root/fuzz/lsan.supp UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       nice -n 10 "$build_dir/fuzz/$t" "${stop[@]}" -detect_leaks=0 -rss_limit_mb=4096 -timeout=10 \
         -print_final_stats=1 -artifact_prefix="$work/artifacts/$t/" \
         "$work/$t" "fuzz/corpus/$t" "${kept[@]}" >"$log" 2>&1; then
