@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Application.h"
 
+#include <QIcon>
 #include <QMessageBox>
 #include <exception>
 
@@ -11,6 +12,9 @@ ZmApplication::ZmApplication(int &argc, char **argv)
     setApplicationVersion(QStringLiteral(ZM_VERSION));
     setOrganizationName(QString());
     setOrganizationDomain(QString());
+    // Wayland compositors match a window to its menu entry (name, icon) by this.
+    setDesktopFileName(QStringLiteral("org.example.zmconf"));
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("zmconf")));
 }
 
 bool ZmApplication::notify(QObject *receiver, QEvent *event)

@@ -2,6 +2,7 @@
 #include "app/Application.h"
 #include "app/ConfForm.h"
 #include "app/ProgramState.h"
+#include "app/StopSignals.h"
 #include "terminal/TerminalForm.h"
 
 #include <QCommandLineParser>
@@ -29,6 +30,7 @@ int main(int argc, char **argv)
         if (parser.isSet(portOption))
             form->setStartPort(parser.value(portOption));
         form->show();
+        const StopSignals stopSignals([&form] { form->close(); });
         app.exec();
         // Windows go first, then the program-wide state.
         form->shutdown();

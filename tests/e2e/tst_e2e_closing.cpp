@@ -4,10 +4,14 @@
 #include "Session.h"
 #include "SimProcess.h"
 
+#include "app/StopSignals.h"
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QTest>
 #include <QTimer>
+
+#include <csignal>
 
 using zm::e2e::kWaitMs;
 using zm::e2e::Session;
@@ -31,18 +35,20 @@ private Q_SLOTS:
 void E2eClosing::closeRequest_leavesCommandModeAndEndsEventLoop_data()
 {
     QTest::addColumn<bool>("connected");
-    QTest::addColumn<bool>("exitMenu");
+    QTest::addColumn<QString>("request");
     QTest::addColumn<QByteArray>("sentOnClosing");
 
-    QTest::newRow("close button, modem in command mode") << true << false << QByteArray("ATO\r\n");
-    QTest::newRow("Выход, modem in command mode") << true << true << QByteArray("ATO\r\n");
-    QTest::newRow("close button, no port chosen") << false << false << QByteArray();
+    const QString button = QStringLiteral("close button");
+    QTest::newRow("close button, modem in command mode") << true << button << QByteArray("ATO\r\n");
+    QTest::newRow("Выход, modem in command mode") << true << QStringLiteral("menu") << QByteArray("ATO\r\n");
+    QTest::newRow("SIGTERM, modem in command mode") << true << QStringLiteral("SIGTERM") << QByteArray("ATO\r\n");
+    QTest::newRow("close button, no port chosen") << false << button << QByteArray();
 }
 
 void E2eClosing::closeRequest_leavesCommandModeAndEndsEventLoop()
 {
     QFETCH(bool, connected);
-    QFETCH(bool, exitMenu);
+    QFETCH(QString, request);
     QFETCH(QByteArray, sentOnClosing);
 
     SimProcess sim;
@@ -63,19 +69,29 @@ void E2eClosing::closeRequest_leavesCommandModeAndEndsEventLoop()
         QCoreApplication::exit(1);
     });
 
-    if (exitMenu)
+    // As in main(): the first termination signal closes the window.
+    StopSignals stopSignals([&s] { s.form->close(); });
+    QVERIFY(stopSignals.active());
+    if (request == QLatin1String("menu")) {
         s.form->Item_Exit->trigger();
-    else
+    } else if (request == QLatin1String("SIGTERM")) {
+        // Served by the event loop below, like any other event.
+        ::raise(SIGTERM);
+    } else {
         QVERIFY(!s.form->close()); // refused: the window waits for the end
-    QVERIFY(s.form->isVisible());
-    QVERIFY(s.state.Dialogue.Closing);
-    QVERIFY(!s.state.Dialogue.CommandMode);
+    }
+    if (request != QLatin1String("SIGTERM")) {
+        QVERIFY(s.form->isVisible());
+        QVERIFY(s.state.Dialogue.Closing);
+        QVERIFY(!s.state.Dialogue.CommandMode);
+    }
 
     watchdog.start(kWatchdogMs);
     const int result = QCoreApplication::exec();
     watchdog.stop();
     QVERIFY2(!watchdogFired, "the event loop was still running after 3 s");
     QCOMPARE(result, 0);
+    QVERIFY(s.state.Dialogue.Closing);
     s.form->shutdown();
 
     if (!sentOnClosing.isEmpty()) {
