@@ -91,10 +91,16 @@ launch_once() {
   # The configurator takes the reply once the line has been quiet for 200 ms.
   echo "$(calc %.3f "$reply_at - $t0 + $quiet_s") $(calc %.3f "$poll_at - $t0")" >>"$work/launches"
 }
+# The configurator sends ATO on SIGTERM: the modem must still be there.
+stop_gui_then_sim() {
+  kill "$gui_pid"
+  wait "$gui_pid" 2>/dev/null || true
+  kill "$sim_pid"
+  wait "$sim_pid" 2>/dev/null || true
+}
 for n in 1 2 3; do
   if [[ $n -gt 1 ]]; then
-    kill "$gui_pid" "$sim_pid"
-    wait "$gui_pid" "$sim_pid" 2>/dev/null || true
+    stop_gui_then_sim
   fi
   launch_once "$n"
 done
@@ -110,8 +116,7 @@ cpu_after=$(cpu_ticks "$gui_pid")
 idle_pct=$(calc %.3f "($cpu_after - $cpu_before) / $ticks_per_s / $idle_s * 100")
 rss_port_kb=$(rss_kb "$gui_pid")
 presence_checks=$(grep -c ' in  ati0' "$idle_log")
-kill "$gui_pid" "$sim_pid"
-wait "$gui_pid" "$sim_pid" 2>/dev/null || true
+stop_gui_then_sim
 
 # --- Resident memory with the main window shown, against CuteCom -----------
 # Both start plainly (no port), their window is shown, and after 3 s the

@@ -7,6 +7,7 @@
 #include "core/Cp1251.h"
 #include "core/TerminalMessage.h"
 #include "terminal/TerminalForm.h"
+#include "widgets/FitText.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/SpinEdit.h"
 
@@ -36,6 +37,7 @@ QLabel *makeLabel(const QString &text, QWidget *parent, int x, int y, int w = 20
 {
     auto *label = new QLabel(text, parent);
     label->setGeometry(x, y, w, 16);
+    zm::fitCaption(label);
     return label;
 }
 
@@ -384,6 +386,15 @@ void TConfForm::closingSteps()
     m_dialogue->LeaveCommandModeNow();
     m_dialogue->ResetDialogue();
     m_state.Dialogue.PendingCode = QueryLeaveCommandMode;
+}
+
+void TConfForm::closeForSignal()
+{
+    close();
+    QTimer::singleShot(kSignalEndMs, this, [this] {
+        if (!m_quitRequested)
+            requestQuit();
+    });
 }
 
 void TConfForm::ConfFormClose()

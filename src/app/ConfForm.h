@@ -50,6 +50,11 @@ public:
     void setStartPort(const QString &name) { m_startPort = name; }
     // How the application is ended (tests end their own event loop instead).
     void setQuitFunction(std::function<void()> quit) { m_quit = std::move(quit); }
+    // A termination signal: closes as the close button does, and ends the
+    // program within kSignalEndMs even while a box waiting for the operator
+    // holds the send timer (and with it the end) up.
+    static constexpr int kSignalEndMs = 2000;
+    void closeForSignal();
     // Closes the port and drops the port manager; called once the event loop has ended.
     void shutdown();
 

@@ -30,7 +30,7 @@ int main(int argc, char **argv)
         if (parser.isSet(portOption))
             form->setStartPort(parser.value(portOption));
         form->show();
-        const StopSignals stopSignals([&form] { form->close(); });
+        const StopSignals stopSignals([&form] { form->closeForSignal(); });
         app.exec();
         // Windows go first, then the program-wide state.
         form->shutdown();

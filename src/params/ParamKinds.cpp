@@ -369,6 +369,8 @@ TSpinEditParam::TSpinEditParam(const char *description, const char *letters, con
 
     if (count > 2) {
         ov->setText(uiText(values[2].text));
+        // Wider than the field in most fonts: show its beginning, not its end.
+        ov->setCursorPosition(0);
         applyOverlay();
     }
 }

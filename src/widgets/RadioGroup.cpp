@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/RadioGroup.h"
 
+#include "widgets/FitText.h"
+
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QRadioButton>
@@ -36,6 +38,21 @@ void RadioGroup::setItems(const QStringList &items)
         buttons_->addButton(b, i);
         layout_->addWidget(b);
     }
+    fitItems();
+}
+
+void RadioGroup::resizeEvent(QResizeEvent *event)
+{
+    QGroupBox::resizeEvent(event);
+    fitItems();
+}
+
+void RadioGroup::fitItems()
+{
+    const QMargins m = layout_->contentsMargins();
+    const int width = contentsRect().width() - m.left() - m.right();
+    for (QAbstractButton *b : buttons_->buttons())
+        fitCaption(b, width);
 }
 
 QStringList RadioGroup::items() const

@@ -31,7 +31,12 @@ public:
 Q_SIGNALS:
     void itemClicked(int index);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void fitItems();
+
     QButtonGroup *buttons_;
     QVBoxLayout *layout_;
 };

@@ -75,6 +75,7 @@ private Q_SLOTS:
     void modelMenu_sameModelChangesNothing();
     void closing_data();
     void closing();
+    void closeForSignal_endsWhileTheSendTimerIsHeld();
     void about_showsPlainTextBox();
 };
 
@@ -230,6 +231,21 @@ void TestConfForm::closing()
     const qint64 ms = rig.runUntilExit(2000);
     QVERIFY2(ms >= 0, "the application did not end");
     QVERIFY2(ms <= 700, qPrintable(QString::number(ms)));
+}
+
+// A box waiting for the operator stops the send timer, so the tick that ends
+// the program never comes; a signal still ends it, within its time.
+void TestConfForm::closeForSignal_endsWhileTheSendTimerIsHeld()
+{
+    Rig rig;
+    TConfForm &f = *rig.form;
+    f.stopSendTimer();
+    f.closeForSignal();
+    QVERIFY(f.state().Dialogue.Closing);
+    QVERIFY(!f.sendTimer()->isActive());
+    const qint64 ms = rig.runUntilExit(TConfForm::kSignalEndMs + 3000);
+    QVERIFY2(ms >= 0, "the application did not end");
+    QVERIFY2(ms >= TConfForm::kSignalEndMs - 100, qPrintable(QString::number(ms)));
 }
 
 void TestConfForm::about_showsPlainTextBox()
