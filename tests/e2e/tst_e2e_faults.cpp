@@ -31,6 +31,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/file.h>
@@ -61,6 +62,35 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
+
+// Root writes wherever it likes. For the read-only cases a test run as root
+// acts as "nobody" while the program writes: the effective ids only, so it
+// can come back.
+class ActAsNobody {
+public:
+    ActAsNobody()
+    {
+        if (::geteuid() == 0)
+            m_switched = ::setegid(65534) == 0 && ::seteuid(65534) == 0;
+    }
+    ~ActAsNobody()
+    {
+        if (m_switched) {
+            [[maybe_unused]] const int u = ::seteuid(0);
+            [[maybe_unused]] const int g = ::setegid(0);
+        }
+    }
+    ActAsNobody(const ActAsNobody &) = delete;
+    ActAsNobody &operator=(const ActAsNobody &) = delete;
+    bool unprivileged() const { return ::geteuid() != 0; }
+
+private:
+    bool m_switched = false;
+};
+
+constexpr QFileDevice::Permissions kReadOnlyFolder = QFileDevice::ReadOwner | QFileDevice::ExeOwner
+    | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+constexpr QFileDevice::Permissions kOpenFolder = kReadOnlyFolder | QFileDevice::WriteOwner;
 
 QString dataFolder()
 {
@@ -213,7 +243,8 @@ private Q_SLOTS:
     void deniedPort_isRefusedWithReason();
     void saveToUnwritablePath_failsQuietlyAndChangesNothing_data();
     void saveToUnwritablePath_failsQuietlyAndChangesNothing();
-    void errorLogFolderIsAFile_givenUpCommandStillReported();
+    void errorLogFolderUnwritable_givenUpCommandStillReported_data();
+    void errorLogFolderUnwritable_givenUpCommandStillReported();
     void hugeConfigFile_isRefusedQuickly();
     void junkIniFile_startsWithAtMostFiveRecentFiles();
     void markupInModemReply_isShownLiterally();
@@ -232,8 +263,10 @@ void E2eFaults::cleanup()
 {
     if (QFileInfo(dataFolder()).isFile())
         QFile::remove(dataFolder());
-    // Appended to, never rewritten.
     if (QFileInfo(dataFolder()).isDir())
+        QFile::setPermissions(dataFolder(), kOpenFolder);
+    // Appended to, never rewritten.
+    if (QFileInfo::exists(errorLogPath()))
         QVERIFY(readFile(errorLogPath()).startsWith(kEarlierLog));
 }
 
@@ -429,6 +462,7 @@ void E2eFaults::saveToUnwritablePath_failsQuietlyAndChangesNothing_data()
     QTest::addColumn<QString>("target");
     QTest::newRow("a device that is always full") << QStringLiteral("/dev/full");
     QTest::newRow("a folder that does not exist") << QStringLiteral("no such folder/settings.cfg");
+    QTest::newRow("a read-only folder") << QStringLiteral("read-only/settings.cfg");
 }
 
 void E2eFaults::saveToUnwritablePath_failsQuietlyAndChangesNothing()
@@ -438,6 +472,13 @@ void E2eFaults::saveToUnwritablePath_failsQuietlyAndChangesNothing()
     QTemporaryDir dir;
     const QString existing = dir.filePath(QStringLiteral("kept.cfg"));
     const QString path = target.startsWith(QLatin1Char('/')) ? target : dir.filePath(target);
+    const bool readOnly = target.startsWith(QLatin1String("read-only/"));
+    if (readOnly) {
+        const QString folder = QFileInfo(path).path();
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::setPermissions(folder, kReadOnlyFolder));
+        QVERIFY(QFile::setPermissions(dir.path(), kOpenFolder)); // "nobody" may pass through
+    }
     Session s;
     QVERIFY(s.show());
     ConfigFileCommands *commands = s.form->configCommands();
@@ -450,9 +491,16 @@ void E2eFaults::saveToUnwritablePath_failsQuietlyAndChangesNothing()
     const QList<QByteArray> recent = commands->recentFiles().entries();
     QCOMPARE(recent, QList<QByteArray>{QFile::encodeName(existing)});
 
-    QVERIFY(!SaveConfigFile(path, s.state.Params));
-    chosen = path;
-    s.form->Item_Save->trigger();
+    {
+        std::optional<ActAsNobody> nobody;
+        if (readOnly) {
+            nobody.emplace();
+            QVERIFY(nobody->unprivileged());
+        }
+        QVERIFY(!SaveConfigFile(path, s.state.Params));
+        chosen = path;
+        s.form->Item_Save->trigger();
+    }
     QVERIFY(s.prompter.boxes.isEmpty());
     QCOMPARE(commands->recentFiles().entries(), recent);
     QCOMPARE(actionTexts(s.form->FilesItem).size(), 1);
@@ -467,10 +515,24 @@ void E2eFaults::saveToUnwritablePath_failsQuietlyAndChangesNothing()
     QCOMPARE(readFile(other), kept);
 }
 
-void E2eFaults::errorLogFolderIsAFile_givenUpCommandStillReported()
+void E2eFaults::errorLogFolderUnwritable_givenUpCommandStillReported_data()
 {
-    QVERIFY(QDir(dataFolder()).removeRecursively());
-    QVERIFY(writeFile(dataFolder(), "not a folder\n"));
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("a file in the folder's place") << false;
+    QTest::newRow("a read-only folder") << true;
+}
+
+void E2eFaults::errorLogFolderUnwritable_givenUpCommandStillReported()
+{
+    QFETCH(bool, readOnly);
+    if (readOnly) {
+        // No log yet: an existing file of one's own could still be appended to.
+        QVERIFY(QFile::remove(errorLogPath()));
+        QVERIFY(QFile::setPermissions(dataFolder(), kReadOnlyFolder));
+    } else {
+        QVERIFY(QDir(dataFolder()).removeRecursively());
+        QVERIFY(writeFile(dataFolder(), "not a folder\n"));
+    }
 
     SimProcess sim;
     QVERIFY2(sim.start({QStringLiteral("--refuse"), QStringLiteral("*B:3")}), qPrintable(sim.error()));
@@ -480,14 +542,26 @@ void E2eFaults::errorLogFolderIsAFile_givenUpCommandStillReported()
     QVERIFY(s.waitReady());
 
     s.prompter.answers = {zm::MrOk, zm::MrNo};
-    s.form->ButtonWrite->click();
-    QTRY_COMPARE_WITH_TIMEOUT(s.prompter.boxes.size(), 2, 4 * kWaitMs);
+    {
+        std::optional<ActAsNobody> nobody;
+        if (readOnly) {
+            nobody.emplace();
+            QVERIFY(nobody->unprivileged());
+        }
+        s.form->ButtonWrite->click();
+        QTRY_COMPARE_WITH_TIMEOUT(s.prompter.boxes.size(), 2, 4 * kWaitMs);
+    }
+    if (readOnly)
+        QVERIFY(QFile::setPermissions(dataFolder(), kOpenFolder));
     QCOMPARE(s.prompter.boxes[0].text,
              QStringLiteral("    Ошибка выполнения команды!\n\nПожалуйста, свяжитесь с "
                             "разработчиком\n        см. файл ConfigZM.err"));
     QCOMPARE(s.prompter.boxes[1].caption, QStringLiteral("Ошибка выполнения команды!"));
     QVERIFY(s.waitReady());
-    QCOMPARE(readFile(dataFolder()), QByteArray("not a folder\n"));
+    if (readOnly)
+        QVERIFY(!QFileInfo::exists(errorLogPath()));
+    else
+        QCOMPARE(readFile(dataFolder()), QByteArray("not a folder\n"));
 
     s.form->ButtonRead->click();
     QVERIFY(QTest::qWaitFor([&] { return sim.repliesTo("ati4").size() == 1; }, kWaitMs));
