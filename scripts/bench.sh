@@ -12,6 +12,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
+# Taken before anything is written: asked while RESULTS.md is being
+# rewritten, git calls every run "dirty".
+version=$(git -C "$PWD" describe --always --dirty 2>/dev/null || echo '?')
 scripts/install-deps.sh cutecom xdotool x11-utils
 build_dir=$(realpath -m "${ZM_BUILD_DIR:-build-pkg}")
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZM_BUILD_TESTS=OFF -DZM_WERROR=ON >/dev/null
@@ -167,7 +170,7 @@ met() { awk "BEGIN { print ($1) ? \"yes\" : \"**no**\" }"; }
   echo "# Benchmark results"
   echo
   echo "$(date -u '+%Y-%m-%d %H:%M UTC'), $(nproc) cores, load average ${load_start} at the start and $(cut -d' ' -f1-3 /proc/loadavg) at the end," \
-    "zmconf $(git -C "$root" describe --always --dirty 2>/dev/null || echo '?'), Release build, Xvfb. Reproduce with" \
+    "zmconf ${version}, Release build, Xvfb. Reproduce with" \
     "\`scripts/bench.sh\`."
   echo
   echo "| Figure | Measured | Peer | Ratio | Target | Met |"
