@@ -30,7 +30,11 @@ int main(int argc, char **argv)
         if (parser.isSet(portOption))
             form->setStartPort(parser.value(portOption));
         form->show();
-        const StopSignals stopSignals([&form] { form->closeForSignal(); });
+        // Shutting the port down below still delivers events: the window may be gone.
+        const StopSignals stopSignals([&form] {
+            if (form)
+                form->closeForSignal();
+        });
         app.exec();
         // Windows go first, then the program-wide state.
         form->shutdown();
