@@ -147,7 +147,9 @@ void TConfForm::buildMenus()
     connect(Item_Exit, &QAction::triggered, this, &TConfForm::Item_ExitClick);
 
     FilesItem = bar->addMenu(QStringLiteral(" Последние файлы "));
+    // Enabled (menu and entry together) once the recent-files list is loaded.
     FilesItem->setEnabled(false);
+    FilesItem->menuAction()->setEnabled(false);
     CommPorts = bar->addMenu(QStringLiteral(" Порт "));
 
     Modems = bar->addMenu(QStringLiteral(" Модем "));

@@ -131,7 +131,11 @@ void ConfigFileCommands::RebuildRecentMenu()
         connect(action, &QAction::triggered, this, [this, action] { RecentFileClick(action); });
         m_menu->addAction(action);
     }
-    m_menu->menuAction()->setEnabled(!m_recent.isEmpty());
+    // Both the menu and its menu-bar entry: a disabled QMenu never pops up,
+    // whatever its entry in the bar says.
+    const bool any = !m_recent.isEmpty();
+    m_menu->setEnabled(any);
+    m_menu->menuAction()->setEnabled(any);
 }
 
 void ConfigFileCommands::RecentFileClick(QAction *action)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ConfForm.h"
 #include "app/ProgramState.h"
+#include "config/ConfigFileCommands.h"
+#include "core/Cp1251.h"
 #include "support/RecordingPrompter.h"
 #include "terminal/TerminalForm.h"
 #include "widgets/RadioGroup.h"
@@ -10,6 +12,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -19,6 +22,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -77,6 +81,7 @@ private Q_SLOTS:
     void closing();
     void closeForSignal_endsWhileTheSendTimerIsHeld();
     void about_showsPlainTextBox();
+    void recentFilesMenu_opensInTheWindowAndLoadsThePickedEntry();
 };
 
 void TestConfForm::window_titleSizeAndStartState()
@@ -275,6 +280,37 @@ void TestConfForm::about_showsPlainTextBox()
                                            "Поддерживаемые модемы:", "ЗМ-21     (версии 1.4 и ниже)",
                                            "ЗМ-23     (версии 1.8)", ""}));
     QCOMPARE(lines.size(), 9);
+}
+
+void TestConfForm::recentFilesMenu_opensInTheWindowAndLoadsThePickedEntry()
+{
+    Rig rig;
+    TConfForm &f = *rig.form;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zm23.cfg"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("ZM-23\r\n*B4\r\n*R4\r\n*G20\r\n*V1\r\n*M1\r\n*F0\r\n*T3\r\n" +
+               zm::cp1251("Список разрешенных адресов:") + "\r\nA7:4 ");
+    file.close();
+    f.configCommands()->AddRecentFile(path);
+    QVERIFY(f.FilesItem->isEnabled());
+    QVERIFY(f.FilesItem->menuAction()->isEnabled());
+
+    // As the operator does it: click the entry in the menu bar, then the file.
+    QMenuBar *bar = f.menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(f.FilesItem->menuAction()).center());
+    QTRY_VERIFY(f.FilesItem->isVisible());
+    QAction *entry = f.FilesItem->actions().value(0);
+    QVERIFY(entry);
+    QCOMPARE(entry->text(), path);
+    QTest::mouseClick(f.FilesItem, Qt::LeftButton, {}, f.FilesItem->actionGeometry(entry).center());
+    QTRY_COMPARE(f.state().Params.ModemType, QByteArray("ZM-23"));
+    QVERIFY(f._ZM23->isChecked());
+    QCOMPARE(f.SpeedUART->currentText(), QStringLiteral("57600")); // code 4
+    QCOMPARE(f.state().Params.ModemParams[0]->GetCommand(), QByteArray("*B4"));
+    QCOMPARE(f.state().Params.AddressParam->GetCommand(), QByteArray("A7:4 "));
+    QVERIFY(!f.FilesItem->isVisible());
 }
 
 QTEST_MAIN(TestConfForm)
