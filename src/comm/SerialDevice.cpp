@@ -108,6 +108,7 @@ void TSerialDevice::EnumeratePorts()
         return;
     device_->Purge();
     device_->SetActive(false);
+    txErrorPending_ = false;
     TellPortChange(false);
     portName_ = kNoPort;
     // Without this the panel would go on naming the lost port until the next
@@ -171,6 +172,9 @@ void TSerialDevice::ChooseItem(int tag, QAction *item)
     portName_ = name;
     TellPortChange(true);
     device_->SetActive(false);
+    // A transmit error belongs to the port it happened on: left pending, it
+    // would close the newly chosen port at the next tick.
+    txErrorPending_ = false;
     UpdateStatus();
     if (name == kNoPort)
         return;

@@ -338,6 +338,25 @@ private Q_SLOTS:
         QCOMPARE(rig.changes, QList<Change>({{false, "zmA"}}));
     }
 
+    void transmitErrorPending_choosingAnotherPort_keepsTheNewPortOpen()
+    {
+        Rig rig;
+        rig.manager->findChild<QTimer *>(QStringLiteral("TxErrorTimer"))->stop();
+        QVERIFY(rig.choose(QStringLiteral("zmA")));
+        rig.a.closeMaster();
+        QTRY_VERIFY_WITH_TIMEOUT(rig.manager->TxErrorPending(), 5000);
+        QVERIFY(rig.choose(QStringLiteral("zmB")));
+        rig.changes.clear();
+        QVERIFY(!rig.manager->TxErrorPending());
+        rig.manager->TxErrorTimerTick();
+        QVERIFY(rig.device.Active());
+        QCOMPARE(rig.manager->PortName(), QByteArray("zmB"));
+        QVERIFY(rig.changes.isEmpty());
+        QVERIFY(rig.prompter.boxes.isEmpty());
+        QVERIFY(rig.b.write("\r\nOK\r\n"));
+        QTRY_COMPARE(rig.replies, QList<QByteArray>({"\r\nOK\r\n"}));
+    }
+
     void deniedOpening_detailsTellToJoinDialout()
     {
         if (::geteuid() == 0)
