@@ -1,15 +1,33 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian packages that building, running and testing zmconf need.
-# Idempotent: asks apt only for what is missing. Works as root or through sudo.
+# Installs the Debian packages that zmconf needs. Idempotent: asks apt only
+# for what is missing. Works as root or through sudo.
+#
+#   install-deps.sh [--run] [PACKAGE...]
+#
+# --run: only what building and running zmconf and zmsim needs (the start
+# script). Without it: also what the tests, the sanitizer builds and the fuzz
+# targets need (the test script). Further names are installed as well.
 set -euo pipefail
 
+# Building and running the programs.
 packages=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libgl-dev
+)
+# Xvfb for windows without a display (the start script on a machine without
+# one, the benchmarks, the screenshots); clang and its runtime for the fuzz
+# targets.
+test_packages=(
   xvfb xauth
   clang-14 libclang-rt-14-dev
 )
+
+if [[ ${1:-} == --run ]]; then
+  shift
+else
+  packages+=("${test_packages[@]}")
+fi
 if [[ $# -gt 0 ]]; then
   packages+=("$@")
 fi

@@ -331,6 +331,7 @@ void TConfForm::FormShow()
                                                Panels[1]);
     m_state.SerialDevice = m_serial.get();
     m_serial->SetOnPortChange([this](bool reopened) { m_dialogue->OnPortChange(reopened); });
+    m_serial->SetOnPortOpened([this] { m_dialogue->OnPortOpened(); });
     m_serial->SetPrompter(m_prompter);
     m_serial->SetTerminalSink(m_terminal);
     m_serial->SetIsClosing([this] { return m_state.Dialogue.Closing; });

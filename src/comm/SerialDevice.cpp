@@ -182,6 +182,8 @@ void TSerialDevice::ChooseItem(int tag, QAction *item)
     device_->SetActive(true);
     TellPortChange(true);
     UpdateStatus();
+    if (device_->Active() && onPortOpened_)
+        onPortOpened_();
 }
 
 bool TSerialDevice::ChoosePort(const QByteArray &name)

@@ -31,12 +31,15 @@ class IPrompter;
 // OnPortChange(true) is told when the operator chooses a port, before the old
 // port closes and again after the new one opened (or failed). OnPortChange(false)
 // is told when the port is lost or failed to open, while PortName() still
-// names it.
+// names it. OnPortOpened is told once more after that second OnPortChange(true)
+// when the chosen port is open, and at no other time (never for "Отключен", a
+// failed opening, or a reopening with other line settings).
 class TSerialDevice : public QObject, public zm::ILine {
     Q_OBJECT
 public:
     using ReplyHandler = std::function<void(char *data, unsigned *length)>;
     using PortChangeHandler = std::function<void(bool)>;
+    using PortOpenedHandler = std::function<void()>;
 
     // Any of the widgets may be null. Enumerates and builds the menu at once.
     TSerialDevice(TCommDevice *device, QMenu *portMenu, QAction *terminalMenu, ReplyHandler onReply,
@@ -48,6 +51,7 @@ public:
     QByteArray PortName() const override { return portName_; }
 
     void SetOnPortChange(PortChangeHandler handler) { onPortChange_ = std::move(handler); }
+    void SetOnPortOpened(PortOpenedHandler handler) { onPortOpened_ = std::move(handler); }
     // The open-failure box goes here; without one it is only logged.
     void SetPrompter(zm::IPrompter *prompter) { prompter_ = prompter; }
     // Echo of the traffic and the terminal window's visibility; may be null.
@@ -97,6 +101,7 @@ private:
     ReplyHandler onReply_;
     QPointer<QLabel> statusPanel_;
     PortChangeHandler onPortChange_;
+    PortOpenedHandler onPortOpened_;
     QActionGroup *portGroup_;
     zm::IPrompter *prompter_ = nullptr;
     ITerminalSink *sink_ = nullptr;

@@ -170,7 +170,8 @@ bool ModemDialogue::CheckReplyTimeout()
         const int answer = m_prompter.message(question, QStringLiteral("Отсутствует связь с модемом"),
                                               MsgWarningYesNo);
         if (answer == MrYes) {
-            m_host.startSendTimer();
+            // The first poll goes out now rather than a tick later; it starts the timer.
+            PollModem();
             if (!m_prompter.waitDialogOpen())
                 ShowWaitDialog();
         } else {
@@ -461,6 +462,15 @@ void ModemDialogue::OnPortChange(bool reopened)
     }
     ResetDialogue();
     m_host.startSendTimer();
+}
+
+void ModemDialogue::OnPortOpened()
+{
+    // Waiting up to a tick for the first poll would only delay the modem's
+    // answer; polling restarts the send timer, so the pace stays 333 ms.
+    if (m_state.CommandMode || m_state.PollCountdown != 0)
+        return;
+    OnModemSendTimer();
 }
 
 void ModemDialogue::ShowDialogueStatus()

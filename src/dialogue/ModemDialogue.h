@@ -6,6 +6,7 @@
 // Everything here runs on the UI thread. Two things drive the dialogue:
 //  * OnModemSendTimer, every 333 ms: one step (poll, send the next query,
 //    presence check, reply time-out, give up), then the status display;
+//    a port that has just been opened gets that tick at once;
 //  * ParseReply, once for every block of bytes the port manager received
 //    (a block ends after 200 ms of quiet; there is no line assembly).
 // Operations (read, reset, write, leave) only append to the queue. Exactly
@@ -68,6 +69,10 @@ public:
     bool LeaveCommandModeNow();
     void WaitMilliseconds(int ms);
     void OnPortChange(bool reopened);
+    // The chosen port has just opened (after its OnPortChange): the poll that
+    // the next tick would send goes out now, and the ticks keep their pace
+    // from it. Does nothing unless a poll is due.
+    void OnPortOpened();
 
     // Status and errors.
     void ShowDialogueStatus();

@@ -48,6 +48,9 @@ struct Rig {
     zm::test::RecordingPrompter prompter;
     FakeSink sink;
     QList<Change> changes;
+    // Each opening notice: PortName(), how many changes had been told, and
+    // whether the port was open at that moment.
+    QStringList openings;
     QList<QByteArray> replies;
     std::function<void()> duringReply;
     int opens = 0;
@@ -73,6 +76,12 @@ struct Rig {
         manager->SetPrompter(&prompter);
         manager->SetTerminalSink(&sink);
         manager->SetOnPortChange([this](bool chosen) { changes << Change(chosen, manager->PortName()); });
+        manager->SetOnPortOpened([this] {
+            openings << QStringLiteral("%1 after %2 changes, %3")
+                            .arg(QString::fromLatin1(manager->PortName()))
+                            .arg(changes.size())
+                            .arg(device.Active() ? QStringLiteral("open") : QStringLiteral("closed"));
+        });
     }
 
     QStringList items() const
@@ -401,6 +410,44 @@ private Q_SLOTS:
         QTRY_COMPARE(quits, 1);
     }
 
+    // Steps: a menu item to choose; "held zmB" chooses zmB while another
+    // program holds it; "19200" changes the line settings of the open port.
+    void openingNotice_onlyAfterAChosenPortOpened_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("openings");
+        const QString a = QStringLiteral("zmA after 2 changes, open");
+        QTest::newRow("port chosen") << QStringList{"zmA"} << QStringList{a};
+        QTest::newRow("another port chosen")
+            << QStringList{"zmA", "zmB"} << QStringList{a, QStringLiteral("zmB after 4 changes, open")};
+        QTest::newRow("Отключен chosen") << QStringList{"zmA", "Отключен"} << QStringList{a};
+        QTest::newRow("checked item clicked again") << QStringList{"zmA", "zmA"} << QStringList{a};
+        QTest::newRow("opening fails") << QStringList{"held zmB"} << QStringList{};
+        QTest::newRow("line settings changed") << QStringList{"zmA", "19200"} << QStringList{a};
+    }
+    void openingNotice_onlyAfterAChosenPortOpened()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, openings);
+        Rig rig;
+        for (const QString &step : steps) {
+            if (step == QStringLiteral("held zmB")) {
+                Q_EMIT rig.menu.aboutToShow();
+                int err = 0;
+                auto holder = zm::posix::SerialPort::open(rig.b.slavePath(), {}, 200, 200, &err);
+                QVERIFY(holder);
+                rig.item(QStringLiteral("zmB"))->trigger();
+                QCOMPARE(rig.prompter.boxes.size(), 1);
+            } else if (step == QStringLiteral("19200")) {
+                QVERIFY(rig.manager->SetLineParams(19200, csbOne, cpNone));
+                QCOMPARE(rig.opens, 2);
+            } else {
+                QVERIFY(rig.choose(step));
+            }
+        }
+        QCOMPARE(rig.openings, openings);
+    }
+
     void choosePortByName_actsAsTheMenuClick()
     {
         Rig rig;
@@ -411,6 +458,7 @@ private Q_SLOTS:
         QCOMPARE(rig.manager->PortName(), QByteArray("zmB"));
         QVERIFY(rig.item(QStringLiteral("zmB"))->isChecked());
         QCOMPARE(rig.changes, QList<Change>({{true, "zmB"}, {true, "zmB"}}));
+        QCOMPARE(rig.openings, QStringList{QStringLiteral("zmB after 2 changes, open")});
     }
 
     void terminalMenu_showsTerminal()

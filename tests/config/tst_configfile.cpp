@@ -163,6 +163,16 @@ void TestConfigFile::load_takesEachCodeFromTheFirstValueLine_data()
         << QByteArray("ZM-21\r\n" + zm::cp1251("#Скорость обмена по последовательному интерфейсу: 57600")
                       + "\r\n*B3\r\n")
         << QByteArrayList{"*B3"};
+    QTest::newRow("comment line in UTF-8 has no effect")
+        << QByteArray("ZM-21") << QByteArrayList{"*B5"}
+        << QByteArray("ZM-21\r\n" + QStringLiteral("#Скорость: 57600").toUtf8() + "\r\n*B3\r\n")
+        << QByteArrayList{"*B3"};
+    QTest::newRow("a star in a comment line is read as a value")
+        << QByteArray("ZM-21") << QByteArrayList{} << QByteArray("ZM-21\r\n#was *B5\r\n*B3\r\n")
+        << QByteArrayList{"*B5"};
+    QTest::newRow("ZM-23: A and digits in a comment line are read as an address")
+        << QByteArray("ZM-23") << QByteArrayList{} << QByteArray("ZM-23\r\n#A7 was here\r\n*B5\r\nA1:4 ")
+        << QByteArrayList{"*B5", "A1:4 A7:0 "};
     QTest::newRow("missing line keeps a list value")
         << QByteArray("ZM-21") << QByteArrayList{"*R2", "*P1"} << QByteArray("ZM-21\r\n*B3")
         << QByteArrayList{"*B3", "*R2", "*P1"};

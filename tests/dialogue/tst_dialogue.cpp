@@ -47,6 +47,8 @@ private Q_SLOTS:
     void leaveNow_sendsAtoAndWaits100ms();
     void portChange_data();
     void portChange();
+    void portOpened_pollsAtOnceThenEvery8Ticks_data();
+    void portOpened_pollsAtOnceThenEvery8Ticks();
     void closing_quitsOnTickAndOnLeaveReply();
 
     void errorLogEntry_matchesGolden();
@@ -452,13 +454,10 @@ void TestDialogue::lostModem()
     QVERIFY(rig.state.ModemQueries.empty());
     QVERIFY(!rig.state.CommandMode);
     QVERIFY(rig.host.timerRunning);
-    if (answer == 6) {
-        QCOMPARE(rig.prompter.waitDialogsOpened, 1);
-        QVERIFY(rig.line.sent.isEmpty());
-    } else {
-        QCOMPARE(rig.prompter.waitDialogsOpened, 0);
-        QCOMPARE(rig.line.sent, (QList<QByteArray>{"at*c\r\n"}));
-    }
+    QCOMPARE(rig.prompter.waitDialogsOpened, answer == 6 ? 1 : 0);
+    // Either way the search starts with a poll at once, not a tick later.
+    QCOMPARE(rig.line.sent, (QList<QByteArray>{"at*c\r\n"}));
+    QCOMPARE(rig.state.PendingCode, int(QueryIdentify));
 }
 
 void TestDialogue::writeZm21_progressTable()
@@ -622,6 +621,56 @@ void TestDialogue::portChange()
     }
     rig.tick();
     QCOMPARE(rig.line.sent.last(), QByteArray("at*c\r\n"));
+}
+
+void TestDialogue::portOpened_pollsAtOnceThenEvery8Ticks_data()
+{
+    QTest::addColumn<bool>("modemOnOldPort");
+    QTest::addColumn<QList<QByteArray>>("sentAtOpening");
+    QTest::newRow("searching") << false << QList<QByteArray>{"at*c\r\n"};
+    QTest::newRow("modem in command mode on the old port")
+        << true << QList<QByteArray>{"ATO\r\n", "at*c\r\n"};
+}
+
+void TestDialogue::portOpened_pollsAtOnceThenEvery8Ticks()
+{
+    QFETCH(bool, modemOnOldPort);
+    QFETCH(QList<QByteArray>, sentAtOpening);
+    DialogueRig rig(logPath());
+    if (modemOnOldPort)
+        rig.connect();
+    else
+        rig.tick(3); // somewhere in the poll countdown
+    rig.line.sent.clear();
+    rig.host.status.clear();
+
+    // What the port manager tells when a chosen port opens: the change before
+    // the old port closes, the change after the new one opened, then the opening.
+    rig.dialogue->OnPortChange(true);
+    rig.dialogue->OnPortChange(true);
+    QCOMPARE(rig.line.sent.size(), sentAtOpening.size() - 1);
+    rig.dialogue->OnPortOpened();
+    // No tick has been driven: the poll is already on the line.
+    QCOMPARE(rig.line.sent, sentAtOpening);
+    QCOMPARE(rig.state.PendingCode, int(QueryIdentify));
+    QVERIFY(rig.host.timerRunning);
+    QCOMPARE(rig.host.status, QStringLiteral("Модем отключен"));
+
+    // The next poll comes eight ticks after this one, as after any poll.
+    rig.line.sent.clear();
+    QList<int> pollTicks;
+    for (int t = 1; t <= 16; ++t) {
+        rig.tick();
+        if (!rig.line.sent.isEmpty()) {
+            QCOMPARE(rig.line.sent.takeLast(), QByteArray("at*c\r\n"));
+            pollTicks.append(t);
+        }
+    }
+    QCOMPARE(pollTicks, (QList<int>{8, 16}));
+    // Told again with no poll due (a poll has just gone out), it sends nothing.
+    rig.dialogue->OnPortOpened();
+    QVERIFY(rig.line.sent.isEmpty());
+    QCOMPARE(rig.state.PollCountdown, zm::proto::kPollReload);
 }
 
 void TestDialogue::closing_quitsOnTickAndOnLeaveReply()

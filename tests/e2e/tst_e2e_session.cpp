@@ -7,6 +7,8 @@
 
 #include "comm/SerialDevice.h"
 #include "core/Cp1251.h"
+#include "core/TerminalMessage.h"
+#include "dialogue/Protocol.h"
 
 #include "widgets/SpinEdit.h"
 
@@ -19,6 +21,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using zm::e2e::kWaitMs;
 using zm::e2e::kZm21Factory;
@@ -71,12 +74,25 @@ QString terminalLine(const char *prefix, QByteArray block)
     return QString::fromLatin1(prefix) + zm::fromCp1251(block);
 }
 
+// What the configurator has sent, one entry per block, as its terminal keeps it.
+QList<QByteArray> sentBlocks(const ProgramState &state)
+{
+    QList<QByteArray> sent;
+    for (const auto &message : state.Terminal) {
+        if (message->kind == kMessageSent)
+            sent << message->text;
+    }
+    return sent;
+}
+
 } // namespace
 
 class E2eSession : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void openingPort_identifiesModemBeforeAnyTick_data();
+    void openingPort_identifiesModemBeforeAnyTick();
     void identify_switchesWindowToReportedModel_data();
     void identify_switchesWindowToReportedModel();
     void read_showsModemSettingsInEveryControl_data();
@@ -87,6 +103,54 @@ private Q_SLOTS:
     void factoryReset_showsModemFactorySettings();
     void terminal_showsReadTrafficAndAnswersTypedLine();
 };
+
+void E2eSession::openingPort_identifiesModemBeforeAnyTick_data()
+{
+    QTest::addColumn<bool>("givenAtStart");
+    QTest::newRow("chosen in the port menu") << false;
+    QTest::newRow("given with --port") << true;
+}
+
+void E2eSession::openingPort_identifiesModemBeforeAnyTick()
+{
+    QFETCH(bool, givenAtStart);
+    // Far beyond the wait below: whatever the modem receives meanwhile was not
+    // sent by a tick of the send timer.
+    constexpr int kNoTickMs = 10 * kWaitMs;
+
+    SimProcess sim;
+    QVERIFY2(sim.start({}), qPrintable(sim.error()));
+    Session s;
+    if (givenAtStart)
+        s.form->setStartPort(sim.portName());
+    // The first show sets the 333 ms pace and queues the opening of --port.
+    s.form->show();
+    QTimer *sendTimer = s.form->sendTimer();
+    sendTimer->setInterval(kNoTickMs);
+    QSignalSpy ticks(sendTimer, &QTimer::timeout);
+    QVERIFY(QTest::qWaitForWindowExposed(s.form.get()));
+    QVERIFY(s.form->serialDevice());
+    if (!givenAtStart) {
+        QVERIFY(s.choosePort(sim));
+        // Already on the line when the choice returns.
+        QCOMPARE(sentBlocks(s.state), QList<QByteArray>{"at*c"});
+        QCOMPARE(s.state.Dialogue.PendingCode, int(QueryIdentify));
+    }
+
+    // The poll, its "OK", the identification asked for at once, its answer.
+    QVERIFY(QTest::qWaitFor([&] { return !s.state.Dialogue.ModemVersion.isEmpty(); }, kWaitMs));
+    QCOMPARE(ticks.count(), 0);
+    QVERIFY(s.state.Dialogue.CommandMode);
+    QCOMPARE(s.state.Params.ModemType, QByteArray("ZM-21"));
+    QCOMPARE(sim.received(), QByteArray("at*c\r\nati0\r\n"));
+    QVERIFY(sim.traffic().first().toModem);
+    QCOMPARE(sim.traffic().first().bytes, QByteArray("at*c\r\n"));
+
+    // From here on the ticks come at their own pace and the window catches up.
+    sendTimer->setInterval(zm::proto::kTickMs);
+    QVERIFY(s.waitReady());
+    QCOMPARE(s.form->Panels[1]->text(), sim.portName() + QStringLiteral(" 9600-8N1"));
+}
 
 void E2eSession::identify_switchesWindowToReportedModel_data()
 {

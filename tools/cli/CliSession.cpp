@@ -97,6 +97,7 @@ int CliSession::run()
         },
         nullptr);
     m_serial->SetOnPortChange([this](bool reopened) { portChanged(reopened); });
+    m_serial->SetOnPortOpened([this] { m_dialogue->OnPortOpened(); });
     m_serial->SetPrompter(&m_prompter);
     m_serial->SetIsClosing([this] { return m_leaving; });
     m_serial->SetRequestQuit([this] { QTimer::singleShot(kLeaveGraceMs, this, &CliSession::quitNow); });
