@@ -4,21 +4,39 @@
 #include "core/Cp1251.h"
 #include "core/Line.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
+#include <QDateTime>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFormLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
+#include <QSpinBox>
+#include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <utility>
+
+using zm::terminal::LineEnding;
+using zm::terminal::TrafficBlock;
 
 namespace {
 
@@ -31,12 +49,15 @@ constexpr int kBelowView = kMargin + kRowHeight + kMargin;
 
 // The input field reports its key presses and releases to the window after
 // doing its own work with them, and keeps releases from travelling on to the
-// window, so each release runs the window's key handling exactly once.
+// window, so each release runs the window's key handling exactly once. A
+// press the window takes for itself (walking the typed lines) does not
+// reach the field.
 class TerminalInput : public QLineEdit {
 public:
+    using PressHandler = std::function<bool(const QKeyEvent *)>;
     using KeyHandler = std::function<void(const QKeyEvent *)>;
 
-    TerminalInput(QWidget *parent, KeyHandler pressed, KeyHandler released)
+    TerminalInput(QWidget *parent, PressHandler pressed, KeyHandler released)
         : QLineEdit(parent)
         , m_pressed(std::move(pressed))
         , m_released(std::move(released))
@@ -46,7 +67,10 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override
     {
-        m_pressed(event);
+        if (m_pressed(event)) {
+            event->accept();
+            return;
+        }
         QLineEdit::keyPressEvent(event);
     }
 
@@ -58,7 +82,7 @@ protected:
     }
 
 private:
-    KeyHandler m_pressed;
+    PressHandler m_pressed;
     KeyHandler m_released;
 };
 
@@ -84,23 +108,6 @@ QTextCharFormat colourFormat(const QColor &colour)
     return format;
 }
 
-// What the view shows for a block's bytes. Control bytes (NUL, BEL, ESC,
-// DEL and the rest of C0; CR and LF are gone by now) become their visible
-// symbols from the U+2400 block, so a modem's stray escape sequence cannot
-// disturb the view or vanish unnoticed. The history keeps the real bytes.
-QString visibleText(const QByteArray &bytes)
-{
-    QString text = zm::fromCp1251(bytes);
-    for (QChar &ch : text) {
-        const char16_t u = ch.unicode();
-        if (u < 0x20)
-            ch = QChar(char16_t(0x2400 + u));
-        else if (u == 0x7F)
-            ch = QChar(char16_t(0x2421));
-    }
-    return text;
-}
-
 bool isEnter(int key)
 {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -111,6 +118,22 @@ bool isEnter(int key)
 bool isRecallLetter(int key)
 {
     return key == Qt::Key_E || key == 0x0423;
+}
+QString defaultLogName(qint64 msecs)
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    return folder + QStringLiteral("/terminal-") +
+           QDateTime::fromMSecsSinceEpoch(msecs).toString(QStringLiteral("yyyyMMdd-HHmmss")) +
+           QStringLiteral(".log");
+}
+
+void plainWarning(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, parent->windowTitle(), text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 } // namespace
@@ -123,9 +146,17 @@ TTerminalForm::TTerminalForm(QWidget *mainWindow, TerminalHistory &history, zm::
     , m_line(line)
     , m_receivedFormat(colourFormat(QColor(0, 128, 0)))
     , m_sentFormat(colourFormat(QColor(0, 0, 128)))
+    , m_clock([] { return QDateTime::currentMSecsSinceEpoch(); })
 {
     setObjectName(QStringLiteral("TerminalForm"));
     setWindowTitle(QStringLiteral("Терминал"));
+
+    {
+        QSettings settings(zm::terminal::settingsFilePath(), QSettings::IniFormat);
+        m_settings = zm::terminal::TerminalSettings::load(settings);
+    }
+    m_commands.setLines(m_settings.commands);
+    m_journal.setLimit(m_settings.limitKiB * 1024);
 
     const QFont font = terminalFont();
 
@@ -142,7 +173,11 @@ TTerminalForm::TTerminalForm(QWidget *mainWindow, TerminalHistory &history, zm::
     TerminalWindow->installEventFilter(this);
 
     InputEdit = new TerminalInput(
-        this, [this](const QKeyEvent *event) { trackKey(event); },
+        this,
+        [this](const QKeyEvent *event) {
+            trackKey(event);
+            return walkCommands(event);
+        },
         [this](const QKeyEvent *event) {
             trackKey(event);
             InputKeyUp(event);
@@ -154,6 +189,17 @@ TTerminalForm::TTerminalForm(QWidget *mainWindow, TerminalHistory &history, zm::
     CrearButton->setObjectName(QStringLiteral("CrearButton"));
     CrearButton->installEventFilter(this);
     connect(CrearButton, &QPushButton::clicked, this, &TTerminalForm::CrearButtonClick);
+
+    createActions();
+    TerminalWindow->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(TerminalWindow, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        showContextMenu(TerminalWindow->createStandardContextMenu(pos),
+                        TerminalWindow->viewport()->mapToGlobal(pos));
+    });
+    InputEdit->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(InputEdit, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        showContextMenu(InputEdit->createStandardContextMenu(), InputEdit->mapToGlobal(pos));
+    });
 
     TerminalWindow->move(kMargin, kMargin);
     InputEdit->move(kMargin, InputEdit->y());
@@ -174,6 +220,208 @@ void TTerminalForm::setLine(zm::ILine *line)
     m_line = line;
 }
 
+void TTerminalForm::setClock(std::function<qint64()> clock)
+{
+    m_clock = std::move(clock);
+}
+
+void TTerminalForm::createActions()
+{
+    m_hexAction = new QAction(tr("&Шестнадцатеричный вид"), this);
+    m_hexAction->setObjectName(QStringLiteral("HexAction"));
+    m_hexAction->setCheckable(true);
+    m_hexAction->setChecked(m_settings.style.hex);
+    connect(m_hexAction, &QAction::toggled, this, [this](bool on) {
+        m_settings.style.hex = on;
+        saveSettings();
+        rebuildView();
+    });
+
+    m_timeAction = new QAction(tr("Метки &времени"), this);
+    m_timeAction->setObjectName(QStringLiteral("TimeAction"));
+    m_timeAction->setCheckable(true);
+    m_timeAction->setChecked(m_settings.style.timestamps);
+    connect(m_timeAction, &QAction::toggled, this, [this](bool on) {
+        m_settings.style.timestamps = on;
+        saveSettings();
+        rebuildView();
+    });
+
+    m_quietAction = new QAction(tr("Скрыть &опросы модема"), this);
+    m_quietAction->setObjectName(QStringLiteral("QuietAction"));
+    m_quietAction->setCheckable(true);
+    m_quietAction->setChecked(m_settings.quietPolls);
+    connect(m_quietAction, &QAction::toggled, this, [this](bool on) {
+        m_settings.quietPolls = on;
+        saveSettings();
+        rebuildView();
+    });
+
+    m_endingMenu = new QMenu(tr("&Конец строки"), this);
+    m_endingMenu->setObjectName(QStringLiteral("EndingMenu"));
+    m_endingGroup = new QActionGroup(this);
+    const struct {
+        LineEnding ending;
+        QString text;
+        const char *name;
+    } endings[] = {
+        {LineEnding::CrLf, tr("&CR LF"), "CrLfAction"},
+        {LineEnding::Cr, tr("C&R"), "CrAction"},
+        {LineEnding::None, tr("&Без конца строки"), "NoEndingAction"},
+    };
+    for (const auto &e : endings) {
+        QAction *action = m_endingMenu->addAction(e.text);
+        action->setObjectName(QLatin1String(e.name));
+        action->setCheckable(true);
+        action->setChecked(m_settings.lineEnding == e.ending);
+        m_endingGroup->addAction(action);
+        const LineEnding ending = e.ending;
+        connect(action, &QAction::triggered, this, [this, ending] {
+            m_settings.lineEnding = ending;
+            saveSettings();
+        });
+    }
+
+    m_limitAction = new QAction(tr("&Предел обмена…"), this);
+    m_limitAction->setObjectName(QStringLiteral("LimitAction"));
+    connect(m_limitAction, &QAction::triggered, this, &TTerminalForm::askTrafficLimit);
+
+    m_saveAction = new QAction(tr("&Сохранить обмен…"), this);
+    m_saveAction->setObjectName(QStringLiteral("SaveAction"));
+    connect(m_saveAction, &QAction::triggered, this, &TTerminalForm::askSaveTraffic);
+
+    m_logAction = new QAction(tr("&Записывать обмен в файл…"), this);
+    m_logAction->setObjectName(QStringLiteral("LogAction"));
+    m_logAction->setCheckable(true);
+    connect(m_logAction, &QAction::triggered, this, &TTerminalForm::toggleLog);
+}
+
+void TTerminalForm::showContextMenu(QMenu *standard, const QPoint &globalPos)
+{
+    std::unique_ptr<QMenu> menu(standard);
+    menu->addSeparator();
+    menu->addAction(m_hexAction);
+    menu->addAction(m_timeAction);
+    menu->addAction(m_quietAction);
+    menu->addMenu(m_endingMenu);
+    menu->addAction(m_limitAction);
+    menu->addSeparator();
+    menu->addAction(m_saveAction);
+    menu->addAction(m_logAction);
+    menu->exec(globalPos);
+}
+
+void TTerminalForm::askTrafficLimit()
+{
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("LimitDialog"));
+    dialog.setWindowTitle(tr("Предел обмена"));
+    auto *layout = new QFormLayout(&dialog);
+    auto *spin = new QSpinBox(&dialog);
+    spin->setObjectName(QStringLiteral("LimitSpin"));
+    spin->setRange(0, 1024 * 1024);
+    spin->setSingleStep(256);
+    spin->setSuffix(tr(" КБ"));
+    spin->setSpecialValueText(tr("без предела"));
+    spin->setValue(static_cast<int>(m_settings.limitKiB));
+    auto *label = new QLabel(tr("&Хранить не больше:"), &dialog);
+    label->setBuddy(spin);
+    layout->addRow(label, spin);
+    auto *note =
+        new QLabel(tr("Старые строки уходят из окна, из истории\nи из сохраняемого обмена."), &dialog);
+    note->setTextFormat(Qt::PlainText);
+    layout->addRow(note);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addRow(buttons);
+    if (dialog.exec() == QDialog::Accepted)
+        setTrafficLimitKiB(spin->value());
+}
+
+void TTerminalForm::askSaveTraffic()
+{
+    const QString path = QFileDialog::getSaveFileName(this, tr("Сохранить обмен"), defaultLogName(m_clock()),
+                                                      tr("Журналы обмена (*.log);;Все файлы (*)"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!saveTraffic(path, &error))
+        plainWarning(
+            this, tr("Не удалось сохранить обмен в файл %1:\n%2").arg(QDir::toNativeSeparators(path), error));
+}
+
+void TTerminalForm::toggleLog(bool on)
+{
+    if (!on) {
+        stopLog();
+        return;
+    }
+    // The action stays unchecked until a file is really open.
+    m_logAction->setChecked(false);
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Записывать обмен в файл"), defaultLogName(m_clock()),
+        tr("Журналы обмена (*.log);;Все файлы (*)"), nullptr, QFileDialog::DontConfirmOverwrite);
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!startLog(path, &error))
+        plainWarning(this, tr("Не удалось открыть файл %1:\n%2").arg(QDir::toNativeSeparators(path), error));
+}
+
+bool TTerminalForm::saveTraffic(const QString &path, QString *error)
+{
+    return zm::terminal::TrafficLogFile::save(path, m_journal.blocks(), error);
+}
+
+bool TTerminalForm::startLog(const QString &path, QString *error)
+{
+    const QString port = m_line ? QString::fromLocal8Bit(m_line->PortName()) : QString();
+    const bool open = m_log.open(path, m_clock(), port, error);
+    m_logAction->setChecked(open);
+    return open;
+}
+
+void TTerminalForm::stopLog()
+{
+    m_log.close();
+    m_logAction->setChecked(false);
+}
+
+// A block that cannot be written ends the log. The box waits for the event
+// loop: the block came from the port manager, which must not be held up.
+void TTerminalForm::logFailed()
+{
+    const QString path = m_log.path();
+    const QString error = m_log.errorString();
+    stopLog();
+    QMetaObject::invokeMethod(
+        this,
+        [this, path, error] {
+            plainWarning(
+                this,
+                tr("Запись обмена в файл %1 остановлена:\n%2").arg(QDir::toNativeSeparators(path), error));
+        },
+        Qt::QueuedConnection);
+}
+
+void TTerminalForm::setTrafficLimitKiB(qint64 kib)
+{
+    m_settings.limitKiB = std::max<qint64>(0, kib);
+    saveSettings();
+    const std::size_t before = m_journal.size();
+    m_journal.setLimit(m_settings.limitKiB * 1024);
+    dropFromHistory(before - m_journal.size());
+    dropLinesGoneFromJournal();
+}
+
+void TTerminalForm::saveSettings()
+{
+    m_settings.commands = m_commands.lines();
+    QSettings settings(zm::terminal::settingsFilePath(), QSettings::IniFormat);
+    m_settings.save(settings);
+}
+
 void TTerminalForm::AddMessage(std::unique_ptr<TerminalMessage> message)
 {
     if (!message || message->text.isEmpty() || message->length == 0)
@@ -184,23 +432,86 @@ void TTerminalForm::AddMessage(std::unique_ptr<TerminalMessage> message)
     // believed only as far as the bytes really go.
     if (static_cast<qsizetype>(message->length) < text.size())
         text.truncate(message->length);
-    while (!text.isEmpty() && (text.back() == '\r' || text.back() == '\n'))
-        text.chop(1);
-    text.replace('\r', ' ');
-    text.replace('\n', ' ');
+
+    TrafficBlock block;
+    block.msecs = m_clock();
+    block.kind = message->kind;
+    block.poll = m_polls.isPollTraffic(block.kind, text, block.msecs, m_sendingTyped);
+    block.bytes = text;
+    text = zm::terminal::recordedText(std::move(text));
     message->length = static_cast<std::uint32_t>(text.size());
 
+    if (m_log.isOpen() && !m_log.append(block))
+        logFailed();
+
     m_history.push_back(std::move(message));
-    const TerminalMessage &recorded = *m_history.back();
+    const std::size_t before = m_journal.size();
+    const quint64 sequence = m_journal.append(std::move(block));
+    dropFromHistory(before + 1 - m_journal.size());
+    dropLinesGoneFromJournal();
 
     // A hidden window's view is cleared when it is shown next, so lines
     // added to it meanwhile could never be seen; the history has them.
+    if (isVisible())
+        showBlock(sequence);
+}
+
+bool TTerminalForm::isShown(const TrafficBlock &block) const
+{
+    if (block.kind != kMessageReceived && block.kind != kMessageSent)
+        return false;
+    return !(block.poll && m_settings.quietPolls);
+}
+
+void TTerminalForm::showBlock(quint64 sequence)
+{
+    const TrafficBlock &block = m_journal.at(sequence);
+    if (!isShown(block))
+        return;
+    appendLine(zm::terminal::viewLine(block, m_settings.style),
+               block.kind == kMessageReceived ? m_receivedFormat : m_sentFormat);
+    m_viewSequences.push_back(sequence);
+}
+
+// The view again, from the journal, in the form the operator now wants:
+// the lines since it was last cleared that the limit left.
+void TTerminalForm::rebuildView()
+{
+    TerminalWindow->clear();
+    m_viewSequences.clear();
     if (!isVisible())
         return;
-    if (recorded.kind == kMessageReceived)
-        appendLine(QStringLiteral(">>") + visibleText(recorded.text), m_receivedFormat);
-    else if (recorded.kind == kMessageSent)
-        appendLine(QStringLiteral("<<") + visibleText(recorded.text), m_sentFormat);
+    for (quint64 s = std::max(m_viewFrom, m_journal.firstSequence()); s < m_journal.nextSequence(); ++s)
+        showBlock(s);
+    QScrollBar *bar = TerminalWindow->verticalScrollBar();
+    bar->setValue(bar->maximum());
+}
+
+// The history holds a block for each one in the journal, newest last; the
+// ones the journal let go go from the history too.
+void TTerminalForm::dropFromHistory(std::size_t count)
+{
+    for (; count > 0 && !m_history.empty(); --count)
+        m_history.pop_front();
+}
+
+void TTerminalForm::dropLinesGoneFromJournal()
+{
+    std::size_t gone = 0;
+    while (gone < m_viewSequences.size() && m_viewSequences[gone] < m_journal.firstSequence())
+        ++gone;
+    if (gone == 0)
+        return;
+    m_viewSequences.erase(m_viewSequences.begin(),
+                          m_viewSequences.begin() + static_cast<std::ptrdiff_t>(gone));
+    QTextDocument *document = TerminalWindow->document();
+    if (m_viewSequences.empty()) {
+        TerminalWindow->clear();
+        return;
+    }
+    QTextCursor cursor(document);
+    cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, static_cast<int>(gone));
+    cursor.removeSelectedText();
 }
 
 void TTerminalForm::showTerminal()
@@ -246,7 +557,10 @@ void TTerminalForm::TerminalShow()
     }
     TerminalWindow->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     TerminalWindow->clear();
+    m_viewSequences.clear();
+    m_viewFrom = m_journal.nextSequence();
     InputEdit->clear();
+    m_commands.endWalk();
     InputEdit->setFocus();
 }
 
@@ -277,28 +591,66 @@ void TTerminalForm::InputKeyUp(const QKeyEvent *event)
     const int key = event->key();
 
     if (isEnter(key) && !InputEdit->text().isEmpty()) {
-        QByteArray bytes = zm::toCp1251(InputEdit->text());
-        bytes.append("\r\n");
+        const QString typed = InputEdit->text();
+        QByteArray bytes = zm::toCp1251(typed);
+        bytes.append(zm::terminal::lineEndingBytes(m_settings.lineEnding));
+        m_commands.add(typed);
+        saveSettings();
         // The echo of Send brings the line back into the view.
-        if (m_line)
+        if (m_line) {
+            m_sendingTyped = true;
             m_line->Send(bytes.constData(), static_cast<unsigned>(bytes.size()));
+            m_sendingTyped = false;
+        }
         InputEdit->clear();
     }
 
     const bool ctrlHeld = m_ctrlDown || event->modifiers().testFlag(Qt::ControlModifier);
     if ((isRecallLetter(key) && ctrlHeld) || (key == Qt::Key_Control && m_eDown)) {
         InputEdit->clear();
-        if (!m_history.empty())
-            InputEdit->setText(zm::fromCp1251(m_history.back()->text));
+        m_commands.endWalk();
+        // The last line shown: with the polls hidden, the last block that
+        // is not one (the history runs in step with the journal, newest last).
+        const auto &blocks = m_journal.blocks();
+        std::size_t back = 0;
+        if (m_settings.quietPolls) {
+            while (back < blocks.size() && blocks[blocks.size() - 1 - back].poll)
+                ++back;
+            if (back == blocks.size())
+                back = m_history.size();
+        }
+        if (back < m_history.size())
+            InputEdit->setText(zm::fromCp1251(m_history[m_history.size() - 1 - back]->text));
     }
 
-    if (key == Qt::Key_Escape)
+    if (key == Qt::Key_Escape) {
         InputEdit->clear();
+        m_commands.endWalk();
+    }
+}
+
+// Up and Down in the input field: the lines sent before, as in a shell.
+bool TTerminalForm::walkCommands(const QKeyEvent *event)
+{
+    if (event->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    std::optional<QString> line;
+    if (event->key() == Qt::Key_Up)
+        line = m_commands.older(InputEdit->text());
+    else if (event->key() == Qt::Key_Down)
+        line = m_commands.newer();
+    else
+        return false;
+    if (line)
+        InputEdit->setText(*line);
+    return true;
 }
 
 void TTerminalForm::CrearButtonClick()
 {
     m_history.clear();
+    m_journal.clear();
+    m_viewSequences.clear();
     TerminalWindow->clear();
 }
 

@@ -2,15 +2,25 @@
 #pragma once
 
 #include "core/TerminalMessage.h"
+#include "terminal/CommandHistory.h"
+#include "terminal/PollFilter.h"
 #include "terminal/TerminalHistory.h"
+#include "terminal/TerminalSettings.h"
+#include "terminal/TrafficJournal.h"
+#include "terminal/TrafficLogFile.h"
 
 #include <QPointer>
 #include <QTextCharFormat>
 #include <QWidget>
 
+#include <deque>
+#include <functional>
 #include <memory>
 
+class QAction;
+class QActionGroup;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 namespace zm {
@@ -27,8 +37,15 @@ class ILine;
 // "Очистить" clears both. Text from the line is only ever shown as plain
 // text: markup, control bytes and all arrive on screen as characters.
 // Keys (released in the input field or anywhere else in the window): Enter
-// sends the input plus CR LF, Ctrl+E puts the last recorded block into the
-// input field, Esc clears it.
+// sends the input plus the chosen line end (CR LF unless the operator picked
+// another), Ctrl+E puts the last recorded block into the input field, Esc
+// clears it; Up and Down in the input field walk the lines sent before.
+//
+// The view's and the input field's context menus hold the operator's
+// choices: hex view, time stamps, hiding the dialogue's polls, the line end
+// of typed lines, a limit on the traffic kept, saving the traffic so far and
+// logging what follows to a file. The choices and the typed lines are kept in
+// the program's settings; out of the box the window looks and acts as always.
 class TTerminalForm : public QWidget, public ITerminalSink {
     Q_OBJECT
 
@@ -41,6 +58,9 @@ public:
     ~TTerminalForm() override;
 
     void setLine(zm::ILine *line);
+    // Where blocks get their time (milliseconds since the epoch); the
+    // system clock unless a test sets another.
+    void setClock(std::function<qint64()> clock);
 
     // Takes over the block; null, empty or zero-length blocks are ignored.
     void AddMessage(std::unique_ptr<TerminalMessage> message) override;
@@ -49,6 +69,17 @@ public:
     // Giving the focus back to the main window is the caller's business.
     void showTerminal() override;
     void hideTerminal() override;
+
+    // The traffic kept so far (since the start or "Очистить", within the
+    // limit), every block with its direction and time, into a new file.
+    bool saveTraffic(const QString &path, QString *error);
+    // Appends every block that follows to the file until stopLog; false
+    // (with the reason) leaves logging off.
+    bool startLog(const QString &path, QString *error);
+    void stopLog();
+    // At most this many KiB of traffic are kept in the view, the history
+    // and the journal; 0 keeps everything.
+    void setTrafficLimitKiB(qint64 kib);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -68,7 +99,21 @@ private:
     void InputKeyUp(const QKeyEvent *event);
     void CrearButtonClick();
 
+    void createActions();
+    void showContextMenu(QMenu *standard, const QPoint &globalPos);
+    void askTrafficLimit();
+    void askSaveTraffic();
+    void toggleLog(bool on);
+    void logFailed();
+    void saveSettings();
+
+    bool walkCommands(const QKeyEvent *event);
     void trackKey(const QKeyEvent *event);
+    bool isShown(const zm::terminal::TrafficBlock &block) const;
+    void showBlock(quint64 sequence);
+    void rebuildView();
+    void dropFromHistory(std::size_t count);
+    void dropLinesGoneFromJournal();
     void appendLine(const QString &line, const QTextCharFormat &format);
     void applyOuterSize();
 
@@ -80,9 +125,30 @@ private:
     QLineEdit *InputEdit;
     QPushButton *CrearButton;
 
+    QAction *m_hexAction = nullptr;
+    QAction *m_timeAction = nullptr;
+    QAction *m_quietAction = nullptr;
+    QMenu *m_endingMenu = nullptr;
+    QActionGroup *m_endingGroup = nullptr;
+    QAction *m_limitAction = nullptr;
+    QAction *m_saveAction = nullptr;
+    QAction *m_logAction = nullptr;
+
     QTextCharFormat m_receivedFormat;
     QTextCharFormat m_sentFormat;
     bool m_ctrlDown = false;
     bool m_eDown = false;
     bool m_outerSizePending = true;
+
+    zm::terminal::TerminalSettings m_settings;
+    zm::terminal::CommandHistory m_commands;
+    zm::terminal::TrafficJournal m_journal;
+    zm::terminal::PollFilter m_polls;
+    zm::terminal::TrafficLogFile m_log;
+    std::function<qint64()> m_clock;
+    // The journal's sequence numbers of the view's lines, oldest first, and
+    // the first one the view may show (set when it is cleared).
+    std::deque<quint64> m_viewSequences;
+    quint64 m_viewFrom = 0;
+    bool m_sendingTyped = false;
 };

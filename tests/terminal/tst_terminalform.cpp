@@ -2,18 +2,31 @@
 #include "core/Cp1251.h"
 #include "core/Line.h"
 #include "terminal/TerminalForm.h"
+#include "terminal/TerminalSettings.h"
 
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -53,8 +66,11 @@ struct Rig {
         main.setGeometry(120, 80, 400, 300);
         main.show();
         form = std::make_unique<TTerminalForm>(&main, history, &line);
+        form->setClock([this] { return now; });
         line.echo = form.get();
     }
+
+    QAction *action(const char *name) const { return form->findChild<QAction *>(QLatin1String(name)); }
 
     QPlainTextEdit *view() const { return form->findChild<QPlainTextEdit *>("TerminalWindow"); }
     QLineEdit *input() const { return form->findChild<QLineEdit *>("InputEdit"); }
@@ -82,6 +98,8 @@ struct Rig {
     QWidget main;
     TerminalHistory history;
     RecordingLine line;
+    // The blocks' clock: 2026-12-15 10:00:00.000 local time until a test moves it.
+    qint64 now = QDateTime(QDate(2026, 12, 15), QTime(10, 0)).toMSecsSinceEpoch();
     std::unique_ptr<TTerminalForm> form;
 };
 
@@ -109,6 +127,8 @@ class TestTerminalForm : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void init();
+
     void windowIsBuiltAsDesigned();
 
     void addMessage_showsOneLineAndRecordsBlock_data();
@@ -139,7 +159,24 @@ private Q_SLOTS:
     void resize_laysControlsOutWithEightPixelMargins();
     void maximiseAndRestore_keepsMargins();
     void newLines_stayInSightUnlessOperatorScrolledUp();
+
+    void viewForms_rebuildTheViewFromTheRealBytes_data();
+    void viewForms_rebuildTheViewFromTheRealBytes();
+    void quietPolls_hideTheDialoguesPollsButNotTypedLines();
+    void lineEnding_endsTypedLinesAsChosen_data();
+    void lineEnding_endsTypedLinesAsChosen();
+    void upAndDown_walkSentLinesWhichSurviveARestart();
+    void saveAndLog_writeDirectionAndTimeOfEveryBlock();
+    void trafficLimit_dropsOldestFromViewHistoryAndSavedTraffic();
+    void contextMenus_offerTheTerminalChoicesWithMnemonics_data();
+    void contextMenus_offerTheTerminalChoicesWithMnemonics();
 };
+
+// Every case starts with the settings of a first run.
+void TestTerminalForm::init()
+{
+    QFile::remove(zm::terminal::settingsFilePath());
+}
 
 void TestTerminalForm::windowIsBuiltAsDesigned()
 {
@@ -606,6 +643,329 @@ void TestTerminalForm::newLines_stayInSightUnlessOperatorScrolledUp()
     QCOMPARE(bar->value(), bar->maximum());
     QVERIFY(rig.view()->cursorRect(QTextCursor(rig.view()->document()->lastBlock())).bottom() <=
             rig.view()->viewport()->height());
+}
+
+namespace {
+
+QByteArray fileText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void keyUp(QWidget *target)
+{
+    QTest::keyClick(target, Qt::Key_Up);
+}
+
+void keyDown(QWidget *target)
+{
+    QTest::keyClick(target, Qt::Key_Down);
+}
+
+void send(Rig &rig, const QString &text)
+{
+    type(rig.input(), text);
+    QTest::keyClick(rig.input(), Qt::Key_Return);
+}
+
+} // namespace
+
+void TestTerminalForm::viewForms_rebuildTheViewFromTheRealBytes_data()
+{
+    QTest::addColumn<bool>("hex");
+    QTest::addColumn<bool>("timestamps");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("text as always") << false << false << QStringList{"<<ati4", ">>  A1 B2  OK", ">>␛[0m"};
+    QTest::newRow("hex shows the bytes, line ends and all")
+        << true << false
+        << QStringList{"<<61 74 69 34 0D 0A 0A", ">>0D 0A 41 31 20 42 32 0D 0A 4F 4B 0D 0A",
+                       ">>1B 5B 30 6D 0D 0A"};
+    QTest::newRow("time of day of each block")
+        << false << true
+        << QStringList{"10:00:00.000 <<ati4", "10:00:00.250 >>  A1 B2  OK", "10:00:01.007 >>␛[0m"};
+    QTest::newRow("time and hex") << true << true
+                                  << QStringList{"10:00:00.000 <<61 74 69 34 0D 0A 0A",
+                                                 "10:00:00.250 >>0D 0A 41 31 20 42 32 0D 0A 4F 4B 0D 0A",
+                                                 "10:00:01.007 >>1B 5B 30 6D 0D 0A"};
+}
+
+void TestTerminalForm::viewForms_rebuildTheViewFromTheRealBytes()
+{
+    QFETCH(bool, hex);
+    QFETCH(bool, timestamps);
+    QFETCH(QStringList, lines);
+
+    Rig rig;
+    QVERIFY(rig.showActive());
+    rig.form->AddMessage(block("ati4\r\n\n", kMessageSent));
+    rig.now += 250;
+    rig.form->AddMessage(block("\r\nA1 B2\r\nOK\r\n", kMessageReceived));
+    rig.action("HexAction")->setChecked(hex);
+    rig.action("TimeAction")->setChecked(timestamps);
+    // A block after the change comes in the new form too.
+    rig.now += 757;
+    rig.form->AddMessage(block("\x1b[0m\r\n", kMessageReceived));
+    QCOMPARE(rig.viewLines(), lines);
+
+    // Back to the plain view, and the history was never touched.
+    rig.action("HexAction")->setChecked(false);
+    rig.action("TimeAction")->setChecked(false);
+    QCOMPARE(rig.viewLines(), (QStringList{"<<ati4", ">>  A1 B2  OK", ">>␛[0m"}));
+    QCOMPARE(rig.history.size(), std::size_t(3));
+    QCOMPARE(rig.history.at(1)->text, QByteArray("  A1 B2  OK"));
+}
+
+void TestTerminalForm::quietPolls_hideTheDialoguesPollsButNotTypedLines()
+{
+    Rig rig;
+    QVERIFY(rig.showActive());
+    QAction *quiet = rig.action("QuietAction");
+    QVERIFY(!quiet->isChecked());
+    quiet->trigger();
+    QVERIFY(quiet->isChecked());
+
+    rig.form->AddMessage(block("at*c\r\n", kMessageSent));
+    rig.now += 250;
+    rig.form->AddMessage(block("\r\nOK\r\n", kMessageReceived));
+    rig.form->AddMessage(block("ati0\r\n", kMessageSent));
+    rig.now += 250;
+    rig.form->AddMessage(block("\r\nZM-21 v1.40\r\n", kMessageReceived));
+    rig.now += 1000;
+    send(rig, QStringLiteral("ati0"));
+    rig.now += 250;
+    rig.form->AddMessage(block("\r\nZM-21 typed\r\n", kMessageReceived));
+    rig.now += 20000;
+    rig.form->AddMessage(block("ati0\r\n", kMessageSent));
+    rig.now += 250;
+    rig.form->AddMessage(block("\r\nZM-21 presence\r\n", kMessageReceived));
+
+    QCOMPARE(rig.viewLines(), (QStringList{"<<ati0", ">>  ZM-21 typed"}));
+    QCOMPARE(rig.history.size(), std::size_t(8));
+    // Ctrl+E takes the last line shown, not the hidden presence check.
+    QTest::keyClick(rig.input(), Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(rig.input()->text(), QStringLiteral("  ZM-21 typed"));
+
+    quiet->trigger();
+    QCOMPARE(rig.viewLines(), (QStringList{"<<at*c", ">>  OK", "<<ati0", ">>  ZM-21 v1.40", "<<ati0",
+                                           ">>  ZM-21 typed", "<<ati0", ">>  ZM-21 presence"}));
+    QTest::keyClick(rig.input(), Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(rig.input()->text(), QStringLiteral("  ZM-21 presence"));
+}
+
+void TestTerminalForm::lineEnding_endsTypedLinesAsChosen_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("CR LF as always") << QStringLiteral("CrLfAction") << QByteArray("AT\r\n");
+    QTest::newRow("CR") << QStringLiteral("CrAction") << QByteArray("AT\r");
+    QTest::newRow("no line end") << QStringLiteral("NoEndingAction") << QByteArray("AT");
+}
+
+void TestTerminalForm::lineEnding_endsTypedLinesAsChosen()
+{
+    QFETCH(QString, choice);
+    QFETCH(QByteArray, bytes);
+
+    Rig rig;
+    QVERIFY(rig.showActive());
+    QVERIFY(rig.action("CrLfAction")->isChecked());
+    QAction *action = rig.form->findChild<QAction *>(choice);
+    QVERIFY(action);
+    action->trigger();
+    QVERIFY(action->isChecked());
+    send(rig, QStringLiteral("AT"));
+    QCOMPARE(rig.line.sent, std::vector<QByteArray>{bytes});
+    QCOMPARE(rig.viewLines(), QStringList{QStringLiteral("<<AT")});
+}
+
+void TestTerminalForm::upAndDown_walkSentLinesWhichSurviveARestart()
+{
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    {
+        Rig rig;
+        QVERIFY(rig.showActive());
+        send(rig, QStringLiteral("at*c"));
+        send(rig, QStringLiteral("ати0"));
+        send(rig, QStringLiteral("ati4"));
+        type(rig.input(), QStringLiteral("dr"));
+        keyUp(rig.input());
+        QCOMPARE(rig.input()->text(), QStringLiteral("ati4"));
+        keyUp(rig.input());
+        QCOMPARE(rig.input()->text(), QStringLiteral("ати0"));
+        keyDown(rig.input());
+        QCOMPARE(rig.input()->text(), QStringLiteral("ati4"));
+        keyDown(rig.input());
+        QCOMPARE(rig.input()->text(), QStringLiteral("dr"));
+        // Walking never sends, and Ctrl+E still recalls the last block.
+        QCOMPARE(rig.line.sent.size(), std::size_t(3));
+        QTest::keyClick(rig.input(), Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(rig.input()->text(), QStringLiteral("ati4"));
+
+        rig.action("HexAction")->trigger();
+        rig.action("CrAction")->trigger();
+    }
+    // Kept in the program's own settings file; the recent-files list is not
+    // created or touched by the terminal.
+    QCOMPARE(QDir(config).entryList(QDir::Files), QStringList{QStringLiteral("zmconf.conf")});
+
+    Rig rig;
+    QVERIFY(rig.showActive());
+    keyUp(rig.input());
+    QCOMPARE(rig.input()->text(), QStringLiteral("ati4"));
+    keyUp(rig.input());
+    keyUp(rig.input());
+    keyUp(rig.input());
+    QCOMPARE(rig.input()->text(), QStringLiteral("at*c"));
+    QVERIFY(rig.action("HexAction")->isChecked());
+    QVERIFY(rig.action("CrAction")->isChecked());
+    QTest::keyClick(rig.input(), Qt::Key_Return);
+    QCOMPARE(rig.line.sent, std::vector<QByteArray>{QByteArray("at*c\r")});
+}
+
+void TestTerminalForm::saveAndLog_writeDirectionAndTimeOfEveryBlock()
+{
+    QTemporaryDir dir;
+    Rig rig;
+    QVERIFY(rig.showActive());
+    rig.form->AddMessage(block("at*c\r\n", kMessageSent));
+    rig.now += 250;
+    rig.form->AddMessage(block(zm::cp1251("\r\nOK Модем\r\n"), kMessageReceived));
+    rig.form->hideTerminal();
+    rig.now += 1000;
+    rig.form->AddMessage(block(QByteArray("a\\b\0", 4), kMessageReceived));
+    // What the view hides is still traffic: the file has it all.
+    rig.action("QuietAction")->trigger();
+
+    const QString saved = dir.filePath(QStringLiteral("saved.log"));
+    QString error;
+    QVERIFY(rig.form->saveTraffic(saved, &error));
+    QCOMPARE(fileText(saved), QStringLiteral("2026-12-15 10:00:00.000 << at*c\\r\\n\n"
+                                             "2026-12-15 10:00:00.250 >> \\r\\nOK Модем\\r\\n\n"
+                                             "2026-12-15 10:00:01.250 >> a\\\\b\\x00\n")
+                                  .toUtf8());
+
+    const QString logged = dir.filePath(QStringLiteral("logged.log"));
+    rig.now += 3750;
+    QVERIFY(rig.form->startLog(logged, &error));
+    QVERIFY(rig.action("LogAction")->isChecked());
+    QVERIFY(rig.showActive());
+    rig.now += 1000;
+    send(rig, QStringLiteral("ati0"));
+    rig.now += 300;
+    rig.form->AddMessage(block("\r\nZM-21\r\n", kMessageReceived));
+    rig.form->stopLog();
+    QVERIFY(!rig.action("LogAction")->isChecked());
+    rig.form->AddMessage(block("after", kMessageReceived));
+    QCOMPARE(fileText(logged), QByteArray("2026-12-15 10:00:05.000 -- ptyTEST\n"
+                                          "2026-12-15 10:00:06.000 << ati0\\r\\n\n"
+                                          "2026-12-15 10:00:06.300 >> \\r\\nZM-21\\r\\n\n"));
+
+    // A file that cannot be opened leaves logging off and says why.
+    error.clear();
+    QVERIFY(!rig.form->startLog(dir.filePath(QStringLiteral("missing/x.log")), &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!rig.action("LogAction")->isChecked());
+}
+
+void TestTerminalForm::trafficLimit_dropsOldestFromViewHistoryAndSavedTraffic()
+{
+    Rig rig;
+    QVERIFY(rig.showActive());
+    for (char c : {'a', 'b', 'c'})
+        rig.form->AddMessage(block(QByteArray(400, c), kMessageReceived));
+    QCOMPARE(rig.viewLines().size(), 3);
+
+    // The operator sets 1 KiB in the dialog: of 1,200 bytes, the oldest
+    // block has to go at once.
+    bool dialogSeen = false;
+    QTimer::singleShot(0, rig.form.get(), [&] {
+        auto *dialog = rig.form->findChild<QDialog *>(QStringLiteral("LimitDialog"));
+        auto *spin = dialog ? dialog->findChild<QSpinBox *>(QStringLiteral("LimitSpin")) : nullptr;
+        if (!spin) {
+            if (dialog)
+                dialog->reject();
+            return;
+        }
+        dialogSeen = spin->value() == 0 && spin->text() == spin->specialValueText();
+        spin->setValue(1);
+        dialog->accept();
+    });
+    rig.action("LimitAction")->trigger();
+    QVERIFY(dialogSeen);
+    QCOMPARE(rig.viewLines(), (QStringList{">>" + QString(400, 'b'), ">>" + QString(400, 'c')}));
+    QCOMPARE(rig.history.size(), std::size_t(2));
+
+    rig.form->AddMessage(block(QByteArray(400, 'd'), kMessageReceived));
+    QCOMPARE(rig.viewLines(), (QStringList{">>" + QString(400, 'c'), ">>" + QString(400, 'd')}));
+    QCOMPARE(rig.history.size(), std::size_t(2));
+    QCOMPARE(rig.history.front()->text, QByteArray(400, 'c'));
+    QTemporaryDir dir;
+    QString error;
+    QVERIFY(rig.form->saveTraffic(dir.filePath(QStringLiteral("kept.log")), &error));
+    QCOMPARE(fileText(dir.filePath(QStringLiteral("kept.log"))).count('\n'), 2);
+
+    // A block larger than the limit stays, alone.
+    rig.form->AddMessage(block(QByteArray(2000, 'e') + "\r\n", kMessageReceived));
+    QCOMPARE(rig.viewLines(), (QStringList{">>" + QString(2000, 'e')}));
+    QCOMPARE(rig.history.size(), std::size_t(1));
+
+    // No limit: everything stays again.
+    rig.form->setTrafficLimitKiB(0);
+    for (int i = 0; i < 5; ++i)
+        rig.form->AddMessage(block(QByteArray(400, 'f'), kMessageReceived));
+    QCOMPARE(rig.viewLines().size(), 6);
+    QCOMPARE(rig.history.size(), std::size_t(6));
+}
+
+void TestTerminalForm::contextMenus_offerTheTerminalChoicesWithMnemonics_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("view") << QStringLiteral("TerminalWindow");
+    QTest::newRow("input field") << QStringLiteral("InputEdit");
+}
+
+void TestTerminalForm::contextMenus_offerTheTerminalChoicesWithMnemonics()
+{
+    QFETCH(QString, target);
+
+    Rig rig;
+    QVERIFY(rig.showActive());
+    auto *widget = rig.form->findChild<QWidget *>(target);
+    QVERIFY(widget);
+    widget->setFocus();
+
+    QStringList names;
+    QStringList texts;
+    int standard = 0;
+    QTimer::singleShot(0, rig.form.get(), [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            QObject *named = action->menu() ? static_cast<QObject *>(action->menu()) : action;
+            if (named->parent() != rig.form.get()) {
+                ++standard;
+                continue;
+            }
+            names << named->objectName();
+            texts << action->text();
+        }
+        menu->close();
+    });
+    // The menu key: the keyboard's way to the menu.
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), widget->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(widget, &event);
+
+    QCOMPARE(names, (QStringList{"HexAction", "TimeAction", "QuietAction", "EndingMenu", "LimitAction",
+                                 "SaveAction", "LogAction"}));
+    QVERIFY(standard > 0);
+    for (const QString &text : texts)
+        QVERIFY2(text.contains(QLatin1Char('&')), qPrintable(text));
 }
 
 QTEST_MAIN(TestTerminalForm)
