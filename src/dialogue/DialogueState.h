@@ -2,6 +2,7 @@
 #pragma once
 
 #include "dialogue/ModemQueries.h"
+#include "params/SettingsText.h"
 
 #include <QByteArray>
 #include <cstdint>
@@ -22,4 +23,7 @@ struct DialogueState {
     QByteArray ModemVersion; // "V" + four characters from the identification
     QByteArray ModemInfo;    // the whole last identification reply
     QByteArray LastError;    // first failing reply of the current query
+    // Values of the last settings list taken that the model does not have;
+    // their parameters kept what they had.
+    SettingIssues RefusedValues;
 };
