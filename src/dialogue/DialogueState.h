@@ -26,4 +26,10 @@ struct DialogueState {
     // Values of the last settings list taken that the model does not have;
     // their parameters kept what they had.
     SettingIssues RefusedValues;
+    // A write (QueryParameter) or factory reset (QueryFactoryReset) lost a
+    // command on the way - given up, dropped, or cut off by a lost modem - so
+    // the modem may hold something the window does not show. Stays until a
+    // later run of queries ends with none given up.
+    int IncompleteChange = QueryNone;
+    bool GiveUpInRun = false; // a query of the current run was given up
 };

@@ -67,8 +67,50 @@ void ModemDialogue::EnqueueQuery(const ModemQuery &query)
     m_state.ModemQueries.push(query);
 }
 
+namespace {
+
+bool changesModem(int code)
+{
+    return code == QueryParameter || code == QueryStore || code == QueryFactoryReset;
+}
+
+} // namespace
+
+// A write or reset command will not reach the modem: that change is
+// incomplete. A write counts over a reset (its half-written settings matter
+// more).
+void ModemDialogue::noteLostChange(int code)
+{
+    if (!changesModem(code) || m_state.IncompleteChange == QueryParameter)
+        return;
+    m_state.IncompleteChange = code == QueryFactoryReset ? QueryFactoryReset : QueryParameter;
+}
+
+// The queries still queued will not reach the modem.
+void ModemDialogue::noteLostChanges()
+{
+    for (std::size_t i = 0; i < m_state.ModemQueries.size(); ++i)
+        noteLostChange(m_state.ModemQueries.at(i).Code);
+}
+
+// The front query's reply was accepted. When that ends the run of queries
+// with none given up, whatever an earlier run left incomplete is done now.
+void ModemDialogue::acceptFront()
+{
+    m_state.ModemQueries.pop();
+    if (!m_state.ModemQueries.empty())
+        return;
+    if (!m_state.GiveUpInRun)
+        m_state.IncompleteChange = QueryNone;
+    m_state.GiveUpInRun = false;
+}
+
 void ModemDialogue::ResetDialogue()
 {
+    // A run under way (its front query already sent) is cut off here.
+    if (m_state.ModemQueries.frontSends() > 0)
+        noteLostChanges();
+    m_state.GiveUpInRun = false;
     m_state.ModemQueries.clear();
     m_state.CommandMode = false;
     m_state.PendingCode = QueryNone;
@@ -218,14 +260,20 @@ bool ModemDialogue::HandleCommandError()
     const QByteArray reply = m_state.LastError;
     m_state.ModemQueries.pop();
     ClearPending();
+    noteLostChange(failed.Code);
+    m_state.GiveUpInRun = true;
     WriteErrorLog(failed, reply);
     if (!m_state.ModemQueries.empty()) {
         const int answer = m_prompter.message(QStringLiteral("Команда игнорирована\n\nПродолжить операцию?   "),
                                               QStringLiteral("Ошибка выполнения команды!"),
                                               MsgWarningYesNo);
-        if (answer == MrNo)
+        if (answer == MrNo) {
+            noteLostChanges();
             m_state.ModemQueries.clear();
+        }
     }
+    if (m_state.ModemQueries.empty())
+        m_state.GiveUpInRun = false;
     m_host.startSendTimer();
     return true;
 }
@@ -332,7 +380,7 @@ char *ModemDialogue::ParseReply(char *data, unsigned *length)
             const QByteArray listing = std::exchange(m_listing, QByteArray());
             const unsigned length = static_cast<unsigned>(listing.size());
             m_state.RefusedValues = ExtractValues(listing.constData(), &length);
-            m_state.ModemQueries.pop();
+            acceptFront();
             m_state.PendingCode = QueryNone;
             m_state.ErrorCount = 0;
             if (!m_state.RefusedValues.isEmpty()) {
@@ -354,7 +402,7 @@ char *ModemDialogue::ParseReply(char *data, unsigned *length)
         if (contains(text, "OK")) {
             m_state.ErrorCount = 0;
             m_state.PendingCode = QueryNone;
-            m_state.ModemQueries.pop();
+            acceptFront();
         } else {
             recordFailure(text);
         }
@@ -367,6 +415,7 @@ char *ModemDialogue::ParseReply(char *data, unsigned *length)
             m_state.ErrorCount = 0;
             m_state.PendingCode = QueryNone;
             m_state.ModemQueries.clear();
+            m_state.GiveUpInRun = false;
             m_state.CommandMode = false;
         } else {
             if (m_state.ErrorCount == 0)
@@ -537,7 +586,12 @@ void ModemDialogue::ShowDialogueStatus()
     default:
         m_host.showProgress(false, 0);
         m_host.setMainWindowEnabled(true);
-        m_host.showStatus(QStringLiteral("Модем готов"), kGreen);
+        if (m_state.IncompleteChange == QueryFactoryReset)
+            m_host.showStatus(QStringLiteral("Сброс не завершен"), kRed);
+        else if (m_state.IncompleteChange != QueryNone)
+            m_host.showStatus(QStringLiteral("Запись не завершена"), kRed);
+        else
+            m_host.showStatus(QStringLiteral("Модем готов"), kGreen);
         m_host.setModelPanel(fromCp1251(m_params.ModemType) + ' ' + fromCp1251(m_state.ModemVersion));
         if (m_state.ProgressTotal != 0 && (queue.empty() || queue.front().Code != QueryParameter))
             m_state.ProgressTotal = 0;

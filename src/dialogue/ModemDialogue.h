@@ -87,6 +87,9 @@ private:
     QByteArray portName() const;
     void rebuild(const QByteArray &model);
     void recordFailure(const QByteArray &text);
+    void acceptFront();
+    void noteLostChange(int code);
+    void noteLostChanges();
 
     DialogueState &m_state;
     ParamSet &m_params;

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <array>
+#include <functional>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -46,6 +47,8 @@ private Q_SLOTS:
     void slowPresenceCheck_commandStillGetsThreeSends();
     void lostIdentification_searchesAgainWithoutErrorState();
 
+    void incompleteChange_staysRedUntilTheNextWholeRun_data();
+    void incompleteChange_staysRedUntilTheNextWholeRun();
     void writeZm21_progressTable();
     void writeZm21_exactBytes();
     void writeZm23_addressCommands_data();
@@ -681,6 +684,96 @@ void TestDialogue::lostIdentification_searchesAgainWithoutErrorState()
     rig.tick();
     QCOMPARE(rig.line.sent.count("AT*B8\r\n"), 3);
     QVERIFY(rig.prompter.boxes.isEmpty());
+}
+
+// Ticks the dialogue with a modem behind the line: every command sent (also
+// one sent while a reply is handled) gets modem(command) as its reply block,
+// none when that is empty.
+static void runModem(DialogueRig &rig, int ticks, const std::function<QByteArray(const QByteArray &)> &modem)
+{
+    qsizetype answered = rig.line.sent.size();
+    for (int t = 0; t < ticks; ++t) {
+        rig.tick();
+        while (answered < rig.line.sent.size()) {
+            const QByteArray reply = modem(rig.line.sent[answered++]);
+            if (!reply.isEmpty())
+                rig.reply(reply);
+        }
+    }
+}
+
+void TestDialogue::incompleteChange_staysRedUntilTheNextWholeRun_data()
+{
+    QTest::addColumn<QByteArray>("operation");
+    QTest::addColumn<QByteArray>("failing"); // the command the modem never answers
+    QTest::addColumn<int>("answer");         // to "Продолжить операцию?"
+    QTest::addColumn<QString>("status");
+
+    const QString write = QStringLiteral("Запись не завершена");
+    QTest::newRow("write: a setting given up, the rest dropped") << QByteArray("write") << QByteArray("AT*H0")
+                                                                << int(zm::MrNo) << write;
+    QTest::newRow("write: a setting given up, the rest written") << QByteArray("write") << QByteArray("AT*H0")
+                                                                 << int(zm::MrYes) << write;
+    QTest::newRow("write: the store given up") << QByteArray("write") << QByteArray("AT&W") << int(zm::MrYes)
+                                               << write;
+    QTest::newRow("reset: AT&F given up") << QByteArray("reset") << QByteArray("AT&F") << int(zm::MrNo)
+                                          << QStringLiteral("Сброс не завершен");
+    QTest::newRow("read given up, the write behind it whole")
+        << QByteArray("read+write") << QByteArray("ati4") << int(zm::MrYes) << QStringLiteral("Модем готов");
+    QTest::newRow("write cut off by a lost modem") << QByteArray("write") << QByteArray("lost") << int(zm::MrNo)
+                                                   << write;
+}
+
+void TestDialogue::incompleteChange_staysRedUntilTheNextWholeRun()
+{
+    QFETCH(QByteArray, operation);
+    QFETCH(QByteArray, failing);
+    QFETCH(int, answer);
+    QFETCH(QString, status);
+    DialogueRig rig(logPath());
+    rig.connect();
+    const QByteArray list = "\r\n*B8 *R0 *H0 *G0 *N4 *M0 *D1 *P0 *F0 *E1 *K0 *L0 *T0 *A#000\r\n";
+    int sends = 0;
+    bool lost = false;
+    auto modem = [&](const QByteArray &command) -> QByteArray {
+        ++sends;
+        if (failing == "lost" && sends == 4)
+            lost = true; // the modem goes away in the middle of the write
+        if (lost || command.startsWith(failing))
+            return {};
+        if (command.startsWith("ati0") || command.startsWith("at*c"))
+            return "\r\nZM-21 v1.40\r\n";
+        return command.startsWith("ati4") ? list + "\r\nOK\r\n" : QByteArray("\r\nOK\r\n");
+    };
+    rig.prompter.answers = {zm::MrOk, answer};
+    if (failing == "lost")
+        rig.prompter.answers = {zm::MrNo}; // "Восстановить соединение?": poll in the background
+    if (operation.startsWith("read"))
+        rig.dialogue->ButtonReadClick();
+    if (operation.endsWith("write"))
+        rig.dialogue->ButtonWriteParametrsClick();
+    if (operation == "reset")
+        rig.dialogue->ButtonResetClick();
+    lost = false;
+    runModem(rig, 120, [&](const QByteArray &command) {
+        const QByteArray reply = modem(command);
+        if (lost && sends > 8)
+            lost = false; // back again
+        return reply;
+    });
+    QVERIFY(rig.state.CommandMode);
+    QVERIFY(rig.state.ModemQueries.empty());
+    QVERIFY(!rig.prompter.boxes.isEmpty());
+    QCOMPARE(rig.host.status, status);
+    QCOMPARE(rig.host.colour, status == QStringLiteral("Модем готов") ? QColor(0, 128, 0) : QColor(255, 0, 0));
+
+    // The next run that ends with nothing given up shows the modem ready.
+    failing = "none";
+    rig.dialogue->ButtonReadClick();
+    runModem(rig, 4, modem);
+    QVERIFY(rig.state.ModemQueries.empty());
+    QCOMPARE(rig.host.status, QStringLiteral("Модем готов"));
+    QCOMPARE(rig.host.colour, QColor(0, 128, 0));
 }
 
 void TestDialogue::writeZm21_progressTable()
