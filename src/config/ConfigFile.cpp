@@ -6,10 +6,12 @@
 #include "core/Prompter.h"
 #include "params/ParamSet.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -107,7 +109,7 @@ bool SaveConfigFile(const QString &path, const ParamSet &params)
 }
 
 bool LoadConfigFile(const QString &path, ParamSet &params, const ParamControls &controls,
-                    bool commandMode, zm::IPrompter *prompter)
+                    bool commandMode, zm::IPrompter *prompter, ConfigLoad *load)
 {
     const QByteArray nativePath = QFile::encodeName(path);
     // Non-blocking, so that a FIFO without a writer cannot stall the window.
@@ -127,7 +129,7 @@ bool LoadConfigFile(const QString &path, ParamSet &params, const ParamControls &
         // Devices and FIFOs report size 0 as well: never read them, never delete them.
         if (info.st_size == 0) {
             tell(prompter, QStringLiteral("Файл пустой"), zm::MsgPlain);
-            if (S_ISREG(info.st_mode))
+            if (S_ISREG(info.st_mode) && !(load && load->keepEmptyFile))
                 removeIfSame(nativePath, info);
             return false;
         }
@@ -159,12 +161,20 @@ bool LoadConfigFile(const QString &path, ParamSet &params, const ParamControls &
             BuildZM23Params(params, controls);
     }
 
-    const unsigned length = static_cast<unsigned>(data.size());
-    for (const auto &param : params.ModemParams) {
-        if (param)
-            param->SelectByCode(zm::ExtractKeyedValue(data.constData(), length, param->letters));
+    const SettingIssues issues =
+        ApplyConfigText(params, data.constData(), static_cast<unsigned>(data.size()));
+    const QString shownPath = QDir::toNativeSeparators(path);
+    if (HasUnknownValue(issues)) {
+        QString text = DescribeUnknownValues(issues, params.ModemType, false, shownPath);
+        if (issues.size() > 1 && std::any_of(issues.begin(), issues.end(), [](const SettingIssue &issue) {
+                return issue.kind == SettingIssue::Missing;
+            }))
+            text += QStringLiteral("\n\n") + DescribeMissing(issues, shownPath);
+        tell(prompter, text, zm::MsgError);
+    } else if (!issues.isEmpty() && prompter) {
+        prompter->message(DescribeMissing(issues, shownPath), QStringLiteral("Внимание!"), zm::MsgPlain);
     }
-    if (params.AddressParam)
-        params.AddressParam->ParseText(data.constData(), &length);
+    if (load)
+        load->issues = issues;
     return true;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "params/SettingsText.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -28,9 +30,20 @@ bool SaveConfigFile(const QString &path, const ParamSet &params);
 // kilobytes, and the loader reads the file whole.
 constexpr qint64 kMaxConfigFileSize = 1024 * 1024;
 
+// What a load may be asked, and what it found besides success.
+struct ConfigLoad {
+    bool keepEmptyFile = false; // never delete the file, not even an empty one
+    // Values the model does not have, and settings the file lacks: those
+    // parameters kept their values, and the operator has been told.
+    SettingIssues issues;
+};
+
 // Reads the file and applies it to params: the model named in it (switching
 // the parameter set when commandMode is false), every parameter's code and
 // the address list. Failures are reported through prompter (may be null) and
-// give false with params unchanged; only a regular file of size 0 is deleted.
+// give false with params unchanged; only a regular file of size 0 is deleted,
+// and not even that with keepEmptyFile. A file that loads but holds a value
+// the model does not have, or lacks a setting, gives true: that setting keeps
+// its value and one box says which.
 bool LoadConfigFile(const QString &path, ParamSet &params, const ParamControls &controls,
-                    bool commandMode, zm::IPrompter *prompter);
+                    bool commandMode, zm::IPrompter *prompter, ConfigLoad *load = nullptr);

@@ -32,57 +32,80 @@ long atolBytes(const char *text, int n)
     return negative ? -value : value;
 }
 
-int ExtractValue(const char *data, const unsigned *length, char letter)
+ValueSpot LocateValue(const char *data, const unsigned *length, char letter)
 {
+    ValueSpot spot;
     unsigned n = length ? *length : 0;
     if (data == nullptr || n == 0)
-        return kAbsentValue;
-    const char *p = data;
+        return spot;
+    unsigned at = 0;
     for (;;) {
         --n;
         if (n == 0)
-            return kAbsentValue;
-        if (*p == letter)
+            return spot;
+        if (data[at] == letter)
             break;
-        ++p;
+        ++at;
     }
-    ++p; // step over the letter
+    spot.found = true;
+    spot.letterAt = at;
+    unsigned pos = at + 1; // step over the letter
     --n;
-    char field[kValueFieldSize];
-    int used = 0;
+    spot.valueStart = pos;
     for (;;) {
         if (n == 0)
             break;
         --n;
-        const char c = *p;
-        if (endsValue(c))
+        if (endsValue(data[pos])) {
+            spot.terminated = true;
             break;
-        if (used < kValueFieldSize)
-            field[used++] = c;
-        ++p;
+        }
+        ++pos;
     }
-    return static_cast<int>(atolBytes(field, used));
+    spot.valueEnd = pos;
+    return spot;
+}
+
+ValueSpot LocateKeyedValue(const char *data, unsigned length, const char *key2)
+{
+    ValueSpot spot;
+    if (data == nullptr || length < 2)
+        return spot;
+    unsigned pos = 0;
+    for (;; ++pos) {
+        if (pos + 1 >= length)
+            return spot;
+        if (data[pos] == key2[0] && data[pos + 1] == key2[1])
+            break;
+    }
+    spot.found = true;
+    spot.letterAt = pos;
+    pos += 2;
+    spot.valueStart = pos;
+    while (pos < length && !endsValue(data[pos]))
+        ++pos;
+    spot.valueEnd = pos;
+    spot.terminated = pos < length;
+    return spot;
+}
+
+int ValueAt(const char *data, const ValueSpot &spot)
+{
+    if (!spot.found)
+        return kAbsentValue;
+    const unsigned run = spot.valueEnd - spot.valueStart;
+    const int used = run < unsigned(kValueFieldSize) ? int(run) : kValueFieldSize;
+    return static_cast<int>(atolBytes(data + spot.valueStart, used));
+}
+
+int ExtractValue(const char *data, const unsigned *length, char letter)
+{
+    return ValueAt(data, LocateValue(data, length, letter));
 }
 
 int ExtractKeyedValue(const char *data, unsigned length, const char *key2)
 {
-    if (data == nullptr || length < 2)
-        return kAbsentValue;
-    unsigned pos = 0;
-    for (;; ++pos) {
-        if (pos + 1 >= length)
-            return kAbsentValue;
-        if (data[pos] == key2[0] && data[pos + 1] == key2[1])
-            break;
-    }
-    pos += 2;
-    char field[kValueFieldSize];
-    int used = 0;
-    for (; pos < length && !endsValue(data[pos]); ++pos) {
-        if (used < kValueFieldSize)
-            field[used++] = data[pos];
-    }
-    return static_cast<int>(atolBytes(field, used));
+    return ValueAt(data, LocateKeyedValue(data, length, key2));
 }
 
 } // namespace zm

@@ -26,4 +26,21 @@ int ExtractValue(const char *data, const unsigned *length, char letter);
 // the data. Same 7-character field, same conversion, 65535 when absent.
 int ExtractKeyedValue(const char *data, unsigned length, const char *key2);
 
+// Where the two scans above find their value: the letter (or key), and the
+// run of bytes they read as the value. terminated: the run ended at a blank,
+// '*' or CR, not because the text ran out (a cut text may hold the first
+// digits of a number only).
+struct ValueSpot {
+    bool found = false;
+    unsigned letterAt = 0;
+    unsigned valueStart = 0;
+    unsigned valueEnd = 0; // one past the run
+    bool terminated = false;
+};
+ValueSpot LocateValue(const char *data, const unsigned *length, char letter);
+ValueSpot LocateKeyedValue(const char *data, unsigned length, const char *key2);
+// The value the scans give for a spot: 65535 when not found, otherwise the
+// first 7 bytes of the run read as atol does.
+int ValueAt(const char *data, const ValueSpot &spot);
+
 } // namespace zm

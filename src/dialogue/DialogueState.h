@@ -2,6 +2,7 @@
 #pragma once
 
 #include "dialogue/ModemQueries.h"
+#include "params/SettingsText.h"
 
 #include <QByteArray>
 #include <cstdint>
@@ -22,4 +23,13 @@ struct DialogueState {
     QByteArray ModemVersion; // "V" + four characters from the identification
     QByteArray ModemInfo;    // the whole last identification reply
     QByteArray LastError;    // first failing reply of the current query
+    // Values of the last settings list taken that the model does not have;
+    // their parameters kept what they had.
+    SettingIssues RefusedValues;
+    // A write (QueryParameter) or factory reset (QueryFactoryReset) lost a
+    // command on the way - given up, dropped, or cut off by a lost modem - so
+    // the modem may hold something the window does not show. Stays until a
+    // later run of queries ends with none given up.
+    int IncompleteChange = QueryNone;
+    bool GiveUpInRun = false; // a query of the current run was given up
 };

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 using namespace zm;
 
@@ -18,6 +19,9 @@ const QColor kRed(255, 0, 0);
 const QColor kGreen(0, 128, 0);
 const QColor kMaroon(128, 0, 0);
 const QColor kYellow(255, 255, 0);
+
+// Far more than any settings list; more than this is not one.
+constexpr qsizetype kMaxListing = 4096;
 
 bool contains(const QByteArray &text, const char *what)
 {
@@ -63,8 +67,50 @@ void ModemDialogue::EnqueueQuery(const ModemQuery &query)
     m_state.ModemQueries.push(query);
 }
 
+namespace {
+
+bool changesModem(int code)
+{
+    return code == QueryParameter || code == QueryStore || code == QueryFactoryReset;
+}
+
+} // namespace
+
+// A write or reset command will not reach the modem: that change is
+// incomplete. A write counts over a reset (its half-written settings matter
+// more).
+void ModemDialogue::noteLostChange(int code)
+{
+    if (!changesModem(code) || m_state.IncompleteChange == QueryParameter)
+        return;
+    m_state.IncompleteChange = code == QueryFactoryReset ? QueryFactoryReset : QueryParameter;
+}
+
+// The queries still queued will not reach the modem.
+void ModemDialogue::noteLostChanges()
+{
+    for (std::size_t i = 0; i < m_state.ModemQueries.size(); ++i)
+        noteLostChange(m_state.ModemQueries.at(i).Code);
+}
+
+// The front query's reply was accepted. When that ends the run of queries
+// with none given up, whatever an earlier run left incomplete is done now.
+void ModemDialogue::acceptFront()
+{
+    m_state.ModemQueries.pop();
+    if (!m_state.ModemQueries.empty())
+        return;
+    if (!m_state.GiveUpInRun)
+        m_state.IncompleteChange = QueryNone;
+    m_state.GiveUpInRun = false;
+}
+
 void ModemDialogue::ResetDialogue()
 {
+    // A run under way (its front query already sent) is cut off here.
+    if (m_state.ModemQueries.frontSends() > 0)
+        noteLostChanges();
+    m_state.GiveUpInRun = false;
     m_state.ModemQueries.clear();
     m_state.CommandMode = false;
     m_state.PendingCode = QueryNone;
@@ -72,6 +118,7 @@ void ModemDialogue::ResetDialogue()
     m_state.KeepAliveCountdown = 0;
     m_state.ReplyCountdown = 0;
     m_state.ErrorCount = 0;
+    m_listing.clear();
     if (m_prompter.waitDialogOpen())
         m_prompter.setWaitDialogResult(MrNone);
     m_host.setModemMenuEnabled(true);
@@ -134,6 +181,8 @@ bool ModemDialogue::SendNextQuery()
         return false;
     const ModemQuery &front = m_state.ModemQueries.front();
     m_state.PendingCode = front.Code;
+    m_state.ModemQueries.countFrontSent();
+    m_listing.clear();
     send(front.Command);
     m_state.KeepAliveCountdown = proto::kKeepAliveReload;
     m_state.ReplyCountdown = proto::kReplyTicks;
@@ -177,6 +226,12 @@ bool ModemDialogue::CheckReplyTimeout()
         } else {
             PollModem();
         }
+    } else if (m_state.PendingCode == QueryIdentify) {
+        // The "ati0" after an "OK" to a poll went unanswered: no query failed,
+        // so nothing is counted against the next one; the search starts over
+        // and the next tick polls again.
+        m_state.CommandMode = false;
+        ClearPending();
     } else {
         const std::int8_t oldErrors = m_state.ErrorCount++;
         if (oldErrors == 0) {
@@ -185,26 +240,41 @@ bool ModemDialogue::CheckReplyTimeout()
         }
         m_state.KeepAliveCountdown = 0;
         m_state.PendingCode = QueryNone;
-        SendKeepAlive();
+        // The third send has had its full reply time as well: give it up now,
+        // with nothing outstanding, rather than ask the modem once more.
+        if (!HandleCommandError())
+            SendKeepAlive();
     }
     return true;
 }
 
 bool ModemDialogue::HandleCommandError()
 {
-    if (!m_state.CommandMode || m_state.ErrorCount <= 2 || m_state.ModemQueries.empty())
+    if (!m_state.CommandMode || m_state.PendingCode != QueryNone || m_state.ModemQueries.empty()
+        || m_state.ModemQueries.frontSends() < proto::kTries)
         return false;
     m_host.stopSendTimer();
-    WriteErrorLog(m_state.LastError);
+    // The query leaves the queue and nothing is outstanding before any box
+    // opens: a late reply that arrives while a box is up meets PendingCode 0
+    // and is never credited to the query behind it.
+    const ModemQuery failed = m_state.ModemQueries.front();
+    const QByteArray reply = m_state.LastError;
     m_state.ModemQueries.pop();
+    ClearPending();
+    noteLostChange(failed.Code);
+    m_state.GiveUpInRun = true;
+    WriteErrorLog(failed, reply);
     if (!m_state.ModemQueries.empty()) {
         const int answer = m_prompter.message(QStringLiteral("Команда игнорирована\n\nПродолжить операцию?   "),
                                               QStringLiteral("Ошибка выполнения команды!"),
                                               MsgWarningYesNo);
-        if (answer == MrNo)
+        if (answer == MrNo) {
+            noteLostChanges();
             m_state.ModemQueries.clear();
+        }
     }
-    ClearPending();
+    if (m_state.ModemQueries.empty())
+        m_state.GiveUpInRun = false;
     m_host.startSendTimer();
     return true;
 }
@@ -301,12 +371,28 @@ char *ModemDialogue::ParseReply(char *data, unsigned *length)
         break;
 
     case QueryRead:
-        if (contains(text, "A") || contains(text, "G")) {
-            ExtractValues(data, &n);
-            m_state.ModemQueries.pop();
+        // Only a whole list is taken: one that lacks a setting or the address
+        // list (cut short, or garbage that happens to hold a capital letter)
+        // would hand the missing settings a code that was never read. Blocks
+        // are joined while the rest may still come; an incomplete one counts
+        // as a failing reply meanwhile.
+        m_listing.append(data, static_cast<qsizetype>(n));
+        if (SettingsListComplete(m_params, m_listing.constData(), static_cast<unsigned>(m_listing.size()))) {
+            const QByteArray listing = std::exchange(m_listing, QByteArray());
+            const unsigned length = static_cast<unsigned>(listing.size());
+            m_state.RefusedValues = ExtractValues(listing.constData(), &length);
+            acceptFront();
             m_state.PendingCode = QueryNone;
             m_state.ErrorCount = 0;
+            if (!m_state.RefusedValues.isEmpty()) {
+                m_host.stopSendTimer();
+                m_prompter.message(DescribeUnknownValues(m_state.RefusedValues, m_params.ModemType, true),
+                                   QStringLiteral("Ошибка!"), MsgError);
+                m_host.startSendTimer();
+            }
         } else {
+            if (m_listing.size() > kMaxListing)
+                m_listing.clear();
             recordFailure(text);
         }
         break;
@@ -317,7 +403,7 @@ char *ModemDialogue::ParseReply(char *data, unsigned *length)
         if (contains(text, "OK")) {
             m_state.ErrorCount = 0;
             m_state.PendingCode = QueryNone;
-            m_state.ModemQueries.pop();
+            acceptFront();
         } else {
             recordFailure(text);
         }
@@ -330,6 +416,7 @@ char *ModemDialogue::ParseReply(char *data, unsigned *length)
             m_state.ErrorCount = 0;
             m_state.PendingCode = QueryNone;
             m_state.ModemQueries.clear();
+            m_state.GiveUpInRun = false;
             m_state.CommandMode = false;
         } else {
             if (m_state.ErrorCount == 0)
@@ -351,14 +438,9 @@ char *ModemDialogue::ParseReply(char *data, unsigned *length)
     return data;
 }
 
-void ModemDialogue::ExtractValues(const char *data, const unsigned *length)
+SettingIssues ModemDialogue::ExtractValues(const char *data, const unsigned *length)
 {
-    for (auto &param : m_params.ModemParams) {
-        if (param)
-            param->SelectByCode(ExtractValue(data, length, param->letters[1]));
-    }
-    if (m_params.AddressParam)
-        m_params.AddressParam->ParseText(data, length);
+    return ApplySettingsList(m_params, data, length ? *length : 0);
 }
 
 void ModemDialogue::ButtonReadClick()
@@ -514,7 +596,12 @@ void ModemDialogue::ShowDialogueStatus()
     default:
         m_host.showProgress(false, 0);
         m_host.setMainWindowEnabled(true);
-        m_host.showStatus(QStringLiteral("Модем готов"), kGreen);
+        if (m_state.IncompleteChange == QueryFactoryReset)
+            m_host.showStatus(QStringLiteral("Сброс не завершен"), kRed);
+        else if (m_state.IncompleteChange != QueryNone)
+            m_host.showStatus(QStringLiteral("Запись не завершена"), kRed);
+        else
+            m_host.showStatus(QStringLiteral("Модем готов"), kGreen);
         m_host.setModelPanel(fromCp1251(m_params.ModemType) + ' ' + fromCp1251(m_state.ModemVersion));
         if (m_state.ProgressTotal != 0 && (queue.empty() || queue.front().Code != QueryParameter))
             m_state.ProgressTotal = 0;
@@ -522,11 +609,9 @@ void ModemDialogue::ShowDialogueStatus()
     }
 }
 
-void ModemDialogue::WriteErrorLog(const QByteArray &reply)
+void ModemDialogue::WriteErrorLog(const ModemQuery &failed, const QByteArray &reply)
 {
-    const QByteArray command =
-        m_state.ModemQueries.empty() ? QByteArray() : m_state.ModemQueries.front().Command;
-    appendToErrorLog(m_errorLogPath, errorLogEntry(m_timestamp(), m_state.ModemInfo, command, reply));
+    appendToErrorLog(m_errorLogPath, errorLogEntry(m_timestamp(), m_state.ModemInfo, failed.Command, reply));
     // Shown whether or not the file could be written.
     m_prompter.message(QStringLiteral("    Ошибка выполнения команды!\n\nПожалуйста, свяжитесь с "
                                       "разработчиком\n        см. файл ConfigZM.err"),

@@ -12,7 +12,9 @@
 // Operations (read, reset, write, leave) only append to the queue. Exactly
 // one query or presence check is outstanding at a time: PendingCode names it
 // and the front of the queue stays there until its reply is accepted or it
-// is given up after three failures. The send timer is stopped around every
+// is given up once the reply time of its third send has run out. A query
+// given up leaves the queue before any box about it opens, so nothing is
+// outstanding while a box is up. The send timer is stopped around every
 // modal box so no step runs twice inside one; the waiting dialog is the one
 // box that is not modal to the timer (polling must go on while it is up).
 
@@ -58,7 +60,10 @@ public:
 
     // Reply handling: consumes the block (sets *length to 0) and returns data.
     char *ParseReply(char *data, unsigned *length);
-    void ExtractValues(const char *data, const unsigned *length);
+    // Gives every parameter and the address list their values from a settings
+    // list; returns the values the model does not have (those parameters keep
+    // what they had).
+    SettingIssues ExtractValues(const char *data, const unsigned *length);
 
     // Operations.
     void ButtonReadClick();
@@ -76,7 +81,8 @@ public:
 
     // Status and errors.
     void ShowDialogueStatus();
-    void WriteErrorLog(const QByteArray &reply);
+    // Appends the entry for the query given up and tells the operator.
+    void WriteErrorLog(const ModemQuery &failed, const QByteArray &reply);
 
     DialogueState &state() { return m_state; }
     ParamSet &params() { return m_params; }
@@ -86,6 +92,9 @@ private:
     QByteArray portName() const;
     void rebuild(const QByteArray &model);
     void recordFailure(const QByteArray &text);
+    void acceptFront();
+    void noteLostChange(int code);
+    void noteLostChanges();
 
     DialogueState &m_state;
     ParamSet &m_params;
@@ -96,4 +105,7 @@ private:
     QString m_errorLogPath;
     std::function<QByteArray()> m_timestamp;
     std::function<void(int)> m_waiter;
+    // The blocks received for the outstanding read so far: a settings list
+    // may come in more than one block, and is taken only once it is whole.
+    QByteArray m_listing;
 };

@@ -47,5 +47,7 @@ inline constexpr unsigned char kReplyTicks = 5;         // time-out on the 6th t
 inline constexpr unsigned char kKeepAliveReload = 57;   // presence check after 58 idle ticks
 inline constexpr unsigned char kKeepAliveAfterIdent = 27; // ... 28 after an identification
 inline constexpr int kLeavePauseMs = 100;
+// A query is given up when the reply time of its third send has run out.
+inline constexpr int kTries = 3;
 
 } // namespace zm::proto

@@ -44,6 +44,11 @@ void TModemParam::SelectByCode(int)
 {
 }
 
+bool TModemParam::AcceptsCode(int) const
+{
+    return false;
+}
+
 QByteArray TModemParam::GetCommand() const
 {
     return QByteArrayLiteral("0");

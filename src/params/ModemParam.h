@@ -40,6 +40,9 @@ public:
     // Windows-1251 display text of the current value; a null QByteArray from the base.
     virtual QByteArray GetValueText() const;
     virtual void SelectByCode(int code);
+    // Whether code is one this parameter can take and send: an entry of its
+    // table, or within a spin edit's range. SelectByCode ignores any other.
+    virtual bool AcceptsCode(int code) const;
     // letters + decimal code, without "AT" (e.g. "*B8"); "0" from the base.
     virtual QByteArray GetCommand() const;
     virtual void ControlChanged();

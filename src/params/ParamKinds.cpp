@@ -114,6 +114,11 @@ void TComboBoxParam::SelectByCode(int code)
     index = i;
 }
 
+bool TComboBoxParam::AcceptsCode(int code) const
+{
+    return lastIndexOfCode(values, count, code) >= 0;
+}
+
 QByteArray TComboBoxParam::GetCommand() const
 {
     return commandText(letters, values[index].code);
@@ -188,6 +193,11 @@ void TRadioGroupParam::SelectByCode(int code)
     index = i;
 }
 
+bool TRadioGroupParam::AcceptsCode(int code) const
+{
+    return lastIndexOfCode(values, count, code) >= 0;
+}
+
 QByteArray TRadioGroupParam::GetCommand() const
 {
     return commandText(letters, values[index].code);
@@ -260,6 +270,11 @@ void TRadioGroupExpandParam::SelectByCode(int code)
     applyEnabling();
 }
 
+bool TRadioGroupExpandParam::AcceptsCode(int code) const
+{
+    return lastIndexOfCode(values, count, code) >= 0;
+}
+
 QByteArray TRadioGroupExpandParam::GetCommand() const
 {
     return commandText(letters, values[index].code);
@@ -314,6 +329,11 @@ void TCheckBoxParam::SelectByCode(int code)
             control->setChecked(true);
         index = 1;
     }
+}
+
+bool TCheckBoxParam::AcceptsCode(int code) const
+{
+    return code == values[0].code || code == values[1].code;
 }
 
 QByteArray TCheckBoxParam::GetCommand() const
@@ -436,8 +456,17 @@ QByteArray TSpinEditParam::GetValueText() const
     return QByteArray::number(static_cast<long long>(index) * increment_);
 }
 
+bool TSpinEditParam::AcceptsCode(int code) const
+{
+    return code >= values[0].code && code <= values[1].code;
+}
+
 void TSpinEditParam::SelectByCode(int code)
 {
+    // A code beyond the range would be sent back as it came (the control can
+    // only show the limit): it is refused instead.
+    if (!AcceptsCode(code))
+        return;
     index = code;
     if (control)
         control->setValue(

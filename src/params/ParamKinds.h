@@ -21,7 +21,8 @@ class SpinEdit;
 // and destroy what the parameter made. Controls may die before their
 // parameter (the window closes first): the parameter then keeps its value.
 // Codes and texts that match no table entry leave the value alone; when two
-// entries match, the last one wins.
+// entries match, the last one wins. No kind ever takes a code it could not
+// send back: AcceptsCode tells which codes those are.
 
 // A pick-only combo box; item i stands for values[i].
 class TComboBoxParam : public TModemParam {
@@ -33,6 +34,7 @@ public:
     void SelectByText(const QByteArray &text) override;
     QByteArray GetValueText() const override;
     void SelectByCode(int code) override;
+    bool AcceptsCode(int code) const override;
     QByteArray GetCommand() const override;
     void ControlChanged() override;
 
@@ -62,6 +64,7 @@ public:
     void SelectByText(const QByteArray &text) override;
     QByteArray GetValueText() const override;
     void SelectByCode(int code) override;
+    bool AcceptsCode(int code) const override;
     QByteArray GetCommand() const override;
     void ControlChanged() override;
 
@@ -80,6 +83,7 @@ public:
     void SelectByText(const QByteArray &text) override;
     QByteArray GetValueText() const override;
     void SelectByCode(int code) override;
+    bool AcceptsCode(int code) const override;
     QByteArray GetCommand() const override;
     void ControlChanged() override;
 
@@ -103,6 +107,7 @@ public:
     void SelectByText(const QByteArray &text) override;
     QByteArray GetValueText() const override;
     void SelectByCode(int code) override;
+    bool AcceptsCode(int code) const override;
     QByteArray GetCommand() const override;
     void ControlChanged() override;
 
@@ -124,8 +129,10 @@ public:
     void SelectByText(const QByteArray &text) override;
     // The shown number (index x step), never the special text.
     QByteArray GetValueText() const override;
-    // Takes any code, in range or not; the control shows it held to its range.
+    // Takes a code from values[0].code to values[1].code; any other code
+    // leaves the value and the control as they are.
     void SelectByCode(int code) override;
+    bool AcceptsCode(int code) const override;
     QByteArray GetCommand() const override;
     void ControlChanged() override;
 

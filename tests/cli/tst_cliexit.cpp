@@ -19,6 +19,7 @@ private Q_SLOTS:
     void refusedParameter_stopsOrGoesOnByKeepGoing();
     void exitCodes_data();
     void exitCodes();
+    void writeEmptyFile_keepsItAndExits5();
     void signalWhileConnected_sendsAtoAndExits130_data();
     void signalWhileConnected_sendsAtoAndExits130();
 };
@@ -121,6 +122,21 @@ void TestCliExit::exitCodes_data()
     QTest::newRow("1: read refused three times")
         << (sim21 + QStringList{QStringLiteral("--refuse"), QStringLiteral("ati4")}) << port({"read"})
         << QByteArray() << false << 1 << QByteArray() << QByteArray("см. файл ConfigZM.err") << true << true;
+    QTest::newRow("0: the third send answered late is taken")
+        << (sim21 + QStringList{QStringLiteral("--mute"), QStringLiteral("*B:2"), QStringLiteral("--late"),
+                                QStringLiteral("*B:1"), QStringLiteral("--late-by"), QStringLiteral("600")})
+        << port({"write", "%DATA/zm21-defaults.cfg"}) << QByteArray() << false << 0 << QByteArray()
+        << QByteArray() << true << false;
+    QTest::newRow("0: listing cut twice, whole the third time")
+        << (sim21 + QStringList{QStringLiteral("--cut-listing"), QStringLiteral("40:2")}) << port({"read"})
+        << QByteArray() << false << 0 << readFile(golden("ZM-21")) << QByteArray() << true << false;
+    QTest::newRow("1: listing cut every time")
+        << (sim21 + QStringList{QStringLiteral("--cut-listing"), QStringLiteral("40")}) << port({"read"})
+        << QByteArray() << false << 1 << QByteArray() << QByteArray("ConfigZM.err") << true << true;
+    QTest::newRow("1: the modem lists a code the model lacks")
+        << (sim21 + QStringList{QStringLiteral("--list-value"), QStringLiteral("B=99")}) << port({"read"})
+        << QByteArray() << false << 1 << QByteArray()
+        << QByteArray("Скорость обмена по последовательному интерфейсу (*B): 99") << true << false;
     QTest::newRow("2: no command") << none << QStringList() << QByteArray() << false << 2 << QByteArray()
                                    << QByteArray("no command") << false << false;
     QTest::newRow("2: unknown command") << none << plain({"frobnicate"}) << QByteArray() << false << 2
@@ -162,6 +178,10 @@ void TestCliExit::exitCodes_data()
     QTest::newRow("5: file of the other model")
         << sim21 << port({"write", "%DATA/zm23-defaults.cfg"}) << QByteArray() << false << 5 << QByteArray()
         << QByteArray("Файл конфигурации другого модема") << true << false;
+    QTest::newRow("5: file value the model lacks, nothing sent")
+        << sim21 << port({"write", "%TMP/input.cfg"})
+        << QByteArray(readFile(golden("ZM-21"))).replace("*K0", "*K300") << false << 5 << QByteArray()
+        << QByteArray("(*K): 300, строка 23") << false << false;
     QTest::newRow("5: unsupported modem")
         << QStringList{QStringLiteral("--model"), QStringLiteral("ZM-99")} << port({"read"}) << QByteArray()
         << false << 5 << QByteArray() << QByteArray("Обнаруженный модем ZM-99") << true << false;
@@ -202,6 +222,20 @@ void TestCliExit::exitCodes()
     if (withSim)
         QVERIFY2(rig.simLog().contains(kLeave) == leavesCommandMode, rig.simLog().constData());
     QCOMPARE(QFile::exists(rig.errorLogPath()), errorLogged);
+}
+
+void TestCliExit::writeEmptyFile_keepsItAndExits5()
+{
+    Rig rig;
+    QVERIFY(rig.startSim({}));
+    const QString input = rig.path("empty.cfg");
+    QVERIFY(writeFile(input, QByteArray()));
+    const Run run = rig.runCli({QStringLiteral("--port"), QStringLiteral("%PORT"), QStringLiteral("write"), input});
+    QCOMPARE(run.status, QProcess::NormalExit);
+    QCOMPARE(run.exitCode, 5);
+    QVERIFY2(run.err.contains("Файл пустой"), run.err.constData());
+    QVERIFY(QFileInfo(input).isFile());
+    QVERIFY2(!rig.simLog().contains("in  "), rig.simLog().constData());
 }
 
 void TestCliExit::signalWhileConnected_sendsAtoAndExits130_data()

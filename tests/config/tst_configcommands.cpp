@@ -36,7 +36,12 @@ struct Bench {
     QString cfg(const QString &name, const QByteArray &model = "ZM-21") const
     {
         const QString p = path(name);
-        writeFileBytes(p, model + "\r\n*B3\r\n");
+        // A whole file of the model: every setting and the address list.
+        const QByteArray settings = model == "ZM-23"
+            ? QByteArray("*B3\r\n*R0\r\n*G0\r\n*V0\r\n*M0\r\n*F1\r\n*T0\r\nA0 ")
+            : QByteArray("*B3\r\n*R0\r\n*H0\r\n*G0\r\n*N4\r\n*M0\r\n*D1\r\n*P0\r\n*F0\r\n*E1\r\n*K0\r\n*L0\r\n"
+                         "*T0\r\n*A#000");
+        writeFileBytes(p, model + "\r\n" + settings);
         return p;
     }
 

@@ -17,6 +17,17 @@ namespace {
 
 const QString kOpenError = QStringLiteral("Ошибка открытия файла конфигурации");
 const QString kEmpty = QStringLiteral("Файл пустой");
+
+// These files hold a few settings only: what they may show is the one note
+// that names the settings the file lacked, never an error.
+bool onlyMissingSettingsNote(const zm::test::RecordingPrompter &prompter)
+{
+    if (prompter.boxes.isEmpty())
+        return true;
+    const auto &box = prompter.boxes.first();
+    return prompter.boxes.size() == 1 && box.type == zm::MsgPlain && box.caption == QStringLiteral("Внимание!") &&
+           box.text.contains(QStringLiteral(" нет параметров:"));
+}
 const QString kOtherModem = QStringLiteral("Файл конфигурации другого модема");
 const QString kUnknown = QStringLiteral("Неизвестный файл конфигурации");
 const QString kCaption = QStringLiteral("Ошибка!");
@@ -51,6 +62,9 @@ private Q_SLOTS:
     void load_decidesTheModelFromTheText_data();
     void load_decidesTheModelFromTheText();
     void load_emptyRegularFile_isReportedAndDeleted();
+    void load_emptyFileToKeep_isReportedAndKept();
+    void load_valuesTheModelLacks_keptAndToldInOneBox_data();
+    void load_valuesTheModelLacks_keptAndToldInOneBox();
     void load_specialFileOfSizeZero_isReportedAndKept_data();
     void load_specialFileOfSizeZero_isReportedAndKept();
     void load_unopenableFile_isReportedAndKept_data();
@@ -176,9 +190,9 @@ void TestConfigFile::load_takesEachCodeFromTheFirstValueLine_data()
     QTest::newRow("missing line keeps a list value")
         << QByteArray("ZM-21") << QByteArrayList{"*R2", "*P1"} << QByteArray("ZM-21\r\n*B3")
         << QByteArrayList{"*B3", "*R2", "*P1"};
-    QTest::newRow("missing line hands 65535 to a spin edit")
+    QTest::newRow("missing line keeps a spin edit's value")
         << QByteArray("ZM-21") << QByteArrayList{"*T5"} << QByteArray("ZM-21\r\n*B3")
-        << QByteArrayList{"*T65535"};
+        << QByteArrayList{"*T5"};
     QTest::newRow("value field holds seven characters")
         << QByteArray("ZM-21") << QByteArrayList{} << QByteArray("ZM-21\r\n*K00000025\r\n")
         << QByteArrayList{"*K2"};
@@ -208,7 +222,7 @@ void TestConfigFile::load_takesEachCodeFromTheFirstValueLine()
     ConfigTestWindow window(model);
     window.apply(before);
     QVERIFY(LoadConfigFile(path, window.set, window.controls, false, &window.prompter));
-    QVERIFY(window.prompter.boxes.isEmpty());
+    QVERIFY(onlyMissingSettingsNote(window.prompter));
     QCOMPARE(window.set.ModemType, model);
     const QByteArrayList commands = window.commands();
     for (const QByteArray &command : expected)
@@ -274,7 +288,7 @@ void TestConfigFile::load_decidesTheModelFromTheText()
     QCOMPARE(window.zm21.isChecked(), modelAfter == "ZM-21");
     QCOMPARE(window.zm23.isChecked(), modelAfter == "ZM-23");
     if (message.isEmpty()) {
-        QVERIFY(window.prompter.boxes.isEmpty());
+        QVERIFY(onlyMissingSettingsNote(window.prompter));
     } else {
         QCOMPARE(window.prompter.boxes.size(), 1);
         QCOMPARE(window.prompter.boxes[0].text, message);
@@ -306,6 +320,75 @@ void TestConfigFile::load_emptyRegularFile_isReportedAndDeleted()
     QCOMPARE(window.prompter.boxes[0].type, int(zm::MsgPlain));
     QVERIFY(!QFileInfo::exists(path));
     QCOMPARE(ConfigFileText(window.set), textBefore);
+}
+
+void TestConfigFile::load_emptyFileToKeep_isReportedAndKept()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("empty.cfg");
+    QVERIFY(writeFileBytes(path, QByteArray()));
+    ConfigTestWindow window("ZM-21");
+    ConfigLoad load;
+    load.keepEmptyFile = true;
+    QVERIFY(!LoadConfigFile(path, window.set, window.controls, false, &window.prompter, &load));
+    QCOMPARE(window.prompter.boxes.size(), 1);
+    QCOMPARE(window.prompter.boxes[0].text, kEmpty);
+    QVERIFY(QFileInfo(path).isFile());
+}
+
+void TestConfigFile::load_valuesTheModelLacks_keptAndToldInOneBox_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QStringList>("told");
+    QTest::addColumn<QByteArrayList>("expected");
+
+    const QByteArray whole = "ZM-21\r\n*B3\r\n*R1\r\n*H0\r\n*G0\r\n*N4\r\n*M0\r\n*D1\r\n*P0\r\n*F0\r\n*E1\r\n"
+                             "*K0\r\n*L0\r\n*T0\r\n*A#000";
+    QTest::newRow("whole file: no box") << whole << -1 << QStringList{}
+                                        << QByteArrayList{"*B3", "*R1", "*T0"};
+    QTest::newRow("codes no entry or range has")
+        << QByteArray(whole).replace("*B3", "*B99").replace("*K0", "*K300") << int(zm::MsgError)
+        << QStringList{"есть значения, которых нет у модели ZM-21",
+                       "Скорость обмена по последовательному интерфейсу (*B): 99, строка 2",
+                       "Время работы передатчика радиостанции (*K): 300, строка 12"}
+        << QByteArrayList{"*B1", "*R1", "*K7"};
+    QTest::newRow("a value unknown and a setting lacking")
+        << QByteArray(whole).replace("*T0", "*T64").replace("*E1\r\n", "") << int(zm::MsgError)
+        << QStringList{"(*T): 64, строка 13", "нет параметров:\n\nКонтроль ошибок (*E)"}
+        << QByteArrayList{"*T9", "*E0"};
+    QTest::newRow("settings lacking only: a note")
+        << QByteArray(whole).replace("*R1\r\n", "").replace("*A#000", "") << int(zm::MsgPlain)
+        << QStringList{"нет параметров:\n\nСкорость обмена по радиоканалу (*R)\nСписок разрешенных адресов (*A)"}
+        << QByteArrayList{"*B3", "*R2", "*A#5"};
+}
+
+void TestConfigFile::load_valuesTheModelLacks_keptAndToldInOneBox()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, type);
+    QFETCH(QStringList, told);
+    QFETCH(QByteArrayList, expected);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("in.cfg");
+    QVERIFY(writeFileBytes(path, content));
+    ConfigTestWindow window("ZM-21");
+    window.apply({"*B1", "*R2", "*K7", "*T9", "*E0", "*A#5"});
+    ConfigLoad load;
+    QVERIFY(LoadConfigFile(path, window.set, window.controls, false, &window.prompter, &load));
+    QCOMPARE(load.issues.isEmpty(), told.isEmpty());
+    if (type < 0) {
+        QVERIFY(window.prompter.boxes.isEmpty());
+    } else {
+        QCOMPARE(window.prompter.boxes.size(), 1);
+        QCOMPARE(window.prompter.boxes[0].type, type);
+        QVERIFY(window.prompter.boxes[0].text.contains(QDir::toNativeSeparators(path)));
+        for (const QString &part : told)
+            QVERIFY2(window.prompter.boxes[0].text.contains(part), qPrintable(window.prompter.boxes[0].text));
+    }
+    const QByteArrayList commands = window.commands();
+    for (const QByteArray &command : expected)
+        QVERIFY2(commands.contains(command), (command + " not in " + commands.join(' ')).constData());
 }
 
 void TestConfigFile::load_specialFileOfSizeZero_isReportedAndKept_data()

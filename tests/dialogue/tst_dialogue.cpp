@@ -5,6 +5,8 @@
 #include "dialogue/ErrorLog.h"
 
 #include <QFile>
+#include <array>
+#include <functional>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,13 +32,23 @@ private Q_SLOTS:
     void otherModel_rebuildsAndDisablesModemMenu();
     void shortIdentification_neverReadsBeyondBlock();
     void readReplySplit_firstFailsSecondAccepted();
+    void readListing_data();
+    void readListing();
 
     void presenceCheck_after28IdleTicksAfterIdentThen58();
     void queryNeverAnswered_threeSendsThenLoggedAndContinueAsked_data();
     void queryNeverAnswered_threeSendsThenLoggedAndContinueAsked();
     void lostModem_data();
     void lostModem();
+    void thirdSend_answerWithinTheReplyTime_data();
+    void thirdSend_answerWithinTheReplyTime();
+    void blockDuringGiveUpBoxes_isNeverCreditedToTheNextQuery_data();
+    void blockDuringGiveUpBoxes_isNeverCreditedToTheNextQuery();
+    void slowPresenceCheck_commandStillGetsThreeSends();
+    void lostIdentification_searchesAgainWithoutErrorState();
 
+    void incompleteChange_staysRedUntilTheNextWholeRun_data();
+    void incompleteChange_staysRedUntilTheNextWholeRun();
     void writeZm21_progressTable();
     void writeZm21_exactBytes();
     void writeZm23_addressCommands_data();
@@ -205,10 +217,13 @@ void TestDialogue::reply_data()
         << 2 << 2 << QByteArray("\r\nZM-21 v1.40\r\n") << true << 0 << 2 << 2 << QByteArray("first") << 5;
     QTest::newRow("presence check: other text ignored")
         << 2 << 0 << QByteArray("\r\nZM-23 v1.80\r\n") << true << 2 << 0 << 2 << none << 5;
-    QTest::newRow("read: capital A accepted") << 4 << 2 << QByteArray("*B8 *A#000\r\n") << true << 0 << 0
-                                              << 1 << QByteArray("first") << 5;
-    QTest::newRow("read: capital G accepted") << 4 << 0 << QByteArray("*G3 ") << true << 0 << 0 << 1 << none
-                                              << 5;
+    const QByteArray list = "\r\n*B8 *R0 *H0 *G0 *N4 *M0 *D1 *P0 *F0 *E1 *K0 *L0 *T0 *A#000\r\n";
+    QTest::newRow("read: whole list accepted, clears errors")
+        << 4 << 2 << list << true << 0 << 0 << 1 << QByteArray("first") << 5;
+    QTest::newRow("read: capital A and G alone fail")
+        << 4 << 0 << QByteArray("*G3 *A#000\r\n") << true << 4 << 1 << 2 << QByteArray("*G3 *A#000\r\n") << 1;
+    QTest::newRow("read: list cut short fails")
+        << 4 << 0 << list.left(30) << true << 4 << 1 << 2 << list.left(30) << 1;
     QTest::newRow("read: lower case only fails") << 4 << 0 << QByteArray("ok a g") << true << 4 << 1 << 2
                                                  << QByteArray("ok a g") << 1;
     QTest::newRow("read: second failure keeps the first text")
@@ -329,13 +344,89 @@ void TestDialogue::readReplySplit_firstFailsSecondAccepted()
     rig.connect();
     rig.dialogue->ButtonReadClick();
     rig.tick();
-    rig.reply("\r\n*b8 ");
+    // A list that comes in two blocks: the first alone is no list, the two
+    // together are.
+    rig.reply("\r\n*B3 *R1 *H0 ");
     QCOMPARE(rig.state.ErrorCount, std::int8_t(1));
-    QCOMPARE(rig.state.LastError, QByteArray("\r\n*b8 "));
-    rig.reply("*B3 *R1 *A#000\r\n");
+    QCOMPARE(rig.state.LastError, QByteArray("\r\n*B3 *R1 *H0 "));
+    QCOMPARE(rig.params.ModemParams[0]->GetCommand(), QByteArray("*B8"));
+    rig.reply("*G0 *N4 *M0 *D1 *P0 *F0 *E1 *K0 *L0 *T0 *A#000\r\nOK\r\n");
     QCOMPARE(rig.state.ErrorCount, std::int8_t(0));
     QVERIFY(rig.state.ModemQueries.empty());
     QCOMPARE(rig.params.ModemParams[0]->GetCommand(), QByteArray("*B3"));
+    QCOMPARE(rig.params.ModemParams[1]->GetCommand(), QByteArray("*R1"));
+}
+
+void TestDialogue::readListing_data()
+{
+    QTest::addColumn<QByteArrayList>("tries"); // the reply to each send of "ati4"
+    QTest::addColumn<int>("sends");
+    QTest::addColumn<bool>("givenUp");
+    QTest::addColumn<QString>("refusedBox"); // part of the box text, empty: no box
+    QTest::addColumn<QByteArrayList>("commands");
+
+    const QByteArray list = "\r\n*B3 *R2 *H4 *G5 *N1 *M1 *D0 *P2 *F1 *E0 *K17 *L200 *T10 *A#7#9\r\n\r\nOK\r\n";
+    const QByteArrayList read{"*B3", "*R2", "*H4", "*G5", "*N1", "*M1", "*D0", "*P2", "*F1", "*E0", "*K17",
+                              "*L200", "*T10", "*A#7#9"};
+    const QByteArrayList kept{"*B11", "*R1", "*H3", "*G2", "*N2", "*M0", "*D1", "*P1", "*F0", "*E1", "*K9",
+                              "*L9", "*T9", "*A#000"};
+    QByteArrayList someRefused = read;
+    someRefused[0] = "*B11";
+    someRefused[10] = "*K9";
+    QTest::newRow("whole list at once") << QByteArrayList{list} << 1 << false << QString() << read;
+    QTest::newRow("cut twice, whole the third time")
+        << QByteArrayList{list.left(20), list.left(50), list} << 3 << false << QString() << read;
+    QTest::newRow("cut three times: given up, nothing taken")
+        << QByteArrayList{list.left(20), list.left(60), list.left(list.indexOf("#9") + 1)} << 3 << true
+        << QString() << kept;
+    QTest::newRow("garbage with a capital G three times")
+        << QByteArrayList{"\x7fG\x01\r\n", "G", "AG"} << 3 << true << QString() << kept;
+    QTest::newRow("codes the model lacks: box, those settings kept")
+        << QByteArrayList{QByteArray(list).replace("*B3", "*B99").replace("*K17", "*K300")} << 1 << false
+        << QStringLiteral("Скорость обмена по последовательному интерфейсу (*B): 99\n"
+                          "Время работы передатчика радиостанции (*K): 300")
+        << someRefused;
+}
+
+void TestDialogue::readListing()
+{
+    QFETCH(QByteArrayList, tries);
+    QFETCH(int, sends);
+    QFETCH(bool, givenUp);
+    QFETCH(QString, refusedBox);
+    QFETCH(QByteArrayList, commands);
+    DialogueRig rig(logPath());
+    rig.connect();
+    const QByteArray before = "*B11 *R1 *H3 *G2 *N2 *M0 *D1 *P1 *F0 *E1 *K9 *L9 *T9 *A#000\r";
+    rig.dialogue->ExtractValues(before.constData(), std::array{unsigned(before.size())}.data());
+    rig.prompter.answers = {zm::MrOk};
+    rig.dialogue->ButtonReadClick();
+    for (const QByteArray &reply : tries) {
+        rig.tick();
+        QCOMPARE(rig.line.sent.last(), QByteArray("ati4\r\n\n"));
+        rig.reply(reply);
+        if (rig.state.ModemQueries.empty())
+            break;
+        rig.tick(2); // the short wait after a failing reply, then the presence check
+        if (rig.line.sent.last() == "ati0\r\n")
+            rig.reply("\r\nZM-21 v1.40\r\n");
+    }
+    QCOMPARE(rig.line.sent.count("ati4\r\n\n"), sends);
+    QCOMPARE(QFile::exists(logPath()), givenUp);
+    if (refusedBox.isEmpty()) {
+        QCOMPARE(rig.prompter.boxes.size(), givenUp ? 1 : 0);
+    } else {
+        QCOMPARE(rig.prompter.boxes.size(), 1);
+        QVERIFY2(rig.prompter.boxes[0].text.contains(refusedBox), qPrintable(rig.prompter.boxes[0].text));
+        QCOMPARE(rig.prompter.boxes[0].type, int(zm::MsgError));
+        QVERIFY(rig.host.timerRunning);
+    }
+    QByteArrayList shown;
+    for (const auto &param : rig.params.ModemParams)
+        shown << param->GetCommand();
+    shown << rig.params.AddressParam->GetCommand();
+    QCOMPARE(shown, commands);
+    QVERIFY(rig.state.ModemQueries.empty());
 }
 
 void TestDialogue::presenceCheck_after28IdleTicksAfterIdentThen58()
@@ -392,9 +483,11 @@ void TestDialogue::queryNeverAnswered_threeSendsThenLoggedAndContinueAsked()
         QCOMPARE(rig.host.status, QStringLiteral("Обработка ошибки..."));
         rig.reply("\r\nZM-21 v1.40\r\n");
     }
-    // The tick after the third send gives the query up.
+    // The third send gets the full reply time too; its time-out gives it up.
+    rig.tick(5);
     QVERIFY(!QFile::exists(logPath()));
     QCOMPARE(int(rig.state.ErrorCount), 3);
+    QCOMPARE(rig.line.sent, expected);
     rig.tick();
     QVERIFY(QFile::exists(logPath()));
     QFile log(logPath());
@@ -458,6 +551,228 @@ void TestDialogue::lostModem()
     // Either way the search starts with a poll at once, not a tick later.
     QCOMPARE(rig.line.sent, (QList<QByteArray>{"at*c\r\n"}));
     QCOMPARE(rig.state.PendingCode, int(QueryIdentify));
+}
+
+// Fails the front query's first two sends by time-out (each followed by an
+// answered presence check) and sends it a third time.
+static void failTwiceThenSendThird(DialogueRig &rig)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        rig.tick();  // send
+        rig.tick(6); // time-out, presence check
+        QCOMPARE(rig.line.sent.last(), QByteArray("ati0\r\n"));
+        rig.reply("\r\nZM-21 v1.40\r\n");
+    }
+    rig.tick(); // the third send
+}
+
+void TestDialogue::thirdSend_answerWithinTheReplyTime_data()
+{
+    QTest::addColumn<int>("ticksBeforeAnswer");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("one tick later (about 250 ms)") << 1 << true;
+    QTest::newRow("five ticks later") << 5 << true;
+    QTest::newRow("after the reply time: given up") << 6 << false;
+}
+
+void TestDialogue::thirdSend_answerWithinTheReplyTime()
+{
+    QFETCH(int, ticksBeforeAnswer);
+    QFETCH(bool, accepted);
+    DialogueRig rig(logPath());
+    rig.connect();
+    rig.dialogue->EnqueueQuery({"AT*B8\r\n", QueryParameter});
+    rig.dialogue->EnqueueQuery({"AT*H0\r\n", QueryParameter});
+    rig.dialogue->EnqueueQuery(zm::proto::storeQuery());
+    failTwiceThenSendThird(rig);
+    QCOMPARE(rig.line.sent.count("AT*B8\r\n"), 3);
+    rig.tick(ticksBeforeAnswer);
+    rig.reply("\r\nOK\r\n");
+    rig.tick();
+    QCOMPARE(QFile::exists(logPath()), !accepted);
+    QCOMPARE(rig.prompter.boxes.size(), accepted ? 0 : 2);
+    // Either way the next command is the one sent next, exactly once.
+    QCOMPARE(rig.line.sent.last(), QByteArray("AT*H0\r\n"));
+    QCOMPARE(rig.line.sent.count("AT*H0\r\n"), 1);
+    QCOMPARE(rig.state.ModemQueries.size(), std::size_t(2));
+    QCOMPARE(rig.state.ModemQueries.front().Command, QByteArray("AT*H0\r\n"));
+    QCOMPARE(int(rig.state.ErrorCount), 0);
+}
+
+void TestDialogue::blockDuringGiveUpBoxes_isNeverCreditedToTheNextQuery_data()
+{
+    QTest::addColumn<int>("boxWithBlock");
+    QTest::newRow("during the error box") << 0;
+    QTest::newRow("during the continue question") << 1;
+}
+
+void TestDialogue::blockDuringGiveUpBoxes_isNeverCreditedToTheNextQuery()
+{
+    QFETCH(int, boxWithBlock);
+    DialogueRig rig(logPath());
+    rig.connect();
+    rig.dialogue->EnqueueQuery({"AT*B8\r\n", QueryParameter});
+    rig.dialogue->EnqueueQuery({"AT*H0\r\n", QueryParameter});
+    rig.dialogue->EnqueueQuery(zm::proto::storeQuery());
+    failTwiceThenSendThird(rig);
+    int pendingDuringBoxes = -1;
+    rig.prompter.onBox = [&](const RecordingPrompter::Box &) {
+        pendingDuringBoxes = std::max(pendingDuringBoxes, rig.state.PendingCode);
+        if (rig.prompter.boxes.size() == boxWithBlock + 1)
+            rig.reply("\r\nOK\r\n"); // the late answer to AT*B8
+        QCOMPARE(rig.state.ModemQueries.front().Command, QByteArray("AT*H0\r\n"));
+    };
+    rig.tick(6);
+    QCOMPARE(rig.prompter.boxes.size(), 2);
+    QCOMPARE(pendingDuringBoxes, int(QueryNone));
+    QFile log(logPath());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(log.readAll().contains("AT*B8\r\r\n"));
+    // Yes: the rest goes on, beginning with AT*H0, and AT&W only after it.
+    rig.line.sent.clear();
+    rig.tick();
+    QCOMPARE(rig.line.sent, (QList<QByteArray>{"AT*H0\r\n"}));
+    rig.reply("\r\nOK\r\n");
+    rig.tick();
+    QCOMPARE(rig.line.sent, (QList<QByteArray>{"AT*H0\r\n", "AT&W\r"}));
+}
+
+void TestDialogue::slowPresenceCheck_commandStillGetsThreeSends()
+{
+    DialogueRig rig(logPath());
+    rig.connect();
+    rig.dialogue->EnqueueQuery({"AT*B8\r\n", QueryParameter});
+    rig.dialogue->EnqueueQuery(zm::proto::storeQuery());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        rig.tick();
+        rig.tick(6);
+        QCOMPARE(rig.line.sent.last(), QByteArray("ati0\r\n"));
+        rig.tick(4); // the modem takes its time over the presence check
+        rig.reply("\r\nZM-21 v1.40\r\n");
+    }
+    QVERIFY(rig.prompter.boxes.isEmpty());
+    rig.tick();
+    QCOMPARE(rig.line.sent.count("AT*B8\r\n"), 3);
+    rig.tick(6);
+    QCOMPARE(rig.prompter.boxes.size(), 2);
+}
+
+void TestDialogue::lostIdentification_searchesAgainWithoutErrorState()
+{
+    DialogueRig rig(logPath());
+    rig.tick();
+    rig.reply("\r\nOK\r\n"); // "ati0" goes out as the identification
+    QCOMPARE(rig.line.sent.last(), QByteArray("ati0\r\n"));
+    rig.dialogue->EnqueueQuery({"AT*B8\r\n", QueryParameter});
+    rig.tick(6); // its reply never comes
+    QCOMPARE(int(rig.state.ErrorCount), 0);
+    QVERIFY(rig.host.status != QStringLiteral("Обработка ошибки..."));
+    QVERIFY(!rig.state.CommandMode);
+    rig.tick();
+    QCOMPARE(rig.line.sent.last(), QByteArray("at*c\r\n"));
+    rig.reply("\r\nZM-21 v1.40\r\n");
+    QCOMPARE(rig.host.status, QStringLiteral("Модем отключен")); // not refreshed yet
+    rig.tick();
+    QCOMPARE(rig.host.status, QStringLiteral("Передача параметров"));
+    // The command that follows gets all three of its sends.
+    rig.tick(6);
+    rig.reply("\r\nZM-21 v1.40\r\n");
+    rig.tick();
+    rig.tick(6);
+    rig.reply("\r\nZM-21 v1.40\r\n");
+    rig.tick();
+    QCOMPARE(rig.line.sent.count("AT*B8\r\n"), 3);
+    QVERIFY(rig.prompter.boxes.isEmpty());
+}
+
+// Ticks the dialogue with a modem behind the line: every command sent (also
+// one sent while a reply is handled) gets modem(command) as its reply block,
+// none when that is empty.
+static void runModem(DialogueRig &rig, int ticks, const std::function<QByteArray(const QByteArray &)> &modem)
+{
+    qsizetype answered = rig.line.sent.size();
+    for (int t = 0; t < ticks; ++t) {
+        rig.tick();
+        while (answered < rig.line.sent.size()) {
+            const QByteArray reply = modem(rig.line.sent[answered++]);
+            if (!reply.isEmpty())
+                rig.reply(reply);
+        }
+    }
+}
+
+void TestDialogue::incompleteChange_staysRedUntilTheNextWholeRun_data()
+{
+    QTest::addColumn<QByteArray>("operation");
+    QTest::addColumn<QByteArray>("failing"); // the command the modem never answers
+    QTest::addColumn<int>("answer");         // to "Продолжить операцию?"
+    QTest::addColumn<QString>("status");
+
+    const QString write = QStringLiteral("Запись не завершена");
+    QTest::newRow("write: a setting given up, the rest dropped") << QByteArray("write") << QByteArray("AT*H0")
+                                                                << int(zm::MrNo) << write;
+    QTest::newRow("write: a setting given up, the rest written") << QByteArray("write") << QByteArray("AT*H0")
+                                                                 << int(zm::MrYes) << write;
+    QTest::newRow("write: the store given up") << QByteArray("write") << QByteArray("AT&W") << int(zm::MrYes)
+                                               << write;
+    QTest::newRow("reset: AT&F given up") << QByteArray("reset") << QByteArray("AT&F") << int(zm::MrNo)
+                                          << QStringLiteral("Сброс не завершен");
+    QTest::newRow("read given up, the write behind it whole")
+        << QByteArray("read+write") << QByteArray("ati4") << int(zm::MrYes) << QStringLiteral("Модем готов");
+    QTest::newRow("write cut off by a lost modem") << QByteArray("write") << QByteArray("lost") << int(zm::MrNo)
+                                                   << write;
+}
+
+void TestDialogue::incompleteChange_staysRedUntilTheNextWholeRun()
+{
+    QFETCH(QByteArray, operation);
+    QFETCH(QByteArray, failing);
+    QFETCH(int, answer);
+    QFETCH(QString, status);
+    DialogueRig rig(logPath());
+    rig.connect();
+    const QByteArray list = "\r\n*B8 *R0 *H0 *G0 *N4 *M0 *D1 *P0 *F0 *E1 *K0 *L0 *T0 *A#000\r\n";
+    int sends = 0;
+    bool lost = false;
+    auto modem = [&](const QByteArray &command) -> QByteArray {
+        ++sends;
+        if (failing == "lost" && sends == 4)
+            lost = true; // the modem goes away in the middle of the write
+        if (lost || command.startsWith(failing))
+            return {};
+        if (command.startsWith("ati0") || command.startsWith("at*c"))
+            return "\r\nZM-21 v1.40\r\n";
+        return command.startsWith("ati4") ? list + "\r\nOK\r\n" : QByteArray("\r\nOK\r\n");
+    };
+    rig.prompter.answers = {zm::MrOk, answer};
+    if (failing == "lost")
+        rig.prompter.answers = {zm::MrNo}; // "Восстановить соединение?": poll in the background
+    if (operation.startsWith("read"))
+        rig.dialogue->ButtonReadClick();
+    if (operation.endsWith("write"))
+        rig.dialogue->ButtonWriteParametrsClick();
+    if (operation == "reset")
+        rig.dialogue->ButtonResetClick();
+    lost = false;
+    runModem(rig, 120, [&](const QByteArray &command) {
+        const QByteArray reply = modem(command);
+        if (lost && sends > 8)
+            lost = false; // back again
+        return reply;
+    });
+    QVERIFY(rig.state.CommandMode);
+    QVERIFY(rig.state.ModemQueries.empty());
+    QVERIFY(!rig.prompter.boxes.isEmpty());
+    QCOMPARE(rig.host.status, status);
+    QCOMPARE(rig.host.colour, status == QStringLiteral("Модем готов") ? QColor(0, 128, 0) : QColor(255, 0, 0));
+
+    // The next run that ends with nothing given up shows the modem ready.
+    failing = "none";
+    rig.dialogue->ButtonReadClick();
+    runModem(rig, 4, modem);
+    QVERIFY(rig.state.ModemQueries.empty());
+    QCOMPARE(rig.host.status, QStringLiteral("Модем готов"));
+    QCOMPARE(rig.host.colour, QColor(0, 128, 0));
 }
 
 void TestDialogue::writeZm21_progressTable()
@@ -707,7 +1022,7 @@ void TestDialogue::errorLog_unwritableFileStillShowsBox()
     DialogueRig rig(logPath());
     // A folder where the file should be: the log cannot be opened.
     rig.dialogue->setErrorLogPath(m_dir.path());
-    rig.dialogue->WriteErrorLog("x");
+    rig.dialogue->WriteErrorLog({"AT*B8\r\n", QueryParameter}, "x");
     QCOMPARE(rig.prompter.boxes.size(), 1);
     QCOMPARE(rig.prompter.boxes[0].text,
              QStringLiteral("    Ошибка выполнения команды!\n\nПожалуйста, свяжитесь с разработчиком\n        см. файл ConfigZM.err"));

@@ -113,6 +113,19 @@ bool Session::waitReady(int ms)
         ms);
 }
 
+bool Session::waitIdle(int ms)
+{
+    return QTest::qWaitFor(
+        [this] {
+            const DialogueState &d = state.Dialogue;
+            const QString status = form->StatusLabel->text();
+            return d.CommandMode && d.PendingCode == QueryNone && d.ModemQueries.empty() && d.ErrorCount == 0 &&
+                   (status == QStringLiteral("Модем готов") || status == QStringLiteral("Запись не завершена") ||
+                    status == QStringLiteral("Сброс не завершен"));
+        },
+        ms);
+}
+
 QString Session::describe(const QString &name) const
 {
     if (name.startsWith(QLatin1Char('#'))) {

@@ -43,6 +43,9 @@ public:
     bool choosePort(const SimProcess &sim);
     // Command mode, nothing outstanding or queued, "Модем готов" shown.
     bool waitReady(int ms = kWaitMs);
+    // The same, after a run in which a command was given up: the status shows
+    // the idle state, which may be the red note of an incomplete write or reset.
+    bool waitIdle(int ms = kWaitMs);
 
     // One control as the operator sees it, "Name=text", with " (disabled)"
     // added for a control that cannot be used. "#n" names the parameter in

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -289,7 +290,10 @@ void E2eFaults::mutedCommand_isSentThreeTimesThenLoggedAsUnanswered()
             return received.mid(received.indexOf("AT*B8")).size() >= expected.size();
         },
         4 * kWaitMs));
-    QVERIFY(s.waitReady());
+    QVERIFY(s.waitIdle());
+    // The write lost a command: the status says so until a whole operation.
+    QCOMPARE(s.form->StatusLabel->text(), QStringLiteral("Запись не завершена"));
+    QCOMPARE(s.form->StatusLabel->palette().color(QPalette::Text), QColor(255, 0, 0));
     QCOMPARE(s.prompter.boxes.size(), 2);
     const QByteArray received = sim.received();
     QCOMPARE(received.mid(received.indexOf("AT*B8")), expected);
@@ -557,7 +561,8 @@ void E2eFaults::errorLogFolderUnwritable_givenUpCommandStillReported()
              QStringLiteral("    Ошибка выполнения команды!\n\nПожалуйста, свяжитесь с "
                             "разработчиком\n        см. файл ConfigZM.err"));
     QCOMPARE(s.prompter.boxes[1].caption, QStringLiteral("Ошибка выполнения команды!"));
-    QVERIFY(s.waitReady());
+    QVERIFY(s.waitIdle());
+    QCOMPARE(s.form->StatusLabel->text(), QStringLiteral("Запись не завершена"));
     if (readOnly)
         QVERIFY(!QFileInfo::exists(errorLogPath()));
     else

@@ -154,6 +154,8 @@ private Q_SLOTS:
         QFETCH(QString, expectedText);
 
         auto param = makeKind(kind);
+        // A code is taken exactly when the parameter accepts it.
+        QCOMPARE(param->AcceptsCode(code), param->values[expectedIndex].code == code);
         param->SelectByCode(code);
         QCOMPARE(param->index, expectedIndex);
         QCOMPARE(shownIndex(kind), expectedIndex);
@@ -382,13 +384,24 @@ private Q_SLOTS:
         QCOMPARE(spin->value(), 200);
     }
 
-    void spinEdit_codeBeyondRange_isKeptWhileControlShowsLimit()
+    void spinEdit_codeBeyondRange_isRefusedAndKeepsItsValue_data()
     {
+        QTest::addColumn<int>("code");
+        QTest::newRow("65535, the mark of an absent letter") << 65535;
+        QTest::newRow("one step past the top") << 64;
+        QTest::newRow("below the bottom") << -1;
+    }
+
+    void spinEdit_codeBeyondRange_isRefusedAndKeepsItsValue()
+    {
+        QFETCH(int, code);
         TSpinEditParam param("Время включения радиостанции", "*T", StartUpTime, 0, 3, spin, window);
-        param.SelectByCode(65535);
-        QCOMPARE(param.GetCommand(), QByteArray("*T65535"));
-        QCOMPARE(spin->value(), 1260);
-        QVERIFY(!param.overlay->isVisible());
+        param.SelectByCode(40);
+        QVERIFY(!param.AcceptsCode(code));
+        param.SelectByCode(code);
+        QCOMPARE(param.GetCommand(), QByteArray("*T40"));
+        QCOMPARE(spin->value(), 800);
+        QVERIFY(param.AcceptsCode(63));
         param.SelectByCode(63);
         QCOMPARE(param.GetValueText(), QByteArray("1260"));
     }

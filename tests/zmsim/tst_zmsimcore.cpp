@@ -79,6 +79,8 @@ private Q_SLOTS:
     void pollIdent_answersPollWithIdentification_data();
     void pollIdent_answersPollWithIdentification();
     void corrupt_storeKeepsOtherCode();
+    void replyFaults_lateCutAndShownValues_data();
+    void replyFaults_lateCutAndShownValues();
     void store_reportsOnlyTheWriteCommand();
     void stateText_roundTripsStoredSettings_data();
     void stateText_roundTripsStoredSettings();
@@ -406,6 +408,52 @@ void TestZmsimCore::corrupt_storeKeepsOtherCode()
     QVERIFY(core.stateText().contains("*B3\n"));
 }
 
+void TestZmsimCore::replyFaults_lateCutAndShownValues_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArrayList>("replies");
+    QTest::addColumn<QList<int>>("lateMs");
+
+    const QByteArray setB = "AT*B3\r\n";
+    QTest::newRow("late: only the matching command, the first N times")
+        << QStringList{"--late", "*B:2", "--late-by", "700"} << kPoll + setB + setB + setB + kRead
+        << QByteArrayList{kOk, kOk, kOk, kOk, "\r\n*B3" + kList21.mid(5) + kOk}
+        << QList<int>{0, 700, 700, 0, 0};
+    QTest::newRow("late: a muted command stays unanswered and uses no late answer")
+        << QStringList{"--mute", "*B:1", "--late", "*B:1"} << kPoll + setB + setB
+        << QByteArrayList{kOk, QByteArray(), kOk} << QList<int>{0, 0, 1000};
+    QTest::newRow("cut listing: the first time only")
+        << QStringList{"--cut-listing", "20:1"} << kPoll + kRead + kRead
+        << QByteArrayList{kOk, kList21.left(20), kList21 + kOk} << QList<int>{0, 0, 0};
+    QTest::newRow("cut listing: always")
+        << QStringList{"--cut-listing", "9"} << kPoll + kRead + kRead
+        << QByteArrayList{kOk, kList21.left(9), kList21.left(9)} << QList<int>{0, 0, 0};
+    QTest::newRow("shown values: any number, the settings unchanged")
+        << QStringList{"--list-value", "b=99", "--list-value", "K=300"} << kPoll + kRead + "AT*K300\r\n"
+        << QByteArrayList{kOk,
+                          "\r\n*B99 *R0 *H0 *G0 *N4 *M0 *D1 *P0 *F0 *E1 *K300 *L0 *T0 *A#000\r\n" + kOk,
+                          kError}
+        << QList<int>{0, 0, 0};
+}
+
+void TestZmsimCore::replyFaults_lateCutAndShownValues()
+{
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArrayList, replies);
+    QFETCH(QList<int>, lateMs);
+    const ParsedArguments parsed = zmsim::parseArguments(QStringList{QStringLiteral("zmsim")} + options);
+    QCOMPARE(int(parsed.outcome), int(ParsedArguments::Outcome::Run));
+    ModemCore core("ZM-21", {}, parsed.config.faults);
+    const QList<Exchange> exchanges = core.feed(input);
+    QCOMPARE(repliesOf(exchanges), replies);
+    QList<int> late;
+    for (const Exchange &e : exchanges)
+        late << e.lateMs;
+    QCOMPARE(late, lateMs);
+}
+
 void TestZmsimCore::store_reportsOnlyTheWriteCommand()
 {
     ModemCore core("ZM-21");
@@ -521,7 +569,8 @@ void TestZmsimCore::parseArguments_data()
         << QStringList{p, "--model", "ZM-23", "--fw-version", "1.99", "--name", "bench", "--state", "/tmp/s",
                        "--log", "/tmp/l", "--silent", "--mute", "*R:1", "--refuse", "AT*B:2", "--refuse", "AT&W", "--delay",
                        "250", "--split", "--garbage", "8", "--hangup-after", "3", "--poll-ident",
-                       "--corrupt", "G=50"}
+                       "--corrupt", "G=50", "--late", "AT&W:1", "--late-by", "300", "--cut-listing", "20:2",
+                       "--list-value", "T=70"}
         << int(Outcome::Run) << QByteArray("ZM-23") << "bench" << 250 << 3;
     QTest::newRow("otherModelName") << QStringList{p, "--model", "ZM-99"} << int(Outcome::Run)
                                     << QByteArray("ZM-99") << "zmsim" << 0 << 0;
@@ -548,6 +597,14 @@ void TestZmsimCore::parseArguments_data()
                                            << QByteArray() << "" << 0 << 0;
     QTest::newRow("corruptWithoutCode") << QStringList{p, "--corrupt", "B"} << int(Outcome::Error)
                                         << QByteArray() << "" << 0 << 0;
+    QTest::newRow("lateByNotANumber") << QStringList{p, "--late", "*B", "--late-by", "soon"}
+                                      << int(Outcome::Error) << QByteArray() << "" << 0 << 0;
+    QTest::newRow("cutListingZeroBytes") << QStringList{p, "--cut-listing", "0"} << int(Outcome::Error)
+                                         << QByteArray() << "" << 0 << 0;
+    QTest::newRow("cutListingBadCount") << QStringList{p, "--cut-listing", "20:x"} << int(Outcome::Error)
+                                        << QByteArray() << "" << 0 << 0;
+    QTest::newRow("listValueWithoutLetter") << QStringList{p, "--list-value", "=5"} << int(Outcome::Error)
+                                            << QByteArray() << "" << 0 << 0;
 }
 
 void TestZmsimCore::parseArguments()

@@ -77,8 +77,18 @@ int CliSession::run()
     if (m_options.operation == Operation::Write) {
         // As the GUI loads a file while no modem is connected: the file's
         // model becomes the current one.
-        if (!LoadConfigFile(m_options.inputFile, m_params, m_controls, false, &m_prompter))
+        // The user's file is theirs: not even an empty one is deleted here.
+        ConfigLoad load;
+        load.keepEmptyFile = true;
+        if (!LoadConfigFile(m_options.inputFile, m_params, m_controls, false, &m_prompter, &load))
             return ExitFileError;
+        // A value the model does not have would leave the modem holding
+        // something other than the file: nothing is sent at all.
+        if (HasUnknownValue(load.issues)) {
+            m_prompter.note(QStringLiteral("%1 holds values the %2 does not have; nothing was sent")
+                                .arg(m_options.inputFile, fromCp1251(m_params.ModemType)));
+            return ExitFileError;
+        }
         m_fileModel = m_params.ModemType;
         for (int i = 0; i < kParamSlots; ++i) {
             if (const auto &param = m_params.ModemParams[static_cast<size_t>(i)])
@@ -180,7 +190,9 @@ void CliSession::afterReply()
 {
     if (m_finishing)
         return;
-    if (m_state.CommandMode)
+    // An "OK" to the poll alone is no answer yet: the identification that
+    // follows may still go unanswered, and the search then starts over.
+    if (m_state.CommandMode && m_state.PendingCode != QueryIdentify)
         m_answered = true;
     if (!m_identified && m_state.CommandMode && !m_state.ModemInfo.isEmpty()) {
         m_identified = true;
@@ -266,6 +278,9 @@ void CliSession::operationDone()
         finish(ExitCommandFailed);
         return;
     }
+    // The modem reported values the model does not have (named on stderr):
+    // the settings read are not what the modem holds.
+    const bool refused = !m_state.RefusedValues.isEmpty();
     switch (m_options.operation) {
     case Operation::Write:
         if (m_options.verify && !m_verifying) {
@@ -273,10 +288,16 @@ void CliSession::operationDone()
             m_dialogue->ButtonReadClick();
             return;
         }
-        finish(m_verifying && countVerifyDifferences() > 0 ? ExitCommandFailed : ExitDone);
+        finish(m_verifying && (refused || countVerifyDifferences() > 0) ? ExitCommandFailed : ExitDone);
         return;
     case Operation::Read:
     case Operation::Reset:
+        if (refused) {
+            m_prompter.note(QStringLiteral("no configuration written: the modem holds values the %1 does not have")
+                                .arg(fromCp1251(m_params.ModemType)));
+            finish(ExitCommandFailed);
+            return;
+        }
         finish(writeResult() ? ExitDone : ExitFileError);
         return;
     case Operation::Identify:

@@ -156,6 +156,8 @@ Exchange ModemCore::execute(const QByteArray &command, bool overflow)
         ex.reply.clear();
     else if (m_faults.garbageBytes > 0)
         ex.reply = garbage(m_faults.garbageBytes);
+    if (!ex.reply.isEmpty() && takeRule(m_faults.late, upper))
+        ex.lateMs = m_faults.lateMs;
     return ex;
 }
 
@@ -167,8 +169,15 @@ QByteArray ModemCore::commandReply(const QByteArray &upper, bool *stored)
     }
     if (upper == "ATI0")
         return identification();
-    if (upper == "ATI4")
-        return settingsList() + kOk;
+    if (upper == "ATI4") {
+        QByteArray reply = settingsList() + kOk;
+        if (m_faults.cutListingBytes > 0 && m_faults.cutListingTimes != 0) {
+            reply.truncate(m_faults.cutListingBytes);
+            if (m_faults.cutListingTimes > 0)
+                --m_faults.cutListingTimes;
+        }
+        return reply;
+    }
     if (upper == "AT&F") {
         m_working = factorySettings();
         return kOk;
@@ -270,7 +279,11 @@ QByteArray ModemCore::settingsList() const
     for (qsizetype i = 0; i < params().size(); ++i) {
         if (i > 0)
             list += ' ';
-        list += '*' + QByteArray(1, params()[i].letter) + QByteArray::number(m_working.values[i]);
+        const char letter = params()[i].letter;
+        const auto shown = m_faults.listValue.find(letter);
+        list += '*' + QByteArray(1, letter) +
+                (shown != m_faults.listValue.end() ? QByteArray::number(shown->second)
+                                                   : QByteArray::number(m_working.values[i]));
     }
     if (m_zm23) {
         list += "\r\n";

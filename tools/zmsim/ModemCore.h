@@ -37,12 +37,23 @@ struct Faults {
     quint32 garbageSeed = 0; // 0: a different garbage every run
     bool pollIdent = false;
     std::map<char, int> corrupt; // letter -> code that AT&W stores instead
+    // The replies to these commands are due lateMs after the others would be.
+    QList<RefuseRule> late;
+    int lateMs = 1000;
+    // The settings list ("ati4") ends after this many bytes (0: whole), the
+    // first cutListingTimes times (-1: always).
+    int cutListingBytes = 0;
+    int cutListingTimes = -1;
+    // letter -> code the settings list shows, whatever the setting holds; any
+    // number, also one the model has no such value for.
+    std::map<char, qint64> listValue;
 };
 
 struct Exchange {
     QByteArray command; // as received, without CR and line feeds
     QByteArray reply;   // empty when the modem says nothing
     bool stored = false; // AT&W took effect: stateText() has changed
+    int lateMs = 0;      // how much later than usual the reply is due
 };
 
 struct ParamSpec {

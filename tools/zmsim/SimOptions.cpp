@@ -129,8 +129,25 @@ ParsedArguments parseArguments(const QStringList &arguments)
         QStringLiteral("Fault: AT&W stores CODE for the setting letter L instead of what was "
                        "set; repeatable."),
         QStringLiteral("L=CODE"));
+    const QCommandLineOption late({QStringLiteral("late")},
+        QStringLiteral("Fault: answer the commands that contain PATTERN (any case) --late-by "
+                       "later than the others, the first N times or always; repeatable. Same "
+                       "pattern syntax as --refuse."),
+        QStringLiteral("PATTERN[:N]"));
+    const QCommandLineOption lateBy({QStringLiteral("late-by")},
+        QStringLiteral("How late --late answers come, in milliseconds (default 1000)."),
+        QStringLiteral("MS"));
+    const QCommandLineOption cutListing({QStringLiteral("cut-listing")},
+        QStringLiteral("Fault: the settings list (ati4) ends after BYTES bytes, the first N "
+                       "times or always."),
+        QStringLiteral("BYTES[:N]"));
+    const QCommandLineOption listValue({QStringLiteral("list-value")},
+        QStringLiteral("Fault: the settings list shows CODE for the setting letter L, whatever "
+                       "the setting holds (any number, also one the model has no value for); "
+                       "repeatable."),
+        QStringLiteral("L=CODE"));
     parser.addOptions({model, fwVersion, name, state, log, silent, mute, refuse, delay, split, garbage,
-                       hangup, pollIdent, corrupt});
+                       hangup, pollIdent, corrupt, late, lateBy, cutListing, listValue});
 
     if (!parser.parse(arguments))
         return failure(parser.errorText());
@@ -186,6 +203,29 @@ ParsedArguments parseArguments(const QStringList &arguments)
         if (!parseCorrupt(text, c.model, &letter, &code, &error))
             return failure(error);
         c.faults.corrupt[letter] = code;
+    }
+    for (const QString &text : parser.values(late)) {
+        RefuseRule rule;
+        if (!parseRefuse(text, &rule))
+            return failure(QStringLiteral("--late wants PATTERN[:N], not \"%1\"").arg(text));
+        c.faults.late.append(rule);
+    }
+    if (parser.isSet(lateBy) && !toCount(parser.value(lateBy), 0, &c.faults.lateMs))
+        return failure(QStringLiteral("--late-by wants milliseconds"));
+    if (parser.isSet(cutListing)) {
+        const QStringList parts = parser.value(cutListing).split(QLatin1Char(':'));
+        if (parts.size() > 2 || !toCount(parts[0], 1, &c.faults.cutListingBytes) ||
+            (parts.size() == 2 && !toCount(parts[1], 1, &c.faults.cutListingTimes)))
+            return failure(QStringLiteral("--cut-listing wants BYTES[:N]"));
+    }
+    for (const QString &text : parser.values(listValue)) {
+        const qsizetype eq = text.indexOf(QLatin1Char('='));
+        bool ok = false;
+        const qint64 code = text.mid(2).toLongLong(&ok);
+        const char letter = eq == 1 ? text.at(0).toUpper().toLatin1() : 0;
+        if (eq != 1 || !ok || code < 0 || letter < 'A' || letter > 'Z')
+            return failure(QStringLiteral("--list-value wants L=CODE, not \"%1\"").arg(text));
+        c.faults.listValue[letter] = code;
     }
     if (parser.isSet(delay) && !toCount(parser.value(delay), 0, &c.delayMs))
         return failure(QStringLiteral("--delay wants milliseconds"));

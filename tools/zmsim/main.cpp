@@ -138,17 +138,18 @@ private:
                 if (exchange.stored)
                     saveState();
                 m_hangUpQueued = m_config.hangupAfter > 0 && m_commands == m_config.hangupAfter;
-                queue(exchange.reply, m_hangUpQueued);
+                queue(exchange.reply, m_hangUpQueued, exchange.lateMs);
             }
         }
         return true;
     }
 
-    void queue(const QByteArray &reply, bool hangUp)
+    void queue(const QByteArray &reply, bool hangUp, int lateMs)
     {
         if (reply.isEmpty() && !hangUp)
             return;
-        Clock::time_point due = std::max(Clock::now() + std::chrono::milliseconds(m_config.delayMs), m_lastDue);
+        Clock::time_point due =
+            std::max(Clock::now() + std::chrono::milliseconds(m_config.delayMs + lateMs), m_lastDue);
         if (m_config.split && reply.size() > 1) {
             const qsizetype half = reply.size() / 2;
             m_out.push_back({due, reply.left(half), false, true});

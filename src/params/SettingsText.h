@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+struct ParamSet;
+
+// Settings taken from a text: the modem's settings list (one letter before
+// each value) or a .cfg file (the two command letters before each value).
+// Whatever the text holds, no parameter is given a code it could not send
+// back: a value the model does not have is left out and reported, and the
+// parameter keeps what it had.
+
+// One setting that a text could not give.
+struct SettingIssue {
+    enum Kind { UnknownValue, Missing };
+    Kind kind = UnknownValue;
+    QByteArray letters; // "*K"
+    QString caption;    // the setting's name as the operator knows it
+    long long value = 0; // UnknownValue: the number the text holds
+    int line = 0;        // UnknownValue: the text's line (1-based) it stands on
+};
+using SettingIssues = QList<SettingIssue>;
+
+// Whether a settings list holds every setting of the current model, each
+// value a run of 1 to 7 digits that ends within the text, and the whole
+// address list: ZM-21 "*A" and its entries up to a CR or "*"; ZM-23 the line
+// after the settings, ended by a CR, with every "A" entry on it. A list cut
+// anywhere, or garbage with a capital letter in it, is not complete.
+bool SettingsListComplete(const ParamSet &params, const char *data, unsigned length);
+
+// A complete settings list into the parameters and the address list.
+// Values the model does not have are left out and returned.
+SettingIssues ApplySettingsList(ParamSet &params, const char *data, unsigned length);
+
+// A .cfg text into the parameters and the address list. Values the model
+// does not have are left out and returned, and so are the settings whose
+// command letters the text lacks; both keep their previous value.
+SettingIssues ApplyConfigText(ParamSet &params, const char *data, unsigned length);
+
+bool HasUnknownValue(const SettingIssues &issues);
+
+// What the operator is told: every setting by its caption and letters, with
+// the value (and, from a file, the line) the model does not have, and where
+// it came from: the modem, or the file named.
+QString DescribeUnknownValues(const SettingIssues &issues, const QByteArray &model, bool fromModem,
+                              const QString &file = QString());
+// The settings a file lacked.
+QString DescribeMissing(const SettingIssues &issues, const QString &file);
