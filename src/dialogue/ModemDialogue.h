@@ -68,6 +68,10 @@ public:
     bool LeaveCommandModeNow();
     void WaitMilliseconds(int ms);
     void OnPortChange(bool reopened);
+    // The port manager lost the port and waits for it to come back (it then
+    // tells OnPortChange(true)). An operation under way is reported as
+    // interrupted, never resumed half-done.
+    void OnPortLost();
 
     // Status and errors.
     void ShowDialogueStatus();

@@ -82,10 +82,12 @@ struct Rig {
             texts << a->text();
         return texts;
     }
+    // The item of a port: its caption is the name, with the reason after it
+    // when the port cannot be chosen.
     QAction *item(const QString &text) const
     {
         for (QAction *a : menu.actions())
-            if (a->text() == text)
+            if (a->text() == text || a->text().startsWith(text + QStringLiteral(" (")))
                 return a;
         return nullptr;
     }
