@@ -68,8 +68,14 @@ void TPortWatcher::rewatch()
             wantWatch(wanted, r.virtualPorts, Filter::LockFilesAndLinks);
             const auto links = folder.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
             for (const QFileInfo &link : links) {
-                if (link.isSymLink())
-                    wantWatch(wanted, QFileInfo(link.symLinkTarget()).path(), Filter::All);
+                if (!link.isSymLink())
+                    continue;
+                // Where it points, and where that leads in the end (a link to
+                // a by-id name ends in /dev).
+                wantWatch(wanted, QFileInfo(link.symLinkTarget()).path(), Filter::All);
+                const QString canonical = link.canonicalFilePath();
+                if (!canonical.isEmpty())
+                    wantWatch(wanted, QFileInfo(canonical).path(), Filter::All);
             }
         } else {
             // Watch the nearest folder that exists for the next one down.

@@ -134,17 +134,23 @@ void TSerialDevice::EnumeratePorts()
 {
     // A port being waited for is looked at like any other: it is not open.
     ports_ = zm::enumerateSerialPorts(lost_ ? kNoPort : portName_);
-    if (portName_ == kNoPort || lost_ || ChosenPortPresent())
+    // Links may lead somewhere new, and folders may have appeared.
+    watcher_->rewatch();
+    if (portName_ == kNoPort || lost_ || closing_ || ChosenPortPresent())
         return;
     PortVanished();
 }
 
 void TSerialDevice::PortVanished()
 {
+    // Whatever the transmit thread says about it belongs to the port being
+    // closed; and closing dispatches events, in which neither the timer nor
+    // the device watch may close it a second time.
+    txErrorPending_ = false;
+    closing_ = true;
     device_->Purge();
     device_->SetActive(false);
-    // Whatever the transmit thread said about it belongs to the closed port.
-    txErrorPending_ = false;
+    closing_ = false;
     if (onPortLost_) {
         lost_ = true;
         UpdateStatus();
@@ -160,9 +166,9 @@ void TSerialDevice::PortVanished()
 
 void TSerialDevice::DeviceMapChanged()
 {
-    if (inReply_) {
+    if (inReply_ || closing_) {
         // Closing a port here would wait for the receive thread, which waits
-        // for the reply handler under us.
+        // for the reply handler under us; or a close is already under way.
         retryTimer_->start();
         return;
     }
@@ -386,10 +392,12 @@ void TSerialDevice::DeviceTxError() { txErrorPending_ = true; }
 
 void TSerialDevice::TxErrorTimerTick()
 {
-    if (!txErrorPending_ || inReply_)
+    if (!txErrorPending_ || inReply_ || closing_)
         return;
     txErrorTimer_->stop();
+    closing_ = true;
     device_->SetActive(false);
+    closing_ = false;
     if (onPortLost_) {
         // A port whose device is gone is waited for; one that is still there
         // failed, and is given up as before.

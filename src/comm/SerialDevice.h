@@ -128,6 +128,7 @@ private:
     QByteArray identity_; // of the open port
     bool lost_ = false;
     bool reconnecting_ = false;
+    bool closing_ = false; // a lost or failed port is being closed
     zm::IPrompter *prompter_ = nullptr;
     ITerminalSink *sink_ = nullptr;
     std::function<bool()> isClosing_;
