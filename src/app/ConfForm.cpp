@@ -332,6 +332,7 @@ void TConfForm::FormShow()
     m_state.SerialDevice = m_serial.get();
     m_serial->SetOnPortChange([this](bool reopened) { m_dialogue->OnPortChange(reopened); });
     m_serial->SetOnPortOpened([this] { m_dialogue->OnPortOpened(); });
+    m_serial->SetOnPortLost([this] { m_dialogue->OnPortLost(); });
     m_serial->SetPrompter(m_prompter);
     m_serial->SetTerminalSink(m_terminal);
     m_serial->SetIsClosing([this] { return m_state.Dialogue.Closing; });

@@ -6,10 +6,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMutex>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <grp.h>
+#include <optional>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace zm {
 
@@ -19,26 +30,159 @@ QMutex rootsLock;
 bool rootsSet = false;
 DeviceMapRoots roots;
 
-// Walks up from a tty's device to the USB device that carries the strings.
-QString usbDescription(const QString &deviceDir)
+QByteArray readSmallFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.read(4096) : QByteArray();
+}
+
+// The kernel's table of file locks: who holds a lock on which inode.
+class LockTable {
+public:
+    explicit LockTable(const QString &path)
+    {
+        // "1: FLOCK  ADVISORY  WRITE 8259 00:1a:3 0 EOF"; "1: -> FLOCK ..." is
+        // a waiter, which holds nothing.
+        const QList<QByteArray> lines = readAll(path).split('\n');
+        for (const QByteArray &line : lines) {
+            const QList<QByteArray> f = line.simplified().split(' ');
+            if (f.size() < 6 || f[1] == "->")
+                continue;
+            const QList<QByteArray> id = f[5].split(':');
+            bool ok[4] = {};
+            if (id.size() != 3)
+                continue;
+            const Lock lock{id[0].toUInt(&ok[0], 16), id[1].toUInt(&ok[1], 16), id[2].toULongLong(&ok[2]),
+                            f[4].toLongLong(&ok[3])};
+            if (ok[0] && ok[1] && ok[2] && ok[3])
+                locks_.push_back(lock);
+        }
+    }
+
+    // The holder of a lock on the file behind st, other than `except`: its
+    // PID, or -1 when the lock names none (an open-file-description lock).
+    std::optional<qint64> holder(const struct stat &st, qint64 except = 0) const
+    {
+        for (const Lock &l : locks_) {
+            if (l.major == major(st.st_dev) && l.minor == minor(st.st_dev) && l.inode == st.st_ino &&
+                (except == 0 || l.pid != except))
+                return l.pid;
+        }
+        return std::nullopt;
+    }
+
+private:
+    static QByteArray readAll(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    struct Lock {
+        unsigned major;
+        unsigned minor;
+        unsigned long long inode;
+        qint64 pid;
+    };
+    std::vector<Lock> locks_;
+};
+
+bool processAlive(qint64 pid)
+{
+    return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+}
+
+// A UUCP lock file names its owner in ASCII (HDB) or as a binary int; one
+// whose owner is gone is stale and holds nothing.
+std::optional<qint64> uucpHolder(const QString &folder, const QByteArray &device)
+{
+    if (folder.isEmpty())
+        return std::nullopt;
+    const QByteArray text = readSmallFile(folder + QStringLiteral("/LCK..") + QFile::decodeName(device));
+    if (text.isEmpty())
+        return std::nullopt;
+    qint64 pid = 0;
+    if (text.size() == 4) {
+        qint32 binary = 0;
+        std::memcpy(&binary, text.constData(), 4);
+        pid = binary;
+    } else {
+        pid = text.trimmed().toLongLong();
+    }
+    return processAlive(pid) ? std::optional<qint64>(pid) : std::nullopt;
+}
+
+QString busyReason(std::optional<qint64> pid)
+{
+    QString reason = QStringLiteral("занят");
+    if (!pid || *pid <= 0)
+        return reason;
+    const QByteArray name = readSmallFile(QStringLiteral("/proc/%1/comm").arg(*pid)).trimmed();
+    if (!name.isEmpty())
+        return reason + QStringLiteral(" — ") + QString::fromLocal8Bit(name) +
+               QStringLiteral(" (PID %1)").arg(*pid);
+    return reason + QStringLiteral(" (PID %1)").arg(*pid);
+}
+
+// Names the group that would let us in, and whether joining it has not yet
+// reached this session (a new login is needed for that).
+QString accessReason(const struct stat &st)
+{
+    QString reason = QStringLiteral("нет доступа");
+    const group *g = ::getgrgid(st.st_gid);
+    if (!g || (st.st_mode & (S_IRGRP | S_IWGRP)) != (S_IRGRP | S_IWGRP) || st.st_gid == 0)
+        return reason;
+    reason += QStringLiteral(" — группа ") + QString::fromLocal8Bit(g->gr_name);
+    if (const passwd *pw = ::getpwuid(::geteuid())) {
+        std::vector<gid_t> groups(64);
+        int n = static_cast<int>(groups.size());
+        if (::getgrouplist(pw->pw_name, pw->pw_gid, groups.data(), &n) < 0) {
+            groups.resize(static_cast<size_t>(n));
+            ::getgrouplist(pw->pw_name, pw->pw_gid, groups.data(), &n);
+        }
+        groups.resize(static_cast<size_t>(std::max(n, 0)));
+        if (std::find(groups.begin(), groups.end(), st.st_gid) != groups.end())
+            reason += QStringLiteral(" (войдите в систему заново)");
+    }
+    return reason;
+}
+
+// The USB device a tty hangs off: the folder with idVendor, a few levels up.
+QString usbDeviceDir(const QString &deviceDir)
 {
     QDir dir(deviceDir);
     for (int level = 0; level < 4; ++level) {
-        if (QFileInfo::exists(dir.filePath(QStringLiteral("idVendor")))) {
-            auto read = [&](const char *file) {
-                QFile f(dir.filePath(QString::fromLatin1(file)));
-                return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
-            };
-            const QString product = read("product");
-            const QString manufacturer = read("manufacturer");
-            if (product.isEmpty() || manufacturer.isEmpty())
-                return product + manufacturer;
-            return product + QStringLiteral(" (") + manufacturer + QLatin1Char(')');
-        }
+        if (QFileInfo::exists(dir.filePath(QStringLiteral("idVendor"))))
+            return dir.path();
         if (!dir.cdUp())
             break;
     }
     return QString();
+}
+
+QString usbDescription(const QString &usbDir)
+{
+    if (usbDir.isEmpty())
+        return QString();
+    auto read = [&](const char *file) {
+        return QString::fromUtf8(readSmallFile(usbDir + QLatin1Char('/') + QLatin1String(file))).trimmed();
+    };
+    const QString product = read("product");
+    const QString manufacturer = read("manufacturer");
+    if (product.isEmpty() || manufacturer.isEmpty())
+        return product + manufacturer;
+    return product + QStringLiteral(" (") + manufacturer + QLatin1Char(')');
+}
+
+QByteArray usbSerialIdentity(const QString &usbDir)
+{
+    if (usbDir.isEmpty())
+        return QByteArray();
+    const QByteArray serial = readSmallFile(usbDir + QStringLiteral("/serial")).trimmed();
+    if (serial.isEmpty())
+        return QByteArray();
+    return "usb/" + readSmallFile(usbDir + QStringLiteral("/idVendor")).trimmed() + ':' +
+           readSmallFile(usbDir + QStringLiteral("/idProduct")).trimmed() + ':' + serial;
 }
 
 bool isVirtualDevice(const QString &canonical)
@@ -46,39 +190,136 @@ bool isVirtualDevice(const QString &canonical)
     return canonical.contains(QStringLiteral("/devices/virtual/"));
 }
 
+// A serial-core port whose type file says PORT_UNKNOWN has no UART behind it.
+bool noUart(const QString &ttyDir)
+{
+    const QByteArray type = readSmallFile(ttyDir + QStringLiteral("/type")).trimmed();
+    return !type.isEmpty() && type == "0";
+}
+
+// canonical device path -> by-id link name
+QHash<QString, QByteArray> byIdNames(const QString &dev)
+{
+    QHash<QString, QByteArray> names;
+    const QDir byId(dev + QStringLiteral("/serial/by-id"));
+    const auto infos = byId.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &info : infos) {
+        const QString target = info.canonicalFilePath();
+        if (!target.isEmpty())
+            names.insert(target, "by-id/" + QFile::encodeName(info.fileName()));
+    }
+    return names;
+}
+
+bool isTerminal(const QByteArray &path)
+{
+    return posix::nodeKind(path) == posix::NodeKind::Terminal;
+}
+
 void readKernelPorts(const DeviceMapRoots &r, std::vector<DeviceMapEntry> &out)
 {
     const QDir ttys(r.sysClassTty);
     const auto names = ttys.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::System);
+    if (names.isEmpty())
+        return;
+    const QHash<QString, QByteArray> byId = byIdNames(r.dev);
     for (const QString &name : names) {
-        const QString device = QFileInfo(ttys.filePath(name + QStringLiteral("/device"))).canonicalFilePath();
+        const QString ttyDir = ttys.filePath(name);
+        const QString device = QFileInfo(ttyDir + QStringLiteral("/device")).canonicalFilePath();
         if (device.isEmpty() || isVirtualDevice(device))
+            continue;
+        if (name.startsWith(QStringLiteral("ttyS")) && noUart(ttyDir))
             continue;
         DeviceMapEntry e;
         e.name = QFile::encodeName(name);
         e.devicePath = QFile::encodeName(QDir(r.dev).filePath(name));
-        e.description = usbDescription(device);
-        e.uartCheck = name.startsWith(QStringLiteral("ttyS"));
+        if (!isTerminal(e.devicePath))
+            continue;
+        const QString usb = usbDeviceDir(device);
+        e.description = usbDescription(usb);
+        e.identity = byId.value(QFileInfo(QFile::decodeName(e.devicePath)).canonicalFilePath());
+        if (e.identity.isEmpty())
+            e.identity = usbSerialIdentity(usb);
+        if (e.identity.isEmpty())
+            e.identity = "name/" + e.name;
         out.push_back(std::move(e));
     }
 }
 
-void readVirtualPorts(const DeviceMapRoots &r, std::vector<DeviceMapEntry> &out)
+enum class LinkState { Live, Abandoned, Dangling, NotTerminal };
+
+struct VirtualLink {
+    QByteArray name;
+    QByteArray target;
+    LinkState state;
+    qint64 providerPid;
+};
+
+// Every symbolic link of the virtual-ports folder, with what became of it.
+std::vector<VirtualLink> readVirtualLinks(const DeviceMapRoots &r, const LockTable &locks)
 {
-    const QDir links(r.virtualPorts);
-    const auto infos = links.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
+    std::vector<VirtualLink> links;
+    if (r.virtualPorts.isEmpty())
+        return links;
+    const QDir folder(r.virtualPorts);
+    const auto infos = folder.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &info : infos) {
-        if (!info.isSymLink() || !info.exists()) // exists() follows the link
+        if (!info.isSymLink())
             continue;
-        const QByteArray name = QFile::encodeName(info.fileName());
-        const bool taken = std::any_of(out.begin(), out.end(), [&](const DeviceMapEntry &e) { return e.name == name; });
+        VirtualLink link{QFile::encodeName(info.fileName()), QFile::encodeName(info.symLinkTarget()),
+                         LinkState::Live, 0};
+        struct stat lockSt {};
+        const QByteArray lockFile = QFile::encodeName(info.filePath()) + ".lock";
+        if (::lstat(lockFile.constData(), &lockSt) == 0) {
+            const std::optional<qint64> holder = locks.holder(lockSt);
+            if (!holder)
+                link.state = LinkState::Abandoned;
+            else
+                link.providerPid = *holder;
+        }
+        if (link.state == LinkState::Live) {
+            const posix::NodeKind kind = posix::nodeKind(link.target);
+            if (kind == posix::NodeKind::Missing)
+                link.state = LinkState::Dangling;
+            else if (kind != posix::NodeKind::Terminal)
+                link.state = LinkState::NotTerminal;
+        }
+        links.push_back(std::move(link));
+    }
+    return links;
+}
+
+std::vector<DeviceMapEntry> readDeviceMap(const DeviceMapRoots &r, const LockTable &locks)
+{
+    std::vector<DeviceMapEntry> entries;
+    readKernelPorts(r, entries);
+    for (const VirtualLink &link : readVirtualLinks(r, locks)) {
+        if (link.state != LinkState::Live)
+            continue;
+        const bool taken = std::any_of(entries.begin(), entries.end(),
+                                       [&](const DeviceMapEntry &e) { return e.name == link.name; });
         if (taken)
             continue;
         DeviceMapEntry e;
-        e.name = name;
-        e.devicePath = QFile::encodeName(info.symLinkTarget());
-        out.push_back(std::move(e));
+        e.name = link.name;
+        e.devicePath = link.target;
+        e.identity = "virtual/" + link.name;
+        e.providerPid = link.providerPid;
+        entries.push_back(std::move(e));
     }
+    std::stable_sort(entries.begin(), entries.end(), [](const DeviceMapEntry &x, const DeviceMapEntry &y) {
+        return naturalLess(x.name, y.name);
+    });
+    return entries;
+}
+
+// The UUCP lock name of a device: its path under /dev with '/' made '_'.
+QByteArray uucpName(const QByteArray &name, const QByteArray &devicePath)
+{
+    const QString canonical = QFileInfo(QFile::decodeName(devicePath)).canonicalFilePath();
+    if (canonical.startsWith(QStringLiteral("/dev/")))
+        return QFile::encodeName(canonical.mid(5)).replace('/', '_');
+    return name;
 }
 
 } // namespace
@@ -86,8 +327,11 @@ void readVirtualPorts(const DeviceMapRoots &r, std::vector<DeviceMapEntry> &out)
 DeviceMapRoots defaultDeviceMapRoots()
 {
     QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return {QStringLiteral("/sys/class/tty"), QStringLiteral("/dev"),
-            runtime.isEmpty() ? QString() : runtime + QStringLiteral("/zmconf/ports")};
+    DeviceMapRoots r;
+    r.sysClassTty = QStringLiteral("/sys/class/tty");
+    r.dev = QStringLiteral("/dev");
+    r.virtualPorts = runtime.isEmpty() ? QString() : runtime + QStringLiteral("/zmconf/ports");
+    return r;
 }
 
 void setDeviceMapRoots(const DeviceMapRoots &r)
@@ -147,13 +391,7 @@ bool naturalLess(const QByteArray &a, const QByteArray &b)
 std::vector<DeviceMapEntry> readDeviceMap()
 {
     const DeviceMapRoots r = deviceMapRoots();
-    std::vector<DeviceMapEntry> entries;
-    readKernelPorts(r, entries);
-    if (!r.virtualPorts.isEmpty())
-        readVirtualPorts(r, entries);
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const DeviceMapEntry &x, const DeviceMapEntry &y) { return naturalLess(x.name, y.name); });
-    return entries;
+    return readDeviceMap(r, LockTable(r.lockTable));
 }
 
 QByteArray resolvePort(const QByteArray &name)
@@ -162,25 +400,77 @@ QByteArray resolvePort(const QByteArray &name)
         return name;
     if (name.isEmpty() || name.contains('/'))
         return QByteArray();
-    for (const DeviceMapEntry &e : readDeviceMap())
+    const DeviceMapRoots r = deviceMapRoots();
+    const LockTable locks(r.lockTable);
+    for (const DeviceMapEntry &e : readDeviceMap(r, locks))
         if (e.name == name)
             return e.devicePath;
+    for (const VirtualLink &link : readVirtualLinks(r, locks))
+        if (link.name == name && link.state == LinkState::NotTerminal)
+            return link.target;
     return QByteArray();
+}
+
+QString nonTerminalReason(const QByteArray &path)
+{
+    QString kind;
+    switch (posix::nodeKind(path)) {
+    case posix::NodeKind::Terminal:
+        return QString();
+    case posix::NodeKind::Missing:
+        kind = QStringLiteral("его нет");
+        break;
+    case posix::NodeKind::Directory:
+        kind = QStringLiteral("папка");
+        break;
+    case posix::NodeKind::RegularFile:
+        kind = QStringLiteral("обычный файл");
+        break;
+    case posix::NodeKind::Fifo:
+        kind = QStringLiteral("канал FIFO");
+        break;
+    case posix::NodeKind::Socket:
+        kind = QStringLiteral("сокет");
+        break;
+    case posix::NodeKind::BlockDevice:
+        kind = QStringLiteral("блочное устройство");
+        break;
+    case posix::NodeKind::OtherDevice:
+        kind = QStringLiteral("устройство, не являющееся терминалом");
+        break;
+    }
+    return QFile::decodeName(path) + QStringLiteral(" — не терминал (") + kind +
+           QStringLiteral("); порт должен вести к последовательному порту или псевдотерминалу, "
+                          "в него ничего не записано.");
 }
 
 std::vector<SerialDeviceStruct> enumerateSerialPorts(const QByteArray &chosen)
 {
+    const DeviceMapRoots r = deviceMapRoots();
+    const LockTable locks(r.lockTable);
     std::vector<SerialDeviceStruct> ports;
-    for (const DeviceMapEntry &e : readDeviceMap()) {
+    for (const DeviceMapEntry &e : readDeviceMap(r, locks)) {
         SerialDeviceStruct p;
         p.Name = e.name;
         p.DevicePath = e.devicePath;
         p.Description = e.description;
+        p.Identity = e.identity;
         if (e.name != chosen) {
-            bool noUart = false;
-            p.Error = posix::SerialPort::probe(e.devicePath, e.uartCheck, &noUart);
-            if (noUart)
-                continue;
+            struct stat st {};
+            if (::stat(e.devicePath.constData(), &st) != 0)
+                continue; // gone since the map was read
+            // A provider's own locks on its pty do not make the port busy.
+            std::optional<qint64> holder = locks.holder(st, e.providerPid);
+            if (!holder)
+                holder = uucpHolder(r.uucpLocks, uucpName(e.name, e.devicePath));
+            if (holder) {
+                p.Error = EBUSY;
+                p.Reason = busyReason(holder);
+            } else if (::faccessat(AT_FDCWD, e.devicePath.constData(), R_OK | W_OK, AT_EACCESS) != 0) {
+                p.Error = errno;
+                p.Reason =
+                    p.Error == EACCES || p.Error == EPERM ? accessReason(st) : qt_error_string(p.Error);
+            }
             p.Available = p.Error == 0;
         }
         ports.push_back(std::move(p));

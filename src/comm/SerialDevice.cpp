@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "comm/SerialDevice.h"
 
+#include "comm/PortWatcher.h"
 #include "comm/posix/SerialPort.h"
 #include "core/Prompter.h"
 #include "core/TerminalMessage.h"
@@ -8,6 +9,8 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMenu>
@@ -22,6 +25,9 @@ namespace {
 
 const QString kNotChosen = QStringLiteral("Не выбран");
 const QByteArray kNoPort = QByteArrayLiteral("NULL");
+// How soon a device that came back but could not be opened yet (udev still
+// setting its mode, another program probing it) is tried again.
+constexpr int kRetryMs = 1000;
 
 std::unique_ptr<TerminalMessage> makeMessage(const char *data, unsigned length, std::uint8_t kind)
 {
@@ -32,8 +38,13 @@ std::unique_ptr<TerminalMessage> makeMessage(const char *data, unsigned length, 
     return m;
 }
 
-QString openFailureReason(int err)
+QString openFailureReason(int err, const QByteArray &path)
 {
+    if (zm::posix::errorKind(err) == zm::posix::PortError::NotSerial) {
+        const QString why = zm::nonTerminalReason(path);
+        if (!why.isEmpty())
+            return why;
+    }
     QString reason = qt_error_string(err);
     if (zm::posix::errorKind(err) == zm::posix::PortError::AccessDenied)
         reason += QStringLiteral("\nДобавьте пользователя в группу dialout "
@@ -43,11 +54,18 @@ QString openFailureReason(int err)
 
 } // namespace
 
-TSerialDevice::TSerialDevice(TCommDevice *device, QMenu *portMenu, QAction *terminalMenu, ReplyHandler onReply,
-                             QLabel *statusPanel, QObject *parent)
-    : QObject(parent), txErrorTimer_(new QTimer(this)), device_(device), portMenu_(portMenu),
-      terminalMenu_(terminalMenu), onReply_(std::move(onReply)), statusPanel_(statusPanel),
-      portGroup_(new QActionGroup(this))
+TSerialDevice::TSerialDevice(TCommDevice *device, QMenu *portMenu, QAction *terminalMenu,
+                             ReplyHandler onReply, QLabel *statusPanel, QObject *parent)
+    : QObject(parent)
+    , txErrorTimer_(new QTimer(this))
+    , device_(device)
+    , portMenu_(portMenu)
+    , terminalMenu_(terminalMenu)
+    , onReply_(std::move(onReply))
+    , statusPanel_(statusPanel)
+    , portGroup_(new QActionGroup(this))
+    , watcher_(new TPortWatcher(this))
+    , retryTimer_(new QTimer(this))
 {
     EnumeratePorts();
     device_->SetActive(false);
@@ -76,6 +94,11 @@ TSerialDevice::TSerialDevice(TCommDevice *device, QMenu *portMenu, QAction *term
     txErrorTimer_->setInterval(333);
     connect(txErrorTimer_, &QTimer::timeout, this, &TSerialDevice::TxErrorTimerTick);
     txErrorTimer_->start();
+
+    connect(watcher_, &TPortWatcher::changed, this, &TSerialDevice::DeviceMapChanged);
+    retryTimer_->setSingleShot(true);
+    retryTimer_->setInterval(kRetryMs);
+    connect(retryTimer_, &QTimer::timeout, this, &TSerialDevice::DeviceMapChanged);
 }
 
 TSerialDevice::~TSerialDevice()
@@ -97,23 +120,96 @@ void TSerialDevice::TellPortChange(bool chosen)
         onPortChange_(chosen);
 }
 
+bool TSerialDevice::ChosenPortPresent() const
+{
+    if (std::any_of(ports_.begin(), ports_.end(),
+                    [this](const zm::SerialDeviceStruct &p) { return p.Name == portName_; }))
+        return true;
+    // A device the operator named by its path is not in the map; it is there
+    // as long as its node is.
+    return portName_.startsWith('/') && zm::posix::nodeKind(portName_) == zm::posix::NodeKind::Terminal;
+}
+
 void TSerialDevice::EnumeratePorts()
 {
-    ports_ = zm::enumerateSerialPorts(portName_);
-    if (portName_ == kNoPort)
+    // A port being waited for is looked at like any other: it is not open.
+    ports_ = zm::enumerateSerialPorts(lost_ ? kNoPort : portName_);
+    // Links may lead somewhere new, and folders may have appeared.
+    watcher_->rewatch();
+    if (portName_ == kNoPort || lost_ || closing_ || ChosenPortPresent())
         return;
-    const bool present = std::any_of(ports_.begin(), ports_.end(),
-                                     [this](const zm::SerialDeviceStruct &p) { return p.Name == portName_; });
-    if (present)
-        return;
+    PortVanished();
+}
+
+void TSerialDevice::PortVanished()
+{
+    // Whatever the transmit thread says about it belongs to the port being
+    // closed; and closing dispatches events, in which neither the timer nor
+    // the device watch may close it a second time.
+    txErrorPending_ = false;
+    closing_ = true;
     device_->Purge();
     device_->SetActive(false);
-    txErrorPending_ = false;
+    closing_ = false;
+    if (onPortLost_) {
+        lost_ = true;
+        UpdateStatus();
+        onPortLost_();
+        return;
+    }
     TellPortChange(false);
     portName_ = kNoPort;
     // Without this the panel would go on naming the lost port until the next
     // change; the "no port" state shows "Не выбран" and no terminal.
     UpdateStatus();
+}
+
+void TSerialDevice::DeviceMapChanged()
+{
+    if (inReply_ || closing_) {
+        // Closing a port here would wait for the receive thread, which waits
+        // for the reply handler under us; or a close is already under way.
+        retryTimer_->start();
+        return;
+    }
+    EnumeratePorts();
+    BuildPortMenu();
+    TryReconnect();
+}
+
+void TSerialDevice::TryReconnect()
+{
+    if (!lost_)
+        return;
+    const auto back = std::find_if(ports_.begin(), ports_.end(), [this](const zm::SerialDeviceStruct &p) {
+        return p.Identity == identity_;
+    });
+    if (back == ports_.end())
+        return; // not there yet: the watcher will say when something comes
+    if (!back->Available) {
+        retryTimer_->start();
+        return;
+    }
+    const QByteArray name = back->Name;
+    portName_ = name;
+    device_->SetDeviceName(name);
+    reconnecting_ = true;
+    device_->SetActive(true);
+    reconnecting_ = false;
+    if (!device_->Active()) {
+        retryTimer_->start();
+        UpdateStatus();
+        return;
+    }
+    lost_ = false;
+    retryTimer_->stop();
+    qCInfo(lcComm) << "port" << name << "is back and open again";
+    ports_ = zm::enumerateSerialPorts(portName_);
+    BuildPortMenu();
+    TellPortChange(true);
+    UpdateStatus();
+    if (onPortOpened_)
+        onPortOpened_();
 }
 
 void TSerialDevice::BuildPortMenu()
@@ -129,26 +225,43 @@ void TSerialDevice::BuildPortMenu()
     if (!portMenu_)
         return;
 
-    auto addItem = [this](const QString &caption, int tag) {
+    auto addItem = [this](const QString &caption, int tag, const QByteArray &name = kNoPort) {
         auto *item = new QAction(caption, portMenu_);
         item->setCheckable(true);
         item->setData(tag);
+        item->setProperty("portName", name);
         portGroup_->addAction(item);
         portMenu_->addAction(item);
         connect(item, &QAction::triggered, this, [this, item] { PortItemClick(item); });
         return item;
     };
     addItem(QStringLiteral("Отключен"), 0)->setChecked(portName_ == kNoPort);
+    auto caption = [](const QByteArray &name, const QString &reason) {
+        QString text = QString::fromLocal8Bit(name);
+        if (!reason.isEmpty())
+            text += QStringLiteral(" (") + reason + QLatin1Char(')');
+        return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    };
     for (size_t i = 0; i < ports_.size(); ++i) {
         const zm::SerialDeviceStruct &p = ports_[i];
-        QString caption = QString::fromLocal8Bit(p.Name);
-        caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
-        QAction *item = addItem(caption, static_cast<int>(i) + 1);
+        const bool chosen = p.Name == portName_;
+        QAction *item =
+            addItem(caption(p.Name, chosen ? QString() : p.Reason), static_cast<int>(i) + 1, p.Name);
         item->setToolTip(p.Description);
-        if (p.Name == portName_)
+        if (chosen)
             item->setChecked(true);
         else
             item->setEnabled(p.Available);
+    }
+    // The chosen port stays in sight while it is away, and when it was named
+    // by its path.
+    if (portName_ != kNoPort &&
+        !std::any_of(ports_.begin(), ports_.end(),
+                     [this](const zm::SerialDeviceStruct &p) { return p.Name == portName_; })) {
+        QAction *item =
+            addItem(caption(portName_, lost_ ? QStringLiteral("ожидание") : QString()), -1, portName_);
+        item->setChecked(true);
+        item->setEnabled(!lost_);
     }
 }
 
@@ -158,17 +271,21 @@ void TSerialDevice::PortMenuClick()
     BuildPortMenu();
 }
 
-void TSerialDevice::PortItemClick(QAction *item) { ChooseItem(item->data().toInt(), item); }
-
-void TSerialDevice::ChooseItem(int tag, QAction *item)
+// The item names its port itself: the list may have been read again since
+// the menu was built.
+void TSerialDevice::PortItemClick(QAction *item)
 {
-    if (tag < 0 || static_cast<size_t>(tag) > ports_.size())
-        return;
-    const QByteArray name = tag == 0 ? kNoPort : ports_[static_cast<size_t>(tag) - 1].Name;
+    ChooseName(item->property("portName").toByteArray(), item);
+}
+
+void TSerialDevice::ChooseName(const QByteArray &name, QAction *item)
+{
     if (item)
         item->setChecked(true);
-    if (name == portName_)
+    if (name == portName_ && !lost_)
         return;
+    lost_ = false;
+    retryTimer_->stop();
     portName_ = name;
     TellPortChange(true);
     device_->SetActive(false);
@@ -178,6 +295,9 @@ void TSerialDevice::ChooseItem(int tag, QAction *item)
     UpdateStatus();
     if (name == kNoPort)
         return;
+    const auto entry = std::find_if(ports_.begin(), ports_.end(),
+                                    [&](const zm::SerialDeviceStruct &p) { return p.Name == name; });
+    identity_ = entry != ports_.end() ? entry->Identity : name;
     device_->SetDeviceName(name);
     device_->SetActive(true);
     TellPortChange(true);
@@ -189,26 +309,49 @@ void TSerialDevice::ChooseItem(int tag, QAction *item)
 bool TSerialDevice::ChoosePort(const QByteArray &name)
 {
     PortMenuClick();
-    const auto found = std::find_if(ports_.begin(), ports_.end(),
-                                    [&](const zm::SerialDeviceStruct &p) { return p.Name == name; });
-    if (found == ports_.end())
-        return false;
-    const int tag = static_cast<int>(found - ports_.begin()) + 1;
+    QByteArray chosen = name;
+    auto found = std::find_if(ports_.begin(), ports_.end(),
+                              [&](const zm::SerialDeviceStruct &p) { return p.Name == name; });
+    if (found == ports_.end() && name.startsWith('/')) {
+        // A path to a listed port chooses that port under its name.
+        const QString canonical = QFileInfo(QFile::decodeName(name)).canonicalFilePath();
+        found = std::find_if(ports_.begin(), ports_.end(), [&](const zm::SerialDeviceStruct &p) {
+            return !canonical.isEmpty() &&
+                   QFileInfo(QFile::decodeName(p.DevicePath)).canonicalFilePath() == canonical;
+        });
+    }
+    if (found != ports_.end()) {
+        chosen = found->Name;
+    } else {
+        // Known but not listed: a path of its own, or a virtual link to
+        // something that is not a terminal, which the opening refuses.
+        const QByteArray path = zm::resolvePort(name);
+        if (path.isEmpty() || zm::posix::nodeKind(path) == zm::posix::NodeKind::Missing)
+            return false;
+    }
     const auto items = portGroup_->actions();
-    const auto item = std::find_if(items.begin(), items.end(), [&](QAction *a) { return a->data().toInt() == tag; });
-    ChooseItem(tag, item == items.end() ? nullptr : *item);
+    const auto item = std::find_if(items.begin(), items.end(), [&](QAction *a) {
+        return a->property("portName").toByteArray() == chosen;
+    });
+    ChooseName(chosen, item == items.end() ? nullptr : *item);
     return true;
 }
 
 void TSerialDevice::DeviceOpenError()
 {
+    if (reconnecting_) {
+        // Still waiting: the next try or the next change of the map decides.
+        qCInfo(lcComm) << "port" << device_->DeviceName()
+                       << "is back but cannot be opened yet:" << qt_error_string(device_->LastError());
+        return;
+    }
     TellPortChange(false);
     portName_ = kNoPort;
     EnumeratePorts();
     BuildPortMenu();
     UpdateStatus();
     const QString text = QStringLiteral("Невозможно открыть порт ") + QString::fromLocal8Bit(device_->DeviceName());
-    const QString reason = openFailureReason(device_->LastError());
+    const QString reason = openFailureReason(device_->LastError(), device_->DevicePath());
     if (prompter_)
         prompter_->message(text, QStringLiteral("Ошибка!"), zm::MsgError, reason);
     else
@@ -256,10 +399,23 @@ void TSerialDevice::DeviceTxError() { txErrorPending_ = true; }
 
 void TSerialDevice::TxErrorTimerTick()
 {
-    if (!txErrorPending_ || inReply_)
+    if (!txErrorPending_ || inReply_ || closing_)
         return;
     txErrorTimer_->stop();
+    closing_ = true;
     device_->SetActive(false);
+    closing_ = false;
+    if (onPortLost_) {
+        // A port whose device is gone is waited for; one that is still there
+        // failed, and is given up as before.
+        ports_ = zm::enumerateSerialPorts(portName_);
+        if (!ChosenPortPresent()) {
+            PortVanished();
+            BuildPortMenu();
+            txErrorTimer_->start();
+            return;
+        }
+    }
     TellPortChange(false);
     portName_ = kNoPort;
     EnumeratePorts();
@@ -295,10 +451,19 @@ void TSerialDevice::UpdateStatus()
             + QString::number(device_->BaudRate()) + QStringLiteral("-8")
             + QLatin1Char("NOEMS"[device_->Parity()]) + QLatin1Char("152"[device_->StopBits()]);
         statusPanel_->setText(text);
+        statusPanel_->setToolTip(QString());
         if (terminalMenu_)
             terminalMenu_->setEnabled(true);
         return;
     }
+    if (lost_) {
+        statusPanel_->setText(QString::fromLocal8Bit(portName_) + QStringLiteral(": ожидание"));
+        statusPanel_->setToolTip(QStringLiteral("Порт ") + QString::fromLocal8Bit(portName_) +
+                                 QStringLiteral(" пропал. Когда это устройство появится снова, порт будет "
+                                                "открыт с теми же настройками."));
+        return;
+    }
+    statusPanel_->setToolTip(QString());
     statusPanel_->setText(kNotChosen);
     if (portName_ == kNoPort) {
         if (terminalMenu_)

@@ -18,6 +18,7 @@ class QLabel;
 class QMenu;
 class QTimer;
 class ITerminalSink;
+class TPortWatcher;
 namespace zm {
 class IPrompter;
 }
@@ -32,14 +33,27 @@ class IPrompter;
 // port closes and again after the new one opened (or failed). OnPortChange(false)
 // is told when the port is lost or failed to open, while PortName() still
 // names it. OnPortOpened is told once more after that second OnPortChange(true)
-// when the chosen port is open, and at no other time (never for "Отключен", a
-// failed opening, or a reopening with other line settings).
+// when the chosen port is open, and when a lost port has been reopened, and at
+// no other time (never for "Отключен", a failed opening, or a reopening with
+// other line settings).
+//
+// The list follows the devices as they come and go (TPortWatcher), so the
+// menu is current even while it is open; listing opens no port.
+//
+// Reconnection is for those who set OnPortLost: when the open port's device
+// goes away, the manager closes it but keeps its name and line settings,
+// shows it as waiting, and tells OnPortLost instead of OnPortChange(false).
+// When the same device comes back (same by-id name or USB serial number,
+// or for a virtual port the same name) it is reopened with those settings
+// and OnPortChange(true) is told, exactly as after the operator's choice.
+// Choosing any item of the menu ends the waiting.
 class TSerialDevice : public QObject, public zm::ILine {
     Q_OBJECT
 public:
     using ReplyHandler = std::function<void(char *data, unsigned *length)>;
     using PortChangeHandler = std::function<void(bool)>;
     using PortOpenedHandler = std::function<void()>;
+    using PortLostHandler = std::function<void()>;
 
     // Any of the widgets may be null. Enumerates and builds the menu at once.
     TSerialDevice(TCommDevice *device, QMenu *portMenu, QAction *terminalMenu, ReplyHandler onReply,
@@ -52,6 +66,9 @@ public:
 
     void SetOnPortChange(PortChangeHandler handler) { onPortChange_ = std::move(handler); }
     void SetOnPortOpened(PortOpenedHandler handler) { onPortOpened_ = std::move(handler); }
+    // Told once the port is lost and being waited for, while PortName() names it.
+    void SetOnPortLost(PortLostHandler handler) { onPortLost_ = std::move(handler); }
+    bool WaitingForPort() const { return lost_; }
     // The open-failure box goes here; without one it is only logged.
     void SetPrompter(zm::IPrompter *prompter) { prompter_ = prompter; }
     // Echo of the traffic and the terminal window's visibility; may be null.
@@ -62,11 +79,14 @@ public:
     void SetRequestQuit(std::function<void()> requestQuit) { requestQuit_ = std::move(requestQuit); }
 
     // Chooses the port exactly as the operator's click on its menu item would
-    // (also one whose probe failed: its opening then fails with the reason).
-    // False, and nothing done, when the name is not in the device map.
+    // (also a busy one: its opening then fails with the reason). A name the
+    // map leaves out because it is not a terminal, or the absolute path of a
+    // device, is chosen too: a terminal opens, anything else is refused by
+    // the opening with that reason and never opened. False, and nothing
+    // done, when the name is not known at all.
     bool ChoosePort(const QByteArray &name);
 
-    // Every port of the device map, probed; needs no widgets or event loop.
+    // Every port of the device map, looked at; needs no widgets or event loop.
     static std::vector<zm::SerialDeviceStruct> ListPorts();
 
     const std::vector<zm::SerialDeviceStruct> &Ports() const { return ports_; }
@@ -74,6 +94,8 @@ public:
 
     // The " Порт " menu is being opened: enumerate and rebuild it.
     void PortMenuClick();
+    // A device came or went: enumerate, rebuild, and reopen a port being waited for.
+    void DeviceMapChanged();
     // Every 333 ms: closes the port after a transmit error.
     void TxErrorTimerTick();
     void EnumeratePorts();
@@ -82,7 +104,10 @@ public:
 
 private:
     void PortItemClick(QAction *item);
-    void ChooseItem(int tag, QAction *item);
+    void ChooseName(const QByteArray &name, QAction *item);
+    void PortVanished();
+    void TryReconnect();
+    bool ChosenPortPresent() const;
     void TerminalMenuClick();
     void DeviceOpenError();
     void DeviceTxEmpty();
@@ -102,7 +127,14 @@ private:
     QPointer<QLabel> statusPanel_;
     PortChangeHandler onPortChange_;
     PortOpenedHandler onPortOpened_;
+    PortLostHandler onPortLost_;
     QActionGroup *portGroup_;
+    TPortWatcher *watcher_;
+    QTimer *retryTimer_;  // while a device being waited for is there but not yet usable
+    QByteArray identity_; // of the open port
+    bool lost_ = false;
+    bool reconnecting_ = false;
+    bool closing_ = false; // a lost or failed port is being closed
     zm::IPrompter *prompter_ = nullptr;
     ITerminalSink *sink_ = nullptr;
     std::function<bool()> isClosing_;

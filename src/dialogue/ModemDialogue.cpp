@@ -555,6 +555,20 @@ void ModemDialogue::OnPortOpened()
     OnModemSendTimer();
 }
 
+void ModemDialogue::OnPortLost()
+{
+    const bool interrupted = !m_state.ModemQueries.empty();
+    m_host.stopSendTimer();
+    // Reset before the box: the port may come back while it is open, and
+    // the polling it brings must not be undone afterwards.
+    ResetDialogue();
+    if (interrupted)
+        m_prompter.message(QStringLiteral("Порт ") + fromCp1251(portName()) +
+                               QStringLiteral(" отключен!\n\nОперация прервана!"),
+                           QStringLiteral("Ошибка!"), MsgError);
+    m_host.startSendTimer();
+}
+
 void ModemDialogue::ShowDialogueStatus()
 {
     if (m_state.ErrorCount != 0) {

@@ -78,6 +78,10 @@ public:
     // the next tick would send goes out now, and the ticks keep their pace
     // from it. Does nothing unless a poll is due.
     void OnPortOpened();
+    // The port manager lost the port and waits for it to come back (it then
+    // tells OnPortChange(true)). An operation under way is reported as
+    // interrupted, never resumed half-done.
+    void OnPortLost();
 
     // Status and errors.
     void ShowDialogueStatus();

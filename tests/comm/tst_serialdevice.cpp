@@ -7,6 +7,7 @@
 #include "comm/posix/SerialPort.h"
 #include "core/Prompter.h"
 #include "core/TerminalMessage.h"
+#include "support/OpenWatch.h"
 #include "support/RecordingPrompter.h"
 
 #include <QAction>
@@ -20,6 +21,8 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -91,10 +94,12 @@ struct Rig {
             texts << a->text();
         return texts;
     }
+    // The item of a port: its caption is the name, with the reason after it
+    // when the port cannot be chosen.
     QAction *item(const QString &text) const
     {
         for (QAction *a : menu.actions())
-            if (a->text() == text)
+            if (a->text() == text || a->text().startsWith(text + QStringLiteral(" (")))
                 return a;
         return nullptr;
     }
@@ -108,7 +113,22 @@ struct Rig {
         return true;
     }
     QString linkPath(const char *name) const { return root.filePath(QStringLiteral("ports/") + QLatin1String(name)); }
+    bool relink(const char *name, const PtyPair &to) const
+    {
+        QFile::remove(linkPath(name));
+        return QFile::link(QString::fromLatin1(to.slavePath()), linkPath(name));
+    }
 };
+
+// Both speeds of a pty as its other users see them.
+int inputSpeed(const PtyPair &pty)
+{
+    const int view = ::open(pty.slavePath().constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    int in = 0, out = 0;
+    zm::posix::lineSpeeds(view, &in, &out);
+    ::close(view);
+    return in == out ? in : -1;
+}
 
 } // namespace
 
@@ -293,21 +313,27 @@ private Q_SLOTS:
         QCOMPARE(rig.sink.messages[0].text, QByteArray("\r\nOK\r\n"));
     }
 
-    void otherSideClosed_portClosedAtNextTick_toldFalseOnce()
+    // Both the transmit thread (at the next tick) and the device watch (at
+    // once) notice; either way the port is closed once, without spinning.
+    void otherSideClosed_portClosedSoon_toldFalseOnce()
     {
         Rig rig;
         rig.manager->findChild<QTimer *>(QStringLiteral("TxErrorTimer"))->stop(); // ticks are driven by hand
+        // zmA's provider holds its lock file, so that the link is not listed
+        // again when another program gets the same pty number.
+        const int provider = ::open(QFile::encodeName(rig.linkPath("zmA.lock")).constData(),
+                                    O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        QVERIFY(provider >= 0 && ::flock(provider, LOCK_EX) == 0);
         QVERIFY(rig.choose(QStringLiteral("zmA")));
         rig.changes.clear();
 
         QElapsedTimer t;
         t.start();
-        rig.a.closeMaster();
-        QTRY_VERIFY_WITH_TIMEOUT(rig.manager->TxErrorPending(), 5000);
-        QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed()) + " ms"));
-        QVERIFY(rig.device.Active());
-
         const double before = processCpuSeconds();
+        rig.a.closeMaster();
+        ::close(provider);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.manager->TxErrorPending() || !rig.device.Active(), 5000);
+        QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed()) + " ms"));
         QTest::qWait(1000);
         const double used = processCpuSeconds() - before;
         QVERIFY2(used < 0.3, qPrintable(QString::number(used) + " s of CPU in 1 s"));
@@ -330,19 +356,24 @@ private Q_SLOTS:
         QVERIFY(rig.choose(QStringLiteral("zmA")));
         rig.changes.clear();
         bool openAfterTick = false;
+        qsizetype toldDuringReply = -1;
         // As a modal box inside the reply handler would: the event loop runs
-        // on while the receive thread waits for the handler to return.
+        // on while the receive thread waits for the handler to return. The
+        // device watch sees the pty go meanwhile, and must wait as well.
         rig.duringReply = [&] {
             rig.a.closeMaster();
             QTRY_VERIFY(rig.manager->TxErrorPending());
             rig.manager->TxErrorTimerTick();
+            QTest::qWait(200);
             openAfterTick = rig.device.Active();
+            toldDuringReply = rig.changes.size();
         };
         QVERIFY(rig.a.write("ERROR\r\n"));
         QTRY_COMPARE(rig.replies.size(), 1);
         QVERIFY(openAfterTick);
-        QVERIFY(rig.changes.isEmpty());
+        QCOMPARE(toldDuringReply, 0);
         rig.manager->TxErrorTimerTick();
+        QTRY_VERIFY(!rig.device.Active());
         QVERIFY(!rig.device.Active());
         QCOMPARE(rig.changes, QList<Change>({{false, "zmA"}}));
     }
@@ -467,6 +498,243 @@ private Q_SLOTS:
         QVERIFY(rig.choose(QStringLiteral("zmA")));
         rig.terminal.trigger();
         QCOMPARE(rig.sink.shown, 1);
+    }
+
+    void devicesComingAndGoing_updateTheMenuWithoutOpeningIt_data()
+    {
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QStringList>("items");
+        QTest::newRow("a link is added") << "add" << QStringList{"Отключен", "zmA", "zmB", "zmC"};
+        QTest::newRow("a link is removed") << "remove" << QStringList{"Отключен", "zmA"};
+        QTest::newRow("the pty behind a link goes") << "hangup" << QStringList{"Отключен", "zmA"};
+        QTest::newRow("the provider holding the lock file ends")
+            << "provider" << QStringList{"Отключен", "zmA"};
+    }
+    void devicesComingAndGoing_updateTheMenuWithoutOpeningIt()
+    {
+        QFETCH(QString, event);
+        QFETCH(QStringList, items);
+        Rig rig;
+        PtyPair c;
+        int lock = -1;
+        if (event == QLatin1String("provider")) {
+            lock = ::open(QFile::encodeName(rig.linkPath("zmB.lock")).constData(),
+                          O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            QVERIFY(lock >= 0 && ::flock(lock, LOCK_EX) == 0);
+        }
+        QTRY_COMPARE(rig.items(), QStringList({"Отключен", "zmA", "zmB"}));
+        zm::test::OpenWatch opens({rig.a.slavePath(), rig.b.slavePath(), c.slavePath()});
+        QVERIFY(opens.valid());
+
+        if (event == QLatin1String("add"))
+            QVERIFY(QFile::link(QString::fromLatin1(c.slavePath()), rig.linkPath("zmC")));
+        else if (event == QLatin1String("remove"))
+            QVERIFY(QFile::remove(rig.linkPath("zmB")));
+        else if (event == QLatin1String("hangup"))
+            rig.b.closeMaster();
+        else
+            ::close(lock); // as a provider killed with SIGKILL: link and lock file stay
+        // The menu is never opened: the list follows by itself.
+        QTRY_COMPARE_WITH_TIMEOUT(rig.items(), items, 5000);
+        QCOMPARE(opens.opens(), 0);
+        QVERIFY(rig.changes.isEmpty());
+    }
+
+    void lostPort_isWaitedForAndReopenedWithItsSettings_data()
+    {
+        QTest::addColumn<bool>("hangUp");
+        QTest::newRow("its link is removed") << false;
+        QTest::newRow("its other side closes") << true;
+    }
+    void lostPort_isWaitedForAndReopenedWithItsSettings()
+    {
+        QFETCH(bool, hangUp);
+        Rig rig;
+        QList<QByteArray> lost;
+        rig.manager->SetOnPortLost([&] { lost << rig.manager->PortName(); });
+        // zmA is served the way zmsim serves it: with its lock file held, so
+        // that a foreign pty that gets its number is never taken for it.
+        const QByteArray lockFile = QFile::encodeName(rig.linkPath("zmA.lock"));
+        int provider = ::open(lockFile.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        QVERIFY(provider >= 0 && ::flock(provider, LOCK_EX) == 0);
+        QVERIFY(rig.choose(QStringLiteral("zmA")));
+        QVERIFY(rig.manager->SetLineParams(19200, csbTwo, cpEven));
+        QCOMPARE(rig.status.text(), QStringLiteral("zmA 19200-8E2"));
+        rig.changes.clear();
+
+        if (hangUp) {
+            rig.a.closeMaster();
+            ::close(provider);
+        } else {
+            QVERIFY(QFile::remove(rig.linkPath("zmA")));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(rig.manager->WaitingForPort(), 5000);
+        QCOMPARE(lost, QList<QByteArray>({"zmA"}));
+        QVERIFY(rig.changes.isEmpty());
+        QVERIFY(!rig.device.Active());
+        QCOMPARE(rig.manager->PortName(), QByteArray("zmA"));
+        QCOMPARE(rig.status.text(), QStringLiteral("zmA: ожидание"));
+        QVERIFY(rig.terminal.isEnabled());
+        QAction *waiting = rig.item(QStringLiteral("zmA"));
+        QVERIFY(waiting);
+        QCOMPARE(waiting->text(), QStringLiteral("zmA (ожидание)"));
+        QVERIFY(waiting->isChecked() && !waiting->isEnabled());
+        QVERIFY(!rig.item(QStringLiteral("Отключен"))->isChecked());
+
+        PtyPair back;
+        if (hangUp) {
+            provider = ::open(lockFile.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            QVERIFY(provider >= 0 && ::flock(provider, LOCK_EX) == 0);
+        }
+        QVERIFY(rig.relink("zmA", back));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.device.Active(), 5000);
+        QVERIFY(!rig.manager->WaitingForPort());
+        QCOMPARE(rig.changes, QList<Change>({{true, "zmA"}}));
+        QCOMPARE(rig.status.text(), QStringLiteral("zmA 19200-8E2"));
+        QCOMPARE(inputSpeed(back), 19200);
+        QCOMPARE(rig.items(), QStringList({"Отключен", "zmA", "zmB"}));
+        QVERIFY(rig.item(QStringLiteral("zmA"))->isChecked());
+        rig.manager->Send("at*c\r\n", 6);
+        QCOMPARE(back.read(6), QByteArray("at*c\r\n"));
+        QCOMPARE(lost.size(), 1);
+        ::close(provider);
+    }
+
+    void choosingOtkluchenWhileWaiting_endsTheWait()
+    {
+        Rig rig;
+        rig.manager->SetOnPortLost([] {});
+        QVERIFY(rig.choose(QStringLiteral("zmA")));
+        rig.changes.clear();
+        QVERIFY(QFile::remove(rig.linkPath("zmA")));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.manager->WaitingForPort(), 5000);
+        QVERIFY(rig.choose(QStringLiteral("Отключен")));
+        QVERIFY(!rig.manager->WaitingForPort());
+        QCOMPARE(rig.manager->PortName(), QByteArray("NULL"));
+        QCOMPARE(rig.changes, QList<Change>({{true, "NULL"}}));
+        QCOMPARE(rig.status.text(), QStringLiteral("Не выбран"));
+
+        QVERIFY(rig.relink("zmA", rig.a));
+        QTRY_COMPARE(rig.items(), QStringList({"Отключен", "zmA", "zmB"}));
+        QTest::qWait(300);
+        QVERIFY(!rig.device.Active());
+        QCOMPARE(rig.changes.size(), 1);
+    }
+
+    void adapterBackUnderAnotherName_isFoundByItsByIdName()
+    {
+        Rig rig(false);
+        QList<QByteArray> lost;
+        rig.manager->SetOnPortLost([&] { lost << rig.manager->PortName(); });
+        const QString ttys = rig.root.filePath(QStringLiteral("sys")); // the rig's /sys/class/tty
+        const QString dev = rig.root.filePath(QStringLiteral("dev"));
+        // An adapter: its device in sysfs, its node and its by-id name.
+        auto plug = [&](const char *name, const PtyPair &pty, const char *byId) {
+            const QString device =
+                rig.root.filePath(QStringLiteral("devices/usb1/1-2/")) + QLatin1String(name);
+            return QDir().mkpath(device) && QDir().mkpath(ttys + QLatin1Char('/') + QLatin1String(name)) &&
+                   QFile::link(device,
+                               ttys + QLatin1Char('/') + QLatin1String(name) + QStringLiteral("/device")) &&
+                   QDir().mkpath(dev + QStringLiteral("/serial/by-id")) &&
+                   QFile::link(QStringLiteral("../../") + QLatin1String(name),
+                               dev + QStringLiteral("/serial/by-id/") + QLatin1String(byId)) &&
+                   QFile::link(QString::fromLatin1(pty.slavePath()),
+                               dev + QLatin1Char('/') + QLatin1String(name));
+        };
+        auto unplug = [&](const char *name, const char *byId) {
+            QDir(ttys + QLatin1Char('/') + QLatin1String(name)).removeRecursively();
+            QFile::remove(dev + QStringLiteral("/serial/by-id/") + QLatin1String(byId));
+            return QFile::remove(dev + QLatin1Char('/') + QLatin1String(name));
+        };
+        const char *ours = "usb-FTDI_FT232R_USB_UART_A10KZP1D-if00-port0";
+        const char *another = "usb-Prolific_Technology_Inc._USB-Serial_Controller-if00-port0";
+        QVERIFY(plug("ttyUSB0", rig.a, ours));
+        QVERIFY(rig.manager->ChoosePort("ttyUSB0"));
+        QVERIFY(rig.device.Active());
+        rig.changes.clear();
+
+        QVERIFY(unplug("ttyUSB0", ours));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.manager->WaitingForPort(), 5000);
+        QCOMPARE(lost, QList<QByteArray>({"ttyUSB0"}));
+        // Another adapter takes the first free name: not ours, not opened.
+        QVERIFY(plug("ttyUSB0", rig.b, another));
+        QTRY_COMPARE(rig.items(), QStringList({"Отключен", "ttyUSB0"}));
+        QTest::qWait(300);
+        QVERIFY(!rig.device.Active());
+        // Ours comes back as the next one.
+        PtyPair back;
+        QVERIFY(plug("ttyUSB1", back, ours));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.device.Active(), 5000);
+        QCOMPARE(rig.manager->PortName(), QByteArray("ttyUSB1"));
+        QCOMPARE(rig.changes, QList<Change>({{true, "ttyUSB1"}}));
+        QCOMPARE(rig.status.text(), QStringLiteral("ttyUSB1 9600-8N1"));
+        rig.manager->Send("ati0\r\n", 6);
+        QCOMPARE(back.read(6), QByteArray("ati0\r\n"));
+    }
+
+    void namedNonTerminal_isRefusedWithItsReasonAndNeverOpened_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("virtual link to a regular file") << "link";
+        QTest::newRow("path of a regular file") << "path";
+        QTest::newRow("path of a FIFO") << "fifo";
+    }
+    void namedNonTerminal_isRefusedWithItsReasonAndNeverOpened()
+    {
+        QFETCH(QString, kind);
+        Rig rig;
+        const QByteArray content = "keep me\n";
+        const QString target = rig.root.filePath(QStringLiteral("target"));
+        int reader = -1;
+        if (kind == QLatin1String("fifo")) {
+            QVERIFY(::mkfifo(QFile::encodeName(target).constData(), 0600) == 0);
+            reader = ::open(QFile::encodeName(target).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        } else {
+            QFile f(target);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(content) == content.size());
+        }
+        QByteArray name = QFile::encodeName(target);
+        if (kind == QLatin1String("link")) {
+            QVERIFY(QFile::link(target, rig.linkPath("zmFile")));
+            name = "zmFile";
+        }
+        QTRY_COMPARE(rig.items(), QStringList({"Отключен", "zmA", "zmB"})); // never listed
+        zm::test::OpenWatch opens({QFile::encodeName(target)});
+        QVERIFY(opens.valid());
+
+        QVERIFY(rig.manager->ChoosePort(name));
+        QCOMPARE(rig.prompter.boxes.size(), 1);
+        QCOMPARE(rig.prompter.boxes[0].text,
+                 QStringLiteral("Невозможно открыть порт ") + QString::fromLocal8Bit(name));
+        QVERIFY2(rig.prompter.boxes[0].details.startsWith(target + QStringLiteral(" — не терминал (")),
+                 qPrintable(rig.prompter.boxes[0].details));
+        QCOMPARE(rig.changes, QList<Change>({{true, name}, {false, name}, {true, "NULL"}}));
+        QVERIFY(!rig.device.Active());
+        QCOMPARE(opens.opens(), 0);
+        if (reader >= 0) {
+            char byte = 0;
+            QCOMPARE(::read(reader, &byte, 1), ssize_t(0));
+            ::close(reader);
+        } else {
+            QFile f(target);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), content);
+        }
+        QVERIFY(!rig.manager->ChoosePort(QFile::encodeName(rig.root.filePath(QStringLiteral("nothing")))));
+    }
+
+    void terminalNamedByItsPath_opensAndStaysChosen()
+    {
+        Rig rig(false);
+        PtyPair pty;
+        QVERIFY(rig.manager->ChoosePort(pty.slavePath()));
+        QVERIFY(rig.device.Active());
+        Q_EMIT rig.menu.aboutToShow();
+        QVERIFY(rig.device.Active());
+        QCOMPARE(rig.items(), QStringList({"Отключен", QString::fromLatin1(pty.slavePath())}));
+        QVERIFY(rig.item(QString::fromLatin1(pty.slavePath()))->isChecked());
+        rig.manager->Send("ati0\r\n", 6);
+        QCOMPARE(pty.read(6), QByteArray("ati0\r\n"));
     }
 
     void listPorts_needsNoManager()

@@ -61,6 +61,8 @@ private Q_SLOTS:
     void portChange();
     void portOpened_pollsAtOnceThenEvery8Ticks_data();
     void portOpened_pollsAtOnceThenEvery8Ticks();
+    void portLost_reportsOnlyAnInterruptedOperation_data();
+    void portLost_reportsOnlyAnInterruptedOperation();
     void closing_quitsOnTickAndOnLeaveReply();
 
     void errorLogEntry_matchesGolden();
@@ -986,6 +988,54 @@ void TestDialogue::portOpened_pollsAtOnceThenEvery8Ticks()
     rig.dialogue->OnPortOpened();
     QVERIFY(rig.line.sent.isEmpty());
     QCOMPARE(rig.state.PollCountdown, zm::proto::kPollReload);
+}
+
+void TestDialogue::portLost_reportsOnlyAnInterruptedOperation_data()
+{
+    QTest::addColumn<bool>("reading");
+    QTest::newRow("idle modem: the status tells, no box") << false;
+    QTest::newRow("during a read: the read is reported interrupted") << true;
+}
+
+void TestDialogue::portLost_reportsOnlyAnInterruptedOperation()
+{
+    QFETCH(bool, reading);
+    DialogueRig rig(logPath());
+    rig.connect();
+    if (reading) {
+        rig.dialogue->ButtonReadClick();
+        rig.tick();
+        QCOMPARE(rig.line.sent, (QList<QByteArray>{"ati4\r\n\n"}));
+        rig.line.sent.clear();
+    }
+    rig.line.open = false;
+    rig.dialogue->OnPortLost();
+    QVERIFY(rig.line.sent.isEmpty()); // nothing goes to a port that is gone
+    QVERIFY(rig.state.ModemQueries.empty());
+    QVERIFY(!rig.state.CommandMode);
+    QCOMPARE(rig.state.PendingCode, int(QueryNone));
+    QVERIFY(rig.host.timerRunning);
+    if (reading) {
+        QCOMPARE(rig.prompter.boxes.size(), 1);
+        QCOMPARE(rig.prompter.boxes[0].text, QStringLiteral("Порт ttyFAKE0 отключен!\n\nОперация прервана!"));
+        QCOMPARE(rig.prompter.boxes[0].caption, QStringLiteral("Ошибка!"));
+        QCOMPARE(rig.prompter.boxes[0].type, 0x4000);
+    } else {
+        QVERIFY(rig.prompter.boxes.isEmpty());
+    }
+    // Waiting: the polls find the port closed and send nothing.
+    rig.tick(9);
+    QVERIFY(rig.line.sent.isEmpty());
+    QCOMPARE(rig.host.status, QStringLiteral("Модем отключен"));
+    // Back: polled again, the read is not resumed.
+    rig.line.open = true;
+    rig.dialogue->OnPortChange(true);
+    rig.tick();
+    QCOMPARE(rig.line.sent, (QList<QByteArray>{"at*c\r\n"}));
+    rig.reply("\r\nOK\r\n");
+    rig.reply("\r\nZM-21 v1.40\r\n");
+    rig.tick(3);
+    QCOMPARE(rig.line.sent, (QList<QByteArray>{"at*c\r\n", "ati0\r\n"}));
 }
 
 void TestDialogue::closing_quitsOnTickAndOnLeaveReply()

@@ -67,6 +67,11 @@ SimProcess::SimProcess()
     m_portName = QStringLiteral("zmsim%1").arg(++serial);
 }
 
+SimProcess::SimProcess(const QString &portName)
+    : m_portName(portName)
+{
+}
+
 SimProcess::~SimProcess()
 {
     if (!running())

@@ -23,6 +23,9 @@ struct Traffic {
 class SimProcess {
 public:
     SimProcess();
+    // A simulator that serves the port name of another, as a device that
+    // comes back under its old name.
+    explicit SimProcess(const QString &portName);
     ~SimProcess();
     SimProcess(const SimProcess &) = delete;
     SimProcess &operator=(const SimProcess &) = delete;

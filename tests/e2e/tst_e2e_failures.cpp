@@ -312,20 +312,32 @@ void E2eFailures::hangUpWhileWriting_reportsLostPortAndSearchesAgain()
     QTRY_VERIFY_WITH_TIMEOUT(!s.form->centralWidget()->isEnabled(), kWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(s.prompter.boxes.size(), 1, 2 * kWaitMs);
     QCOMPARE(s.prompter.boxes[0].text,
-             QStringLiteral("Порт ") + sim.portName() + QStringLiteral(" отключен!"));
+             QStringLiteral("Порт ") + sim.portName() + QStringLiteral(" отключен!\n\nОперация прервана!"));
     QCOMPARE(s.prompter.boxes[0].caption, QStringLiteral("Ошибка!"));
     QCOMPARE(s.prompter.boxes[0].type, int(zm::MsgError));
     QVERIFY(sim.waitForExit(kWaitMs));
     QCOMPARE(sim.exitCode(), 0);
     QCOMPARE(sim.received(), QByteArray("at*c\r\nati0\r\nAT*B8\r\nAT*R0\r\nAT*H0\r\nAT*G0\r\n"));
 
-    QCOMPARE(s.form->serialDevice()->PortName(), QByteArray("NULL"));
+    // The port is waited for under its name; nothing of the write is kept.
+    QCOMPARE(s.form->serialDevice()->PortName(), sim.portName().toLocal8Bit());
+    QVERIFY(s.form->serialDevice()->WaitingForPort());
     QVERIFY(!s.state.Dialogue.CommandMode);
     QVERIFY(s.state.Dialogue.ModemQueries.empty());
     QVERIFY(s.form->centralWidget()->isEnabled());
     QVERIFY(s.form->sendTimer()->isActive());
-    QCOMPARE(s.form->Panels[1]->text(), QStringLiteral("Не выбран"));
+    QCOMPARE(s.form->Panels[1]->text(), sim.portName() + QStringLiteral(": ожидание"));
     QTRY_COMPARE_WITH_TIMEOUT(s.form->StatusLabel->text(), QStringLiteral("Модем отключен"), kWaitMs);
+    QCOMPARE(s.prompter.boxes.size(), 1);
+
+    // The same name comes back: opened with the same settings and polled
+    // with nobody touching anything; the interrupted write is not resumed.
+    SimProcess back(sim.portName());
+    QVERIFY2(back.start({}), qPrintable(back.error()));
+    QVERIFY(s.waitReady());
+    QVERIFY(!s.form->serialDevice()->WaitingForPort());
+    QCOMPARE(s.form->Panels[1]->text(), sim.portName() + QStringLiteral(" 9600-8N1"));
+    QCOMPARE(back.received(), QByteArray("at*c\r\nati0\r\n"));
     QCOMPARE(s.prompter.boxes.size(), 1);
 }
 

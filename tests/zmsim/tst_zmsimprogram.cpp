@@ -11,6 +11,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -22,7 +23,12 @@ const QByteArray kOk = "\r\nOK\r\n";
 // One zmsim process with a runtime folder of its own.
 class Sim {
 public:
-    Sim() { QFile::setPermissions(m_runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); }
+    // A runtime folder of its own, or the one another simulator uses.
+    explicit Sim(const QString &runtime = QString())
+        : m_runtimePath(runtime.isEmpty() ? m_runtime.path() : runtime)
+    {
+        QFile::setPermissions(m_runtimePath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
     ~Sim()
     {
         if (m_process.state() != QProcess::NotRunning) {
@@ -35,7 +41,7 @@ public:
     bool start(const QStringList &arguments)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtimePath);
         m_process.setProcessEnvironment(env);
         m_process.start(QStringLiteral(ZMSIM_BINARY), QStringList{QStringLiteral("--log"), logPath()} + arguments);
         if (!m_process.waitForStarted(kWaitMs))
@@ -59,7 +65,8 @@ public:
 
     QProcess &process() { return m_process; }
     QString name() const { return m_name; }
-    QString linkPath() const { return m_runtime.path() + QStringLiteral("/zmconf/ports/") + m_name; }
+    QString runtimePath() const { return m_runtimePath; }
+    QString linkPath() const { return m_runtimePath + QStringLiteral("/zmconf/ports/") + m_name; }
     QString logPath() const { return m_runtime.filePath(QStringLiteral("zmsim.log")); }
     QString statePath() const { return m_runtime.filePath(QStringLiteral("state")); }
     QByteArray log() const
@@ -70,9 +77,21 @@ public:
 
 private:
     QTemporaryDir m_runtime;
+    const QString m_runtimePath;
     QProcess m_process;
     QString m_name;
 };
+
+// Whether anybody holds a lock on the file, asked by trying to take one.
+bool lockedByOthers(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
 
 // Opens the port the way the configurator does: raw, without becoming its
 // controlling terminal.
@@ -141,6 +160,7 @@ private Q_SLOTS:
     void answersOverThePty_andSignalRemovesTheLink_data();
     void answersOverThePty_andSignalRemovesTheLink();
     void hangupAfter_closesThePortAndRemovesTheLink();
+    void lockFile_heldWhileServing_freeAfterAKill();
     void storedSettings_surviveARestart();
     void delayAndSplit_showInTheLogTimes();
     void version_printsTheProgramVersion();
@@ -187,6 +207,39 @@ void TestZmsimProgram::answersOverThePty_andSignalRemovesTheLink()
     QCOMPARE(sim.process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(sim.process().exitCode(), 0);
     QVERIFY(!QFileInfo::exists(sim.linkPath()) && !QFileInfo(sim.linkPath()).isSymLink());
+}
+
+void TestZmsimProgram::lockFile_heldWhileServing_freeAfterAKill()
+{
+    Sim first;
+    QVERIFY(first.start({"--name", "zmL"}));
+    const QString lockFile = first.linkPath() + QStringLiteral(".lock");
+    QVERIFY(QFileInfo(first.linkPath()).isSymLink());
+    QVERIFY(lockedByOthers(lockFile));
+
+    // The name is being served: a second simulator does not take it over.
+    Sim second(first.runtimePath());
+    QVERIFY(!second.start({"--name", "zmL"}));
+    QVERIFY(second.process().state() == QProcess::NotRunning || second.process().waitForFinished(kWaitMs));
+    QVERIFY(second.process().exitCode() != 0);
+    QVERIFY(second.process().readAllStandardError().contains("served by another running program"));
+    QVERIFY(QFileInfo(first.linkPath()).isSymLink());
+
+    // Killed: link and lock file stay behind, but nobody holds the lock, so
+    // the configurator no longer lists the link; the next run takes the name.
+    QVERIFY(first.stop(SIGKILL));
+    QVERIFY(QFileInfo(first.linkPath()).isSymLink());
+    QVERIFY(QFileInfo::exists(lockFile));
+    QVERIFY(!lockedByOthers(lockFile));
+    Sim third(first.runtimePath());
+    QVERIFY(third.start({"--name", "zmL"}));
+    QVERIFY(lockedByOthers(lockFile));
+    QTRY_VERIFY(third.log().contains("replaced an old link"));
+
+    // Ending normally removes both.
+    QVERIFY(third.stop(SIGTERM));
+    QVERIFY(!QFileInfo(third.linkPath()).isSymLink());
+    QVERIFY(!QFileInfo::exists(lockFile));
 }
 
 void TestZmsimProgram::hangupAfter_closesThePortAndRemovesTheLink()

@@ -12,6 +12,7 @@
 #include <QLoggingCategory>
 #include <QWidget>
 
+#include <cerrno>
 #include <cstdio>
 #include <unistd.h>
 
@@ -24,7 +25,8 @@ const char kDescription[] =
     "with the same modem dialogue as the zmconf window.\n"
     "\n"
     "Commands:\n"
-    "  ports                          list the serial ports: name, available or busy, description\n"
+    "  ports                          list the serial ports, one a line: name, available|busy|denied,\n"
+    "                                 and a text: why it cannot be opened, the device's description\n"
     "  identify                       wait for the modem and print its model and version\n"
     "  read [-o FILE]                 read the settings and write them as a .cfg (stdout by default)\n"
     "  write FILE [--verify]          write a .cfg into the modem and store it there; --verify reads\n"
@@ -59,10 +61,12 @@ int usageError(const QString &text)
 int listPorts()
 {
     for (const zm::SerialDeviceStruct &port : TSerialDevice::ListPorts()) {
-        QString description = port.Description;
-        description.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        const QByteArray line =
-            port.Name + '\t' + (port.Available ? "available" : "busy") + '\t' + description.toUtf8() + '\n';
+        QString text = port.Description;
+        if (!port.Reason.isEmpty())
+            text = text.isEmpty() ? port.Reason : port.Reason + QStringLiteral("; ") + text;
+        text.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        const char *state = port.Available ? "available" : port.Error == EBUSY ? "busy" : "denied";
+        const QByteArray line = port.Name + '\t' + state + '\t' + text.toUtf8() + '\n';
         std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
     }
     return std::fflush(stdout) == 0 ? ExitDone : ExitFileError;

@@ -58,6 +58,41 @@ QByteArray linkTarget(const QString &link)
     return n > 0 ? QByteArray(target, n) : QByteArray();
 }
 
+// Whether path still names the file open on fd.
+bool sameFile(int fd, const QString &path)
+{
+    struct stat held {
+    }, named{};
+    return ::fstat(fd, &held) == 0 && ::lstat(QFile::encodeName(path).constData(), &named) == 0 &&
+           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+// Creates or reuses the lock file and holds an flock on it; -1 when another
+// running program holds it (or it cannot be made).
+int takeLock(const QString &path, QString *error)
+{
+    const QByteArray name = QFile::encodeName(path);
+    // A run that is just ending may remove the file between our open and
+    // our lock; then the lock is on a file nobody can see, so look again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        UniqueFd fd(::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (fd.get() < 0) {
+            *error = systemError(path);
+            return -1;
+        }
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+            *error = errno == EWOULDBLOCK
+                         ? QStringLiteral("%1: the port name is served by another running program").arg(path)
+                         : systemError(path);
+            return -1;
+        }
+        if (sameFile(fd.get(), path))
+            return fd.release();
+    }
+    *error = QStringLiteral("%1: keeps changing under us").arg(path);
+    return -1;
+}
+
 } // namespace
 
 VirtualPort::~VirtualPort()
@@ -75,6 +110,12 @@ bool VirtualPort::open(const QString &name, QString *error)
     }
     const QString folder = runtime + QStringLiteral("/zmconf/ports");
     if (!makePrivateFolder(runtime + QStringLiteral("/zmconf"), error) || !makePrivateFolder(folder, error))
+        return false;
+
+    const QString link = folder + QLatin1Char('/') + name;
+    const QString lockPath = link + QStringLiteral(".lock");
+    UniqueFd lock(takeLock(lockPath, error));
+    if (lock.get() < 0)
         return false;
 
     UniqueFd master(::posix_openpt(O_RDWR | O_NOCTTY));
@@ -111,7 +152,6 @@ bool VirtualPort::open(const QString &name, QString *error)
         return false;
     }
 
-    const QString link = folder + QLatin1Char('/') + name;
     const QByteArray linkName = QFile::encodeName(link);
     bool replaced = false;
     int linked = ::symlink(device, linkName.constData());
@@ -122,11 +162,14 @@ bool VirtualPort::open(const QString &name, QString *error)
     }
     if (linked != 0) {
         *error = systemError(link);
+        ::unlink(QFile::encodeName(lockPath).constData());
         return false;
     }
 
     m_master = master.release();
     m_slave = slave.release();
+    m_lock = lock.release();
+    m_lockPath = lockPath;
     m_device = QString::fromLocal8Bit(device);
     m_link = link;
     m_replaced = replaced;
@@ -159,8 +202,15 @@ void VirtualPort::close()
         ::close(m_master);
     if (m_slave >= 0)
         ::close(m_slave);
+    if (m_lock >= 0) {
+        if (sameFile(m_lock, m_lockPath))
+            ::unlink(QFile::encodeName(m_lockPath).constData());
+        ::close(m_lock);
+    }
     m_master = -1;
     m_slave = -1;
+    m_lock = -1;
+    m_lockPath.clear();
     m_device.clear();
     m_link.clear();
     m_replaced = false;

@@ -9,6 +9,13 @@
 // hang-up when the configurator closes and reopens the port. A failed open
 // leaves nothing behind; close() (also from the destructor) removes the link
 // only while it still points to this pseudo-terminal.
+//
+// While the port is served, an flock is held on <name>.lock beside the link
+// (taken before the link is made, let go after it is removed). The
+// configurator lists a link that has such a file only while its lock is
+// held, so the link of a simulator that was killed is not followed into a
+// terminal that later gets the same pty number. The lock also keeps a second
+// simulator from taking a name that is being served.
 namespace zmsim {
 
 class VirtualPort {
@@ -36,6 +43,8 @@ public:
 private:
     int m_master = -1;
     int m_slave = -1;
+    int m_lock = -1;
+    QString m_lockPath;
     QString m_device;
     QString m_link;
     bool m_replaced = false;

@@ -17,10 +17,13 @@
 // that thread's lock; the write() and read() calls work on the worker's own
 // second buffer outside the lock.
 //
-// The tty. Opened O_NONBLOCK, held with flock() and TIOCEXCL, raw 8-bit,
-// CLOCAL|CREAD, no HUPCL, VMIN 1 / VTIME 0 (the line discipline never times
-// anything; read() only says "nothing yet" with EAGAIN). All waiting is
-// poll() on the tty plus the stop EventFd, timed with the monotonic clock.
+// The tty. Only a terminal is ever opened: the path is looked at with O_PATH
+// first (a regular file, FIFO, socket or other device is refused untouched).
+// Opened O_NONBLOCK, held with flock() and TIOCEXCL, raw 8-bit, CLOCAL|CREAD,
+// no HUPCL, both speeds set, VMIN 1 / VTIME 0 (the line discipline never
+// times anything; read() only says "nothing yet" with EAGAIN). The termios
+// found at open is put back at close. All waiting is poll() on the tty plus
+// the stop EventFd, timed with the monotonic clock.
 //
 // A block ends when the line has been quiet for the read interval after its
 // last byte, or when the receive buffer is full.
@@ -36,11 +39,16 @@
 // ENOTTY or EINVAL there, which only means "no modem lines", never a failure.
 #include "comm/posix/SerialPort.h"
 
+#include <climits>
+#include <cstdio>
+#include <cstring>
 #include <linux/serial.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -66,30 +74,6 @@ bool hungUp(short revents) { return (revents & (POLLHUP | POLLERR | POLLNVAL)) !
 
 bool noModemLines(int err) { return err == ENOTTY || err == EINVAL; }
 
-speed_t standardSpeed(int baud)
-{
-    switch (baud) {
-    case 50: return B50;
-    case 75: return B75;
-    case 110: return B110;
-    case 134: return B134;
-    case 150: return B150;
-    case 200: return B200;
-    case 300: return B300;
-    case 600: return B600;
-    case 1200: return B1200;
-    case 1800: return B1800;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    default: return B0;
-    }
-}
-
 void applySettings(termios &tio, const LineSettings &s)
 {
     cfmakeraw(&tio);
@@ -114,9 +98,7 @@ void applySettings(termios &tio, const LineSettings &s)
         tio.c_cflag |= CRTSCTS;
     tio.c_cc[VMIN] = 1;
     tio.c_cc[VTIME] = 0;
-    const speed_t speed = standardSpeed(s.baudRate);
-    cfsetispeed(&tio, speed == B0 ? B9600 : speed);
-    cfsetospeed(&tio, speed == B0 ? B9600 : speed);
+    // The speeds are set apart, both of them, by setLineSpeed.
 }
 
 // Lowers DTR and RTS; false when the device has no modem lines. Any other
@@ -151,12 +133,94 @@ private:
     bool exclusive_ = false;
 };
 
-// Opens path and takes the exclusive hold; 0 or errno.
+// One range of device numbers that a tty driver serves.
+struct TtyRange {
+    unsigned major;
+    unsigned firstMinor;
+    unsigned lastMinor;
+};
+
+// The kernel's own list of tty drivers and the numbers each serves, without
+// the aliases (/dev/tty, /dev/console, /dev/ptmx) and pty masters. Empty when
+// the list cannot be read.
+std::vector<TtyRange> ttyDriverRanges()
+{
+    std::vector<TtyRange> ranges;
+    FILE *f = std::fopen("/proc/tty/drivers", "re");
+    if (!f)
+        return ranges;
+    char line[512];
+    while (std::fgets(line, sizeof line, f)) {
+        char name[128], node[128], minors[64], type[128];
+        unsigned major = 0;
+        if (std::sscanf(line, "%127s %127s %u %63s %127s", name, node, &major, minors, type) != 5)
+            continue;
+        if (std::strncmp(type, "system", 6) == 0 || std::strcmp(type, "pty:master") == 0)
+            continue;
+        unsigned first = 0, last = 0;
+        const int n = std::sscanf(minors, "%u-%u", &first, &last);
+        if (n < 1)
+            continue;
+        ranges.push_back({major, first, n == 2 ? last : first});
+    }
+    std::fclose(f);
+    return ranges;
+}
+
+bool isTtyDevice(dev_t rdev)
+{
+    const unsigned maj = major(rdev), min = minor(rdev);
+    const std::vector<TtyRange> ranges = ttyDriverRanges();
+    if (!ranges.empty())
+        return std::any_of(ranges.begin(), ranges.end(), [&](const TtyRange &r) {
+            return r.major == maj && min >= r.firstMinor && min <= r.lastMinor;
+        });
+    // Without /proc: what sysfs files under the tty class, less the aliases.
+    if (maj == 5 && min <= 2)
+        return false;
+    char link[64];
+    std::snprintf(link, sizeof link, "/sys/dev/char/%u:%u/subsystem", maj, min);
+    char target[PATH_MAX];
+    const ssize_t len = ::readlink(link, target, sizeof target - 1);
+    if (len <= 0)
+        return maj >= 136 && maj <= 143; // Unix98 pty slaves have no sysfs entry
+    target[len] = '\0';
+    const char *base = std::strrchr(target, '/');
+    return base && std::strcmp(base, "/tty") == 0;
+}
+
+// Opens path and takes the exclusive hold; 0 or errno. The path is first
+// taken with O_PATH, which opens nothing, and only a terminal behind it is
+// then opened through that same inode, so a link swapped in between cannot
+// lead the open elsewhere.
 int openExclusive(const QByteArray &path, PendingFd &fd)
 {
-    fd.adopt(::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-    if (fd.get() < 0)
+    const int node = ::open(path.constData(), O_PATH | O_CLOEXEC);
+    if (node < 0)
         return errno;
+    struct stat st {};
+    const bool terminal = ::fstat(node, &st) == 0 && nodeKindOf(st.st_mode, st.st_rdev) == NodeKind::Terminal;
+    if (terminal) {
+        char self[64];
+        std::snprintf(self, sizeof self, "/proc/self/fd/%d", node);
+        fd.adopt(::open(self, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+        if (fd.get() < 0 && errno == ENOENT) {
+            // No /proc: by the path, and make sure it is still that device.
+            fd.adopt(::open(path.constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+            struct stat now {};
+            if (fd.get() >= 0 &&
+                (::fstat(fd.get(), &now) != 0 || now.st_rdev != st.st_rdev || !S_ISCHR(now.st_mode))) {
+                ::close(node);
+                return ENOTTY;
+            }
+        }
+    }
+    const int openErr = errno;
+    ::close(node);
+    if (!terminal)
+        return ENOTTY;
+    if (fd.get() < 0)
+        return openErr;
     // flock also catches a second opener in this very process, and root,
     // whom TIOCEXCL does not stop.
     if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
@@ -191,6 +255,31 @@ PortError errorKind(int errnum)
     }
 }
 
+NodeKind nodeKindOf(mode_t mode, dev_t rdev)
+{
+    if (S_ISCHR(mode))
+        return isTtyDevice(rdev) ? NodeKind::Terminal : NodeKind::OtherDevice;
+    if (S_ISREG(mode))
+        return NodeKind::RegularFile;
+    if (S_ISDIR(mode))
+        return NodeKind::Directory;
+    if (S_ISFIFO(mode))
+        return NodeKind::Fifo;
+    if (S_ISSOCK(mode))
+        return NodeKind::Socket;
+    if (S_ISBLK(mode))
+        return NodeKind::BlockDevice;
+    return NodeKind::OtherDevice;
+}
+
+NodeKind nodeKind(const QByteArray &path)
+{
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0)
+        return NodeKind::Missing;
+    return nodeKindOf(st.st_mode, st.st_rdev);
+}
+
 EventFd::EventFd() : fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 EventFd::~EventFd()
@@ -217,8 +306,10 @@ std::unique_ptr<SerialPort> SerialPort::open(const QByteArray &path, const LineS
     PendingFd fd(-1);
     int err = openExclusive(path, fd);
     bool modemLines = false;
+    std::vector<char> savedLine;
     if (err == 0) {
         modemLines = lowerDtrRts(fd.get());
+        savedLine = saveLineState(fd.get());
         termios tio{};
         if (::tcgetattr(fd.get(), &tio) != 0) {
             err = errno;
@@ -226,16 +317,19 @@ std::unique_ptr<SerialPort> SerialPort::open(const QByteArray &path, const LineS
             applySettings(tio, settings);
             if (::tcsetattr(fd.get(), TCSANOW, &tio) != 0)
                 err = errno;
-            else if (standardSpeed(settings.baudRate) == B0)
-                err = setCustomBaudRate(fd.get(), settings.baudRate);
+            else
+                err = setLineSpeed(fd.get(), settings.baudRate);
         }
+        if (err != 0 && !savedLine.empty())
+            restoreLineState(fd.get(), savedLine);
         // Some drivers raise the lines when the speed is set.
         if (err == 0 && modemLines)
             lowerDtrRts(fd.get());
     }
     std::unique_ptr<SerialPort> port;
     if (err == 0) {
-        port.reset(new SerialPort(fd.release(), settings.baudRate, readInterval, writeTimeout, modemLines));
+        port.reset(new SerialPort(fd.release(), settings.baudRate, readInterval, writeTimeout, modemLines,
+                                  std::move(savedLine)));
         if (!port->txEmpty_.valid()) {
             err = errno;
             port.reset();
@@ -246,22 +340,14 @@ std::unique_ptr<SerialPort> SerialPort::open(const QByteArray &path, const LineS
     return port;
 }
 
-int SerialPort::probe(const QByteArray &path, bool checkUart, bool *noUart)
-{
-    if (noUart)
-        *noUart = false;
-    PendingFd fd(-1);
-    const int err = openExclusive(path, fd);
-    if (err == 0 && checkUart && noUart) {
-        serial_struct ss{};
-        *noUart = ::ioctl(fd.get(), TIOCGSERIAL, &ss) == 0 && ss.type == PORT_UNKNOWN;
-    }
-    return err;
-}
-
-SerialPort::SerialPort(int fd, int baudRate, int readInterval, int writeTimeout, bool modemLines)
-    : fd_(fd), baudRate_(baudRate), readInterval_(readInterval), writeTimeout_(writeTimeout),
-      modemLines_(modemLines)
+SerialPort::SerialPort(int fd, int baudRate, int readInterval, int writeTimeout, bool modemLines,
+                       std::vector<char> savedLine)
+    : fd_(fd)
+    , baudRate_(baudRate)
+    , savedLine_(std::move(savedLine))
+    , readInterval_(readInterval)
+    , writeTimeout_(writeTimeout)
+    , modemLines_(modemLines)
 {
 }
 
@@ -271,6 +357,9 @@ SerialPort::~SerialPort()
     // Unsent output would otherwise hold close() for the driver's closing
     // wait (up to 30 s) when flow control keeps the line stopped.
     ::tcflush(fd_, TCOFLUSH);
+    // The next user of the port (a getty, another program) finds it as it was.
+    if (!savedLine_.empty())
+        restoreLineState(fd_, savedLine_);
     ::close(fd_);
 }
 

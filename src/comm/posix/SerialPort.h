@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <sys/types.h>
+#include <vector>
 
 // The Linux layer under TCommDevice: one tty opened raw and held exclusively,
 // and the few blocking operations its worker threads need. Every wait also
@@ -17,6 +19,14 @@ namespace zm::posix {
 // What the layer makes of an errno; errorKind() is the only place that decides.
 enum class PortError { None, NotFound, Busy, AccessDenied, NotSerial, Vanished, Other };
 PortError errorKind(int errnum);
+
+// What a path leads to, learnt from stat() alone: nothing is opened, so
+// asking costs a device nothing (no DTR raised, no FIFO or driver woken).
+// Terminal is a character device of a tty driver that can carry a line
+// (not the controlling-terminal or console aliases, not a pty master).
+enum class NodeKind { Terminal, Missing, Directory, RegularFile, Fifo, Socket, BlockDevice, OtherDevice };
+NodeKind nodeKind(const QByteArray &path);
+NodeKind nodeKindOf(mode_t mode, dev_t rdev);
 
 // Line events, numbered as the component's event mask has them.
 inline constexpr std::uint32_t EvTxEmpty = 0x04, EvCts = 0x08, EvDsr = 0x10, EvRlsd = 0x20, EvBreak = 0x40,
@@ -57,15 +67,15 @@ struct IoResult {
 
 class SerialPort {
 public:
-    // Opens path raw with these settings, DTR and RTS low. On failure returns
-    // null, stores the errno in *error and leaves nothing open or locked.
+    // Opens path raw with these settings (both speeds), DTR and RTS low. A
+    // path that does not lead to a terminal is refused with ENOTTY before
+    // anything is opened. On failure returns null, stores the errno in
+    // *error and leaves nothing open or locked.
     static std::unique_ptr<SerialPort> open(const QByteArray &path, const LineSettings &settings,
                                             int readInterval, int writeTimeout, int *error);
-    // Opens and closes path at once. Returns 0 when it could be opened, else the
-    // errno; *noUart is set for a serial-core port with no UART behind it.
-    static int probe(const QByteArray &path, bool checkUart, bool *noUart);
 
-    // Discards pending output, releases the exclusive hold and closes.
+    // Discards pending output, puts back the line settings the port had
+    // before open, releases the exclusive hold and closes.
     ~SerialPort();
     SerialPort(const SerialPort &) = delete;
     SerialPort &operator=(const SerialPort &) = delete;
@@ -102,12 +112,14 @@ public:
     static void waitStop(const EventFd &stop);
 
 private:
-    SerialPort(int fd, int baudRate, int readInterval, int writeTimeout, bool modemLines);
+    SerialPort(int fd, int baudRate, int readInterval, int writeTimeout, bool modemLines,
+               std::vector<char> savedLine);
     void setLine(int bit, bool on);
     void sampleLines(std::uint32_t *events);
 
     const int fd_;
     const int baudRate_;
+    const std::vector<char> savedLine_; // the termios the port had before open
     std::atomic<int> readInterval_;
     std::atomic<int> writeTimeout_;
     std::atomic<std::uint32_t> commMask_{EvTxEmpty};
@@ -122,7 +134,13 @@ private:
     int lastCounts_[6] = {};
 };
 
-// Sets a rate that has no B-constant (termios2/BOTHER). Returns 0 or errno.
-int setCustomBaudRate(int fd, int baudRate);
+// Sets the input and the output speed to baudRate, with its B-constant when
+// it has one, else as an exact rate (termios2/BOTHER). Returns 0 or errno.
+int setLineSpeed(int fd, int baudRate);
+// Both speeds as the driver holds them. Returns 0 or errno.
+int lineSpeeds(int fd, int *input, int *output);
+// The whole line state, and putting it back; empty when it cannot be read.
+std::vector<char> saveLineState(int fd);
+int restoreLineState(int fd, const std::vector<char> &state);
 
 } // namespace zm::posix

@@ -1,0 +1,158 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "comm/PortWatcher.h"
+
+#include "comm/DeviceMap.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+namespace {
+
+// Long enough to fold the burst of one plug-in (node, then udev's mode and
+// by-id links) into one look, short enough to feel immediate.
+constexpr int kSettleMs = 50;
+
+constexpr std::uint32_t kComeAndGo =
+    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF;
+
+} // namespace
+
+TPortWatcher::TPortWatcher(QObject *parent)
+    : QObject(parent)
+    , fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    , settle_(new QTimer(this))
+{
+    settle_->setSingleShot(true);
+    settle_->setInterval(kSettleMs);
+    connect(settle_, &QTimer::timeout, this, [this] {
+        rewatch();
+        Q_EMIT changed();
+    });
+    if (fd_ < 0)
+        return;
+    notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, &TPortWatcher::readEvents);
+    rewatch();
+}
+
+TPortWatcher::~TPortWatcher()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+void TPortWatcher::wantWatch(QHash<QString, Watch> &wanted, const QString &path, Filter filter,
+                             const QString &name)
+{
+    if (!path.isEmpty() && QFileInfo(path).isDir())
+        wanted.insert(path, Watch{path, filter, name});
+}
+
+void TPortWatcher::rewatch()
+{
+    if (fd_ < 0)
+        return;
+    const zm::DeviceMapRoots r = zm::deviceMapRoots();
+    QHash<QString, Watch> wanted;
+    wantWatch(wanted, r.dev, Filter::All);
+    wantWatch(wanted, r.uucpLocks, Filter::All);
+    if (!r.virtualPorts.isEmpty()) {
+        const QDir folder(r.virtualPorts);
+        if (folder.exists()) {
+            wantWatch(wanted, r.virtualPorts, Filter::LockFilesAndLinks);
+            const auto links = folder.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot);
+            for (const QFileInfo &link : links) {
+                if (!link.isSymLink())
+                    continue;
+                // Where it points, and where that leads in the end (a link to
+                // a by-id name ends in /dev).
+                wantWatch(wanted, QFileInfo(link.symLinkTarget()).path(), Filter::All);
+                const QString canonical = link.canonicalFilePath();
+                if (!canonical.isEmpty())
+                    wantWatch(wanted, QFileInfo(canonical).path(), Filter::All);
+            }
+        } else {
+            // Watch the nearest folder that exists for the next one down.
+            QString child = QDir::cleanPath(r.virtualPorts);
+            QString parent = QFileInfo(child).path();
+            while (!QFileInfo(parent).isDir() && parent != QFileInfo(parent).path()) {
+                child = parent;
+                parent = QFileInfo(parent).path();
+            }
+            wantWatch(wanted, parent, Filter::OnlyName, QFileInfo(child).fileName());
+        }
+    }
+
+    for (auto it = watches_.begin(); it != watches_.end();) {
+        const auto w = wanted.constFind(it->path);
+        if (w != wanted.constEnd() && w->filter == it->filter && w->name == it->name) {
+            wanted.remove(it->path);
+            ++it;
+        } else {
+            ::inotify_rm_watch(fd_, it.key());
+            it = watches_.erase(it);
+        }
+    }
+    for (const Watch &w : std::as_const(wanted)) {
+        std::uint32_t mask = kComeAndGo;
+        if (w.filter == Filter::LockFilesAndLinks)
+            mask |= IN_CLOSE_WRITE | IN_CLOSE_NOWRITE;
+        else if (w.filter == Filter::OnlyName)
+            mask = IN_CREATE | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+        const int wd = ::inotify_add_watch(fd_, QFile::encodeName(w.path).constData(), mask);
+        if (wd >= 0)
+            watches_.insert(wd, w);
+    }
+}
+
+void TPortWatcher::readEvents()
+{
+    alignas(inotify_event) char buffer[8192];
+    bool relevant = false;
+    for (;;) {
+        const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        for (ssize_t at = 0; at < n;) {
+            const auto *e = reinterpret_cast<const inotify_event *>(buffer + at);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            const QString name = e->len ? QFile::decodeName(e->name) : QString();
+            if (e->mask & IN_Q_OVERFLOW) {
+                relevant = true;
+                continue;
+            }
+            const auto w = watches_.constFind(e->wd);
+            if (w == watches_.constEnd())
+                continue;
+            if (e->mask & IN_IGNORED) {
+                watches_.erase(w);
+                relevant = true;
+                continue;
+            }
+            switch (w->filter) {
+            case Filter::All:
+                relevant = true;
+                break;
+            case Filter::LockFilesAndLinks:
+                // Closing is news only when a provider lets go of its lock
+                // file (reading the folder closes the folder itself).
+                if (!(e->mask & (IN_CLOSE_WRITE | IN_CLOSE_NOWRITE)) ||
+                    name.endsWith(QStringLiteral(".lock")))
+                    relevant = true;
+                break;
+            case Filter::OnlyName:
+                if (name == w->name || (e->mask & (IN_DELETE_SELF | IN_MOVE_SELF)))
+                    relevant = true;
+                break;
+            }
+        }
+    }
+    if (relevant)
+        settle_->start();
+}
