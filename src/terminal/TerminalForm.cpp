@@ -122,7 +122,7 @@ bool isRecallLetter(int key)
 QString defaultLogName(qint64 msecs)
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
+    if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
     return folder + QStringLiteral("/terminal-") +
            QDateTime::fromMSecsSinceEpoch(msecs).toString(QStringLiteral("yyyyMMdd-HHmmss")) +
@@ -590,7 +590,10 @@ void TTerminalForm::InputKeyUp(const QKeyEvent *event)
         return;
     const int key = event->key();
 
-    if (isEnter(key) && !InputEdit->text().isEmpty()) {
+    // An Enter whose press went to another window (the one that closes a
+    // file dialog or a box opened from here) is not the operator's Enter.
+    const bool enterPressedHere = isEnter(key) && std::exchange(m_enterDown, false);
+    if (enterPressedHere && !InputEdit->text().isEmpty()) {
         const QString typed = InputEdit->text();
         QByteArray bytes = zm::toCp1251(typed);
         bytes.append(zm::terminal::lineEndingBytes(m_settings.lineEnding));
@@ -654,14 +657,17 @@ void TTerminalForm::CrearButtonClick()
     TerminalWindow->clear();
 }
 
-// Which of the two recall keys is down is known only from the presses and
-// releases this window saw; an auto-repeated release is not a release.
+// Which of the two recall keys is down, and whether Enter went down here, is
+// known only from the presses and releases this window saw; an
+// auto-repeated release is not a release.
 void TTerminalForm::trackKey(const QKeyEvent *event)
 {
     const bool down = event->type() == QEvent::KeyPress;
     if (!down && event->isAutoRepeat())
         return;
-    if (event->key() == Qt::Key_Control)
+    if (isEnter(event->key()) && down)
+        m_enterDown = true;
+    else if (event->key() == Qt::Key_Control)
         m_ctrlDown = down;
     else if (isRecallLetter(event->key()))
         m_eDown = down;
@@ -698,6 +704,7 @@ void TTerminalForm::hideEvent(QHideEvent *event)
 {
     m_ctrlDown = false;
     m_eDown = false;
+    m_enterDown = false;
     if (!event->spontaneous())
         m_outerSizePending = false;
     QWidget::hideEvent(event);
@@ -729,6 +736,7 @@ void TTerminalForm::changeEvent(QEvent *event)
         if (!isActiveWindow()) {
             m_ctrlDown = false;
             m_eDown = false;
+            m_enterDown = false;
         }
         applyOuterSize();
     }

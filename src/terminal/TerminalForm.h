@@ -138,6 +138,7 @@ private:
     QTextCharFormat m_sentFormat;
     bool m_ctrlDown = false;
     bool m_eDown = false;
+    bool m_enterDown = false;
     bool m_outerSizePending = true;
 
     zm::terminal::TerminalSettings m_settings;

@@ -144,6 +144,7 @@ private Q_SLOTS:
     void enterWithText_sendsTextAndCrLfThenClearsInput_data();
     void enterWithText_sendsTextAndCrLfThenClearsInput();
     void enterOnEmptyInput_sendsNothing();
+    void enterReleasedWithoutItsPress_sendsNothing();
     void ctrlE_recallsLastBlockInEitherReleaseOrder_data();
     void ctrlE_recallsLastBlockInEitherReleaseOrder();
     void ctrlReleasedAlone_leavesInputAlone();
@@ -401,6 +402,22 @@ void TestTerminalForm::enterOnEmptyInput_sendsNothing()
     QVERIFY(rig.line.sent.empty());
     QVERIFY(rig.viewLines().isEmpty());
     QVERIFY(rig.history.empty());
+}
+
+// The Enter that closes a file dialog opened from the terminal comes back
+// to it as a release alone.
+void TestTerminalForm::enterReleasedWithoutItsPress_sendsNothing()
+{
+    Rig rig;
+    QVERIFY(rig.showActive());
+    rig.input()->setText(QStringLiteral("ati0"));
+    release(rig.input(), Qt::Key_Return);
+    QVERIFY(rig.line.sent.empty());
+    QCOMPARE(rig.input()->text(), QStringLiteral("ati0"));
+
+    press(rig.input(), Qt::Key_Return);
+    release(rig.input(), Qt::Key_Return);
+    QCOMPARE(rig.line.sent, std::vector<QByteArray>{QByteArray("ati0\r\n")});
 }
 
 void TestTerminalForm::ctrlE_recallsLastBlockInEitherReleaseOrder_data()

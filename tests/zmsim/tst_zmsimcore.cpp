@@ -93,6 +93,8 @@ private Q_SLOTS:
     void parseArguments();
     void escaped_data();
     void escaped();
+    void stream_takesARateAndSendsLinesWithoutCapitals_data();
+    void stream_takesARateAndSendsLinesWithoutCapitals();
 };
 
 void TestZmsimCore::replies_data()
@@ -641,6 +643,39 @@ void TestZmsimCore::escaped()
     QFETCH(QByteArray, bytes);
     QFETCH(QByteArray, text);
     QCOMPARE(zmsim::escaped(bytes), text);
+}
+
+void TestZmsimCore::stream_takesARateAndSendsLinesWithoutCapitals_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("rate");
+    const QString p = QStringLiteral("zmsim");
+    QTest::newRow("none by default") << QStringList{p} << 0;
+    QTest::newRow("115200 baud") << QStringList{p, "--stream", "11520"} << 11520;
+    QTest::newRow("zero is refused") << QStringList{p, "--stream", "0"} << -1;
+    QTest::newRow("words are refused") << QStringList{p, "--stream", "fast"} << -1;
+}
+
+void TestZmsimCore::stream_takesARateAndSendsLinesWithoutCapitals()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, rate);
+    const ParsedArguments parsed = zmsim::parseArguments(arguments);
+    if (rate < 0) {
+        QCOMPARE(parsed.outcome, ParsedArguments::Outcome::Error);
+        QVERIFY(parsed.text.contains(QLatin1String("--stream")));
+        return;
+    }
+    QCOMPARE(parsed.outcome, ParsedArguments::Outcome::Run);
+    QCOMPARE(parsed.config.streamRate, rate);
+
+    for (const quint64 n : {quint64(0), quint64(7), quint64(123456789)}) {
+        const QByteArray line = zmsim::streamLine(n);
+        QCOMPARE(line.size(), 64);
+        QVERIFY(line.endsWith("\r\n"));
+        QCOMPARE(line.left(8).toULongLong(), n % 100000000);
+        QCOMPARE(line.toLower(), line);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestZmsimCore)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -163,6 +164,7 @@ private Q_SLOTS:
     void lockFile_heldWhileServing_freeAfterAKill();
     void storedSettings_surviveARestart();
     void delayAndSplit_showInTheLogTimes();
+    void stream_arrivesAtItsRateWithRepliesBetween();
     void version_printsTheProgramVersion();
 };
 
@@ -298,6 +300,38 @@ void TestZmsimProgram::delayAndSplit_showInTheLogTimes()
     const QByteArray log = sim.log();
     QVERIFY2(msBetween(log, "in  at*c", "out \\r\\nO") >= 400, log.constData());
     QVERIFY2(msBetween(log, "out \\r\\nO", "out K\\r\\n") >= 300, log.constData());
+}
+
+void TestZmsimProgram::stream_arrivesAtItsRateWithRepliesBetween()
+{
+    Sim sim;
+    QVERIFY(sim.start({"--stream", "11520"}));
+    const int fd = openPort(sim.linkPath());
+    QVERIFY(fd >= 0);
+    // What piled up before the port was opened is not counted.
+    readUntil(fd, "00000020 stream");
+
+    QElapsedTimer timer;
+    timer.start();
+    qint64 got = 0;
+    while (timer.elapsed() < 2000) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0)
+            continue;
+        char buffer[4096];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0)
+            got += n;
+    }
+    const double rate = got * 1000.0 / double(timer.elapsed());
+    QVERIFY2(rate > 11520 * 0.5 && rate < 11520 * 1.5, qPrintable(QString::number(rate)));
+
+    // The modem still answers in between.
+    QVERIFY(exchange(fd, "at*c\r\n", kOk).contains(kOk));
+    ::close(fd);
+    QVERIFY(sim.stop(SIGTERM));
+    const QByteArray log = sim.log();
+    QVERIFY2(log.contains("streaming 11520 bytes a second") && !log.contains("stream data"), log.constData());
 }
 
 void TestZmsimProgram::version_printsTheProgramVersion()

@@ -125,6 +125,12 @@ ParsedArguments parseArguments(const QStringList &arguments)
         QStringLiteral("N"));
     const QCommandLineOption pollIdent({QStringLiteral("poll-ident")},
         QStringLiteral("Fault: answer the poll at*c with the identification instead of OK."));
+    const QCommandLineOption stream({QStringLiteral("stream")},
+        QStringLiteral("Send a steady stream of text lines (lower case and digits only) at this many "
+                       "bytes a second from the start, as a modem passing on radio data would; "
+                       "115200 baud carries about 11520. Replies go out between them; the stream "
+                       "is not logged."),
+        QStringLiteral("BYTES_PER_S"));
     const QCommandLineOption corrupt({QStringLiteral("corrupt")},
         QStringLiteral("Fault: AT&W stores CODE for the setting letter L instead of what was "
                        "set; repeatable."),
@@ -147,7 +153,7 @@ ParsedArguments parseArguments(const QStringList &arguments)
                        "repeatable."),
         QStringLiteral("L=CODE"));
     parser.addOptions({model, fwVersion, name, state, log, silent, mute, refuse, delay, split, garbage,
-                       hangup, pollIdent, corrupt, late, lateBy, cutListing, listValue});
+                       hangup, pollIdent, stream, corrupt, late, lateBy, cutListing, listValue});
 
     if (!parser.parse(arguments))
         return failure(parser.errorText());
@@ -233,6 +239,8 @@ ParsedArguments parseArguments(const QStringList &arguments)
         return failure(QStringLiteral("--garbage wants a number of bytes"));
     if (parser.isSet(hangup) && !toCount(parser.value(hangup), 1, &c.hangupAfter))
         return failure(QStringLiteral("--hangup-after wants a number of commands"));
+    if (parser.isSet(stream) && !toCount(parser.value(stream), 1, &c.streamRate))
+        return failure(QStringLiteral("--stream wants bytes a second"));
 
     ParsedArguments parsed;
     parsed.outcome = ParsedArguments::Outcome::Run;

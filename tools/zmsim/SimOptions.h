@@ -21,6 +21,7 @@ struct SimConfig {
     int delayMs = 0;
     bool split = false;
     int hangupAfter = 0; // 0: never
+    int streamRate = 0;  // bytes a second of passed-on radio data; 0: none
 };
 
 struct ParsedArguments {

@@ -28,4 +28,11 @@ QByteArray escaped(QByteArrayView bytes)
     return text;
 }
 
+QByteArray streamLine(quint64 number)
+{
+    QByteArray line = QByteArray::number(number % 100000000).rightJustified(8, '0');
+    line += " stream data of the radio channel abcdefghijklmnopqrst\r\n";
+    return line;
+}
+
 } // namespace zmsim

@@ -12,4 +12,9 @@ namespace zmsim {
 // and \t, every other byte \xHH.
 QByteArray escaped(QByteArrayView bytes);
 
+// Line `number` of the --stream data: 64 bytes of lower case and digits
+// ending in CR LF, so no reply test of the configurator (which looks for
+// capitals) can take the stream for an answer.
+QByteArray streamLine(quint64 number);
+
 } // namespace zmsim

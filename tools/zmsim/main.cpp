@@ -43,6 +43,8 @@ constexpr std::chrono::milliseconds kSplitGap{300};
 constexpr std::chrono::milliseconds kHangUpSettle{250};
 constexpr std::chrono::milliseconds kHangUpGiveUp{3000};
 constexpr std::chrono::milliseconds kHangUpCheck{25};
+// The stream goes out in small writes, as a UART would hand it on.
+constexpr std::chrono::milliseconds kStreamStep{10};
 
 enum ExitCode { kExitOk = 0, kExitFailure = 1, kExitUsage = 2 };
 
@@ -91,6 +93,10 @@ public:
 
     int run()
     {
+        if (m_config.streamRate > 0) {
+            m_streamStart = Clock::now();
+            m_log.note(QStringLiteral("streaming %1 bytes a second").arg(m_config.streamRate));
+        }
         for (;;) {
             m_port.releaseAbandonedExclusive();
             pollfd fds[2] = {{m_signalFd, POLLIN, 0}, {m_port.masterFd(), POLLIN, 0}};
@@ -110,6 +116,7 @@ public:
                 return kExitFailure;
             if (!sendDue())
                 return kExitOk;
+            streamDue();
         }
     }
 
@@ -185,6 +192,28 @@ private:
         return false;
     }
 
+    // What the rate allows by now goes out. Bytes the line has no room for
+    // are lost, as a radio modem's would be: the stream never falls behind
+    // and catches up in a burst.
+    void streamDue()
+    {
+        if (m_config.streamRate <= 0 || m_hangUpSince)
+            return;
+        const auto elapsed = std::chrono::duration<double>(Clock::now() - m_streamStart).count();
+        const auto due = static_cast<qint64>(elapsed * m_config.streamRate) - m_streamSent;
+        if (due <= 0)
+            return;
+        while (m_streamBuffer.size() < due)
+            m_streamBuffer += streamLine(m_streamLines++);
+        const ssize_t n = ::write(m_port.masterFd(), m_streamBuffer.constData(), size_t(due));
+        if (n < 0 && errno != EAGAIN && errno != EINTR && !m_streamFailed) {
+            m_streamFailed = true;
+            m_log.note(QStringLiteral("streaming: %1").arg(systemError()));
+        }
+        m_streamBuffer.remove(0, due);
+        m_streamSent += due;
+    }
+
     void write(const QByteArray &bytes)
     {
         const ssize_t n = ::write(m_port.masterFd(), bytes.constData(), size_t(bytes.size()));
@@ -213,10 +242,14 @@ private:
     {
         if (m_hangUpSince)
             return int(kHangUpCheck.count());
-        if (m_out.empty())
-            return kIdleCheckMs;
-        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(m_out.front().due - Clock::now());
-        return int(std::max<std::chrono::milliseconds::rep>(wait.count(), 0));
+        int timeout = kIdleCheckMs;
+        if (!m_out.empty()) {
+            const auto wait = std::chrono::ceil<std::chrono::milliseconds>(m_out.front().due - Clock::now());
+            timeout = int(std::max<std::chrono::milliseconds::rep>(wait.count(), 0));
+        }
+        if (m_config.streamRate > 0)
+            timeout = std::min(timeout, int(kStreamStep.count()));
+        return timeout;
     }
 
     const SimConfig &m_config;
@@ -229,6 +262,11 @@ private:
     int m_commands = 0;
     bool m_hangUpQueued = false;
     std::optional<Clock::time_point> m_hangUpSince;
+    Clock::time_point m_streamStart;
+    qint64 m_streamSent = 0;
+    quint64 m_streamLines = 0;
+    QByteArray m_streamBuffer;
+    bool m_streamFailed = false;
 };
 
 int fail(const QString &message, int code = kExitFailure)
