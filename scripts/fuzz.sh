@@ -6,6 +6,7 @@
 #   scripts/fuzz.sh --smoke              the short CTest runs (label fuzz) and the kept regressions
 #   scripts/fuzz.sh SECONDS [TARGET...]  fuzz each target for SECONDS
 #   scripts/fuzz.sh --runs N [TARGET...] fuzz each target for N executions
+#   scripts/fuzz.sh --build              only build the targets
 #
 # Long runs take one core at low priority, one target after the other, each
 # in the fuzzer's own process (-jobs=N would fork workers logging to
@@ -19,12 +20,13 @@ root=$PWD
 build_dir=${ZM_FUZZ_BUILD_DIR:-build-fuzz}
 targets_all=(fuzz_atol_value fuzz_address_text fuzz_parse_reply fuzz_config_file fuzz_recent_files)
 
-usage() { sed -n '3,14p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
+usage() { sed -n '3,15p' "$0" | sed 's/^# \{0,1\}//'; exit 2; }
 
 mode=
 limit=
 case "${1:-}" in
   --smoke) mode=smoke; shift ;;
+  --build) mode=build; shift ;;
   --runs) [[ $# -ge 2 ]] || usage; mode=runs; limit=$2; shift 2 ;;
   ''|-h|--help) usage ;;
   *) [[ $1 =~ ^[0-9]+$ ]] || usage; mode=time; limit=$1; shift ;;
@@ -40,6 +42,8 @@ cmake -S . -B "$build_dir" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$flags" \
   -DZM_BUILD_TESTS=OFF -DZM_ONLY="core;widgets;params;dialogue;config;fuzz" >/dev/null
 cmake --build "$build_dir" -j"$(nproc)" --target "${targets_all[@]}"
+
+[[ $mode != build ]] || exit 0
 
 export QT_QPA_PLATFORM=offscreen
 if [[ $mode == smoke ]]; then
