@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Shared by the fuzz targets: one offscreen QApplication for the whole run
-// (the parameter sets live on hidden widgets), a private temporary folder,
+// Shared by the fuzz targets: one QCoreApplication for the whole run (timers,
+// posted events and settings want one), a private temporary folder,
 // and exactly-sized heap copies of the input so that AddressSanitizer reports
 // a read even one byte past the end.
 
-#include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
@@ -24,10 +23,9 @@ namespace zm::fuzz {
 
 inline void startApplication(int *argc, char ***argv)
 {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // Never destroyed: libFuzzer leaves through exit() from its own thread
     // of control, and Qt must not be torn down under it.
-    new QApplication(*argc, *argv);
+    new QCoreApplication(*argc, *argv);
 }
 
 // In memory where the system offers it: the file targets write several
@@ -43,7 +41,7 @@ inline const QString &tempDir()
 }
 
 // What the program's event loop would do between two blocks: deliver the
-// events the widgets posted (layouts, deferred deletes). Without it they
+// events posted meanwhile (deferred deletes). Without it they
 // pile up for the whole run, and every input looks like a leak to libFuzzer's
 // leak check, which then scans the heap after each one.
 inline void settleEvents()

@@ -1,25 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// TAddress::ParseText and TZM23Address::ParseText on any block, both on
-// hidden substitutes. Whatever a list parses to must survive its own command
+// TAddress::ParseText and TZM23Address::ParseText on any block. Whatever a list parses to must survive its own command
 // text: parsing GetCommand() again gives the same list.
 
 #include "FuzzSupport.h"
 
 #include "params/AddressParam.h"
 
-#include <QWidget>
-
 namespace {
 
 struct Lists {
-    QWidget parent;
-    TAddress zm21{nullptr, nullptr, nullptr, &parent};
-    TZM23Address zm23{nullptr, nullptr, &parent};
+    TAddress zm21;
+    TZM23Address zm23;
 };
 
 Lists *lists = nullptr;
 
-void parse(TAddress &list, const char *text, unsigned length)
+void parse(TAddressList &list, const char *text, unsigned length)
 {
     const unsigned before = length;
     list.ParseText(text, &length);
@@ -27,7 +23,7 @@ void parse(TAddress &list, const char *text, unsigned length)
         zm::fuzz::broken("ParseText changed the length");
 }
 
-void parseCommand(TAddress &list, const QByteArray &command)
+void parseCommand(TAddressList &list, const QByteArray &command)
 {
     const auto copy = zm::fuzz::exactCopy(reinterpret_cast<const std::uint8_t *>(command.constData()),
                                           static_cast<std::size_t>(command.size()));

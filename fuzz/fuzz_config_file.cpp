@@ -11,15 +11,12 @@
 #include "support/RecordingPrompter.h"
 
 #include <QFile>
-#include <QWidget>
 
 #include <array>
 
 namespace {
 
 struct Sets {
-    QWidget window;
-    ParamControls controls;
     zm::test::RecordingPrompter prompter;
     std::array<ParamSet, 2> open;
     ParamSet command21;
@@ -27,12 +24,12 @@ struct Sets {
 
     Sets()
     {
-        controls.substituteParent = &window;
-        controls.prompter = &prompter;
-        BuildZM21Params(open[0], controls);
-        BuildZM23Params(open[1], controls);
-        BuildZM21Params(command21, controls);
-        BuildZM23Params(command23, controls);
+        for (ParamSet *set : {&open[0], &open[1], &command21, &command23})
+            set->setPrompter(&prompter);
+        BuildZM21Params(open[0]);
+        BuildZM23Params(open[1]);
+        BuildZM21Params(command21);
+        BuildZM23Params(command23);
     }
 };
 
@@ -48,7 +45,7 @@ bool writeFile(const QByteArray &bytes)
 bool load(ParamSet &params, bool commandMode)
 {
     sets->prompter.boxes.clear();
-    return LoadConfigFile(filePath, params, sets->controls, commandMode, &sets->prompter);
+    return LoadConfigFile(filePath, params, commandMode, &sets->prompter);
 }
 
 } // namespace

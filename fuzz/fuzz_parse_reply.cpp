@@ -16,10 +16,8 @@
 #include "params/ParamSet.h"
 #include "support/RecordingPrompter.h"
 
-#include <QColor>
 #include <QFile>
 #include <QList>
-#include <QWidget>
 
 #include <array>
 
@@ -40,14 +38,12 @@ public:
     void requestQuit() override {}
     void setMainWindowEnabled(bool) override {}
     void setModemMenuEnabled(bool) override {}
-    void showStatus(const QString &, const QColor &) override {}
+    void showStatus(const QString &, StatusColour) override {}
     void showProgress(bool, int) override {}
     void setModelPanel(const QString &) override {}
 };
 
 struct Rig {
-    QWidget window;
-    ParamControls controls;
     ParamSet params;
     DialogueState state;
     QuietHost host;
@@ -59,31 +55,19 @@ struct Rig {
     explicit Rig(const QByteArray &modelName, const QString &logPath)
         : model(modelName)
     {
-        controls.substituteParent = &window;
-        controls.prompter = &prompter;
-        build();
-        dialogue = std::make_unique<ModemDialogue>(state, params, controls, host, prompter);
+        params.setPrompter(&prompter);
+        BuildModel(params, model);
+        dialogue = std::make_unique<ModemDialogue>(state, params, host, prompter);
         dialogue->setLine(&line);
         dialogue->setErrorLogPath(logPath);
         dialogue->setTimestampSource([] { return QByteArray("15.12.2026  10:20:30"); });
         dialogue->setWaiter([](int) {});
     }
 
-    void build()
-    {
-        if (model == "ZM-23")
-            BuildZM23Params(params, controls);
-        else
-            BuildZM21Params(params, controls);
-    }
-
     // A reply may switch the model; the next input expects this rig's own.
     void restoreModel()
     {
-        if (params.ModemType == model)
-            return;
-        DestroyParams(params);
-        build();
+        SwitchModel(params, model);
     }
 };
 

@@ -40,7 +40,7 @@ flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefin
 cmake -S . -B "$build_dir" -G Ninja \
   -DCMAKE_CXX_COMPILER="$cxx" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$flags" \
-  -DZM_BUILD_TESTS=OFF -DZM_ONLY="core;widgets;params;dialogue;config;fuzz" >/dev/null
+  -DZM_BUILD_TESTS=OFF -DZM_ONLY="core;params;dialogue;config;fuzz" >/dev/null
 cmake --build "$build_dir" -j"$(nproc)" --target "${targets_all[@]}"
 
 [[ $mode != build ]] || exit 0

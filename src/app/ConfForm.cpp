@@ -3,7 +3,8 @@
 
 #include "comm/CommDevice.h"
 #include "comm/SerialDevice.h"
-#include "config/ConfigFileCommands.h"
+#include "app/ConfigFileCommands.h"
+#include "app/ParamViews.h"
 #include "core/Cp1251.h"
 #include "core/TerminalMessage.h"
 #include "terminal/TerminalForm.h"
@@ -82,8 +83,6 @@ TConfForm::TConfForm(ProgramState &state, QWidget *parent)
     CommDevice->SetRxBufferSize(16384);
     CommDevice->SetTxBufferSize(16384);
 
-    m_controls.substituteParent = this;
-    m_controls.prompter = m_prompter;
     m_controls.VoltageInput = VoltageInput;
     m_controls.VoltageOutput = VoltageOutput;
     m_controls.VoltageOutputSpin = VoltageOutputSpin;
@@ -100,10 +99,12 @@ TConfForm::TConfForm(ProgramState &state, QWidget *parent)
     m_controls.ZM21Item = _ZM21;
     m_controls.ZM23Item = _ZM23;
 
-    m_dialogue = std::make_unique<ModemDialogue>(m_state.Dialogue, m_state.Params, m_controls, *this,
-                                                 *m_prompter);
+    m_state.Params.setPrompter(m_prompter);
+    m_views = new ParamViews(m_state.Params, m_controls, this);
 
-    m_config = new ConfigFileCommands(FilesItem, this, m_state.Params, m_controls,
+    m_dialogue = std::make_unique<ModemDialogue>(m_state.Dialogue, m_state.Params, *this, *m_prompter);
+
+    m_config = new ConfigFileCommands(FilesItem, this, m_state.Params,
                                       [this] { return m_state.Dialogue.CommandMode; }, m_prompter, this);
     connect(Item_Open, &QAction::triggered, m_config, &ConfigFileCommands::Item_OpenClick);
     connect(Item_Save, &QAction::triggered, m_config, &ConfigFileCommands::Item_SaveClick);
@@ -116,14 +117,14 @@ TConfForm::~TConfForm()
 {
     shutdown();
     DestroyParams(m_state.Params);
+    m_state.Params.setPrompter(nullptr);
 }
 
 void TConfForm::setPrompter(zm::IPrompter *prompter)
 {
     m_prompter = prompter ? prompter : m_guiPrompter.get();
-    m_controls.prompter = m_prompter;
-    m_dialogue = std::make_unique<ModemDialogue>(m_state.Dialogue, m_state.Params, m_controls, *this,
-                                                 *m_prompter);
+    m_state.Params.setPrompter(m_prompter);
+    m_dialogue = std::make_unique<ModemDialogue>(m_state.Dialogue, m_state.Params, *this, *m_prompter);
     if (m_config)
         m_config->setPrompter(m_prompter);
     if (m_serial) {
@@ -274,7 +275,7 @@ void TConfForm::buildControls()
     bold.setBold(true);
     StatusLabel->setFont(bold);
     StatusLabel->setFocusPolicy(Qt::NoFocus);
-    showStatus(StatusLabel->text(), QColor(0, 128, 0));
+    showStatus(StatusLabel->text(), StatusColour{0, 128, 0});
     StatusLabel->hide();
 
     WriteProgress = new QProgressBar(client);
@@ -355,7 +356,7 @@ void TConfForm::FormShow()
     VoltageOutputSpin->setGeometry(VoltageOutput->x(), VoltageOutput->y(), VoltageOutput->width() - 3,
                                    VoltageOutput->height());
 
-    BuildZM21Params(m_state.Params, m_controls);
+    BuildZM21Params(m_state.Params);
     m_config->LoadRecentFiles();
     ModemSendTimer->setInterval(333);
     m_state.Dialogue.PendingCode = QueryNone;
@@ -430,28 +431,15 @@ void TConfForm::AboutItemClick()
     box.exec();
 }
 
-void TConfForm::rebuildModel(bool zm23)
-{
-    DestroyParams(m_state.Params);
-    if (zm23)
-        BuildZM23Params(m_state.Params, m_controls);
-    else
-        BuildZM21Params(m_state.Params, m_controls);
-}
-
+// The action group has already ticked the item; the model tells whether it changed.
 void TConfForm::ModemZM21Click()
 {
-    // The action group has already ticked the item; the model tells whether it changed.
-    if (m_state.Params.ModemType == "ZM-21")
-        return;
-    rebuildModel(false);
+    SwitchModel(m_state.Params, "ZM-21");
 }
 
 void TConfForm::ModemZM23Click()
 {
-    if (m_state.Params.ModemType == "ZM-23")
-        return;
-    rebuildModel(true);
+    SwitchModel(m_state.Params, "ZM-23");
 }
 
 void TConfForm::OnModemSendTimer()
@@ -493,12 +481,12 @@ void TConfForm::setModemMenuEnabled(bool enabled)
     Modems->menuAction()->setEnabled(enabled);
 }
 
-void TConfForm::showStatus(const QString &text, const QColor &colour)
+void TConfForm::showStatus(const QString &text, StatusColour colour)
 {
     if (StatusLabel->text() != text)
         StatusLabel->setText(text);
     QPalette pal = StatusLabel->palette();
-    pal.setColor(QPalette::Text, colour);
+    pal.setColor(QPalette::Text, QColor(colour.red, colour.green, colour.blue));
     StatusLabel->setPalette(pal);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/GuiPrompter.h"
+#include "app/ParamViews.h"
 #include "app/ProgramState.h"
 #include "dialogue/DialogueHost.h"
 #include "dialogue/ModemDialogue.h"
@@ -82,7 +83,7 @@ public:
     void requestQuit() override;
     void setMainWindowEnabled(bool enabled) override;
     void setModemMenuEnabled(bool enabled) override;
-    void showStatus(const QString &text, const QColor &colour) override;
+    void showStatus(const QString &text, StatusColour colour) override;
     void showProgress(bool visible, int position) override;
     void setModelPanel(const QString &text) override;
 
@@ -141,12 +142,12 @@ private:
     void buildMenus();
     void buildStatusBar();
     void closingSteps();
-    void rebuildModel(bool zm23);
 
     ProgramState &m_state;
     std::unique_ptr<GuiPrompter> m_guiPrompter;
     zm::IPrompter *m_prompter;
     ParamControls m_controls;
+    ParamViews *m_views = nullptr;
     std::unique_ptr<ModemDialogue> m_dialogue;
     std::unique_ptr<TSerialDevice> m_serial;
     ConfigFileCommands *m_config = nullptr;

@@ -108,8 +108,8 @@ bool SaveConfigFile(const QString &path, const ParamSet &params)
     return file.commit();
 }
 
-bool LoadConfigFile(const QString &path, ParamSet &params, const ParamControls &controls,
-                    bool commandMode, zm::IPrompter *prompter, ConfigLoad *load)
+bool LoadConfigFile(const QString &path, ParamSet &params, bool commandMode, zm::IPrompter *prompter,
+                    ConfigLoad *load)
 {
     const QByteArray nativePath = QFile::encodeName(path);
     // Non-blocking, so that a FIFO without a writer cannot stall the window.
@@ -154,11 +154,7 @@ bool LoadConfigFile(const QString &path, ParamSet &params, const ParamControls &
             tell(prompter, QStringLiteral("Неизвестный файл конфигурации"), zm::MsgPlain);
             return false;
         }
-        DestroyParams(params);
-        if (fileModel == kZM21)
-            BuildZM21Params(params, controls);
-        else
-            BuildZM23Params(params, controls);
+        BuildModel(params, fileModel);
     }
 
     const SettingIssues issues =

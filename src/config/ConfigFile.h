@@ -6,16 +6,14 @@
 #include <QByteArray>
 #include <QString>
 
-struct ParamSet;
-struct ParamControls;
+class ParamSet;
 namespace zm {
 class IPrompter;
 }
 
 // The *.cfg file: Windows-1251 text, the model line, a comment line and a
 // value line per present parameter, the address-list heading and the list's
-// command text. Usable without windows (the parameters then live on hidden
-// substitutes), so the command-line tool shares it.
+// command text. Needs no window, so the command-line tool shares it.
 
 // The exact bytes of the file: CR LF after every line but the last.
 QByteArray ConfigFileText(const ParamSet &params);
@@ -45,5 +43,5 @@ struct ConfigLoad {
 // and not even that with keepEmptyFile. A file that loads but holds a value
 // the model does not have, or lacks a setting, gives true: that setting keeps
 // its value and one box says which.
-bool LoadConfigFile(const QString &path, ParamSet &params, const ParamControls &controls,
-                    bool commandMode, zm::IPrompter *prompter, ConfigLoad *load = nullptr);
+bool LoadConfigFile(const QString &path, ParamSet &params, bool commandMode, zm::IPrompter *prompter,
+                    ConfigLoad *load = nullptr);

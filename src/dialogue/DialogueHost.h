@@ -1,8 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QColor>
 #include <QString>
+
+// A colour of the status text, as the window shows it.
+struct StatusColour {
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+    friend bool operator==(const StatusColour &, const StatusColour &) = default;
+};
 
 // What the modem dialogue needs of the window that carries it. The GUI's main
 // window implements it; the command-line tool and the tests have their own.
@@ -15,7 +22,7 @@ public:
     virtual void requestQuit() = 0;
     virtual void setMainWindowEnabled(bool enabled) = 0;
     virtual void setModemMenuEnabled(bool enabled) = 0;
-    virtual void showStatus(const QString &text, const QColor &colour) = 0;
+    virtual void showStatus(const QString &text, StatusColour colour) = 0;
     // visible false hides the bar; position is 0..100 while visible.
     virtual void showProgress(bool visible, int position) = 0;
     virtual void setModelPanel(const QString &text) = 0;

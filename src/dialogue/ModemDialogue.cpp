@@ -15,10 +15,10 @@ using namespace zm;
 
 namespace {
 
-const QColor kRed(255, 0, 0);
-const QColor kGreen(0, 128, 0);
-const QColor kMaroon(128, 0, 0);
-const QColor kYellow(255, 255, 0);
+constexpr StatusColour kRed{255, 0, 0};
+constexpr StatusColour kGreen{0, 128, 0};
+constexpr StatusColour kMaroon{128, 0, 0};
+constexpr StatusColour kYellow{255, 255, 0};
 
 // Far more than any settings list; more than this is not one.
 constexpr qsizetype kMaxListing = 4096;
@@ -30,11 +30,9 @@ bool contains(const QByteArray &text, const char *what)
 
 } // namespace
 
-ModemDialogue::ModemDialogue(DialogueState &state, ParamSet &params, const ParamControls &controls,
-                             IDialogueHost &host, IPrompter &prompter)
+ModemDialogue::ModemDialogue(DialogueState &state, ParamSet &params, IDialogueHost &host, IPrompter &prompter)
     : m_state(state)
     , m_params(params)
-    , m_controls(controls)
     , m_host(host)
     , m_prompter(prompter)
     , m_errorLogPath(defaultErrorLogPath())
@@ -51,15 +49,6 @@ void ModemDialogue::send(const QByteArray &bytes)
 QByteArray ModemDialogue::portName() const
 {
     return m_line ? m_line->PortName() : QByteArrayLiteral("NULL");
-}
-
-void ModemDialogue::rebuild(const QByteArray &model)
-{
-    DestroyParams(m_params);
-    if (model == "ZM-23")
-        BuildZM23Params(m_params, m_controls);
-    else
-        BuildZM21Params(m_params, m_controls);
 }
 
 void ModemDialogue::EnqueueQuery(const ModemQuery &query)
@@ -325,7 +314,7 @@ char *ModemDialogue::ParseReply(char *data, unsigned *length)
                 const QByteArray model(data + z, static_cast<qsizetype>(nameEnd - z));
                 if (model != m_params.ModemType) {
                     if (model == "ZM-21" || model == "ZM-23") {
-                        rebuild(model);
+                        BuildModel(m_params, model);
                     } else {
                         m_host.stopSendTimer();
                         m_prompter.message(QStringLiteral("  Обнаруженный модем ") + fromCp1251(model)
@@ -333,7 +322,7 @@ char *ModemDialogue::ParseReply(char *data, unsigned *length)
                                            QStringLiteral("Ошибка подключения модема!"), MsgError);
                         DestroyParams(m_params);
                         ResetDialogue();
-                        BuildZM21Params(m_params, m_controls);
+                        BuildModel(m_params, "ZM-21");
                         m_host.startSendTimer();
                         if (length)
                             *length = 0;
@@ -456,7 +445,7 @@ void ModemDialogue::ButtonResetClick()
         return;
     }
     if (m_params.ModemType == "ZM-21" || m_params.ModemType == "ZM-23")
-        rebuild(m_params.ModemType);
+        BuildModel(m_params, m_params.ModemType);
 }
 
 void ModemDialogue::ButtonWriteParametrsClick()

@@ -30,8 +30,7 @@
 
 class ModemDialogue {
 public:
-    ModemDialogue(DialogueState &state, ParamSet &params, const ParamControls &controls,
-                  IDialogueHost &host, zm::IPrompter &prompter);
+    ModemDialogue(DialogueState &state, ParamSet &params, IDialogueHost &host, zm::IPrompter &prompter);
     ModemDialogue(const ModemDialogue &) = delete;
     ModemDialogue &operator=(const ModemDialogue &) = delete;
 
@@ -94,7 +93,6 @@ public:
 private:
     void send(const QByteArray &bytes);
     QByteArray portName() const;
-    void rebuild(const QByteArray &model);
     void recordFailure(const QByteArray &text);
     void acceptFront();
     void noteLostChange(int code);
@@ -102,7 +100,6 @@ private:
 
     DialogueState &m_state;
     ParamSet &m_params;
-    const ParamControls &m_controls;
     IDialogueHost &m_host;
     zm::IPrompter &m_prompter;
     zm::ILine *m_line = nullptr;

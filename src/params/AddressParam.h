@@ -2,147 +2,110 @@
 #pragma once
 
 #include <QByteArray>
-#include <QList>
-#include <QPointer>
+#include <QObject>
 
 #include <array>
-#include <memory>
 
-class QComboBox;
-class QLineEdit;
-class QObject;
-class QEvent;
-class QTableWidget;
-class QWidget;
 namespace zm {
 class IPrompter;
-class RadioGroup;
-} // namespace zm
+}
 
-// ZM-21 address list: up to 32 station addresses 1..254 and the choice
-// between exchanging with every station and with the list only (the radio
-// group `modeGroup`: item 0 all stations, item 1 the list). The list is a
-// membership table, so every text and every grid row comes out ascending.
+// The address list of a model: a set of station addresses 1..254 kept as a
+// membership table, so every text and every listing comes out ascending. It
+// knows no grid: the window's grid editor (app/AddressGrid.h) shows it and
+// edits it through the operations below. Limit messages go to the prompter
+// (none when it is null).
 //
-// The grid is the main window's QTableWidget: its horizontal header is the
-// fixed row 0, so grid row r (1-based, as used here) is table row r-1. The
-// object owns the cell editor it creates; a null grid or radio group is
-// replaced by a hidden substitute parented to substituteParent. Limit
-// messages go to the prompter (none when it is null). The destructor detaches
-// every handler it installed.
-class TAddress {
+// The two models' lists are types of their own that share this interface:
+// the dialogue and the .cfg files reach the list only through it.
+class TAddressList : public QObject {
+    Q_OBJECT
 public:
-    TAddress(QTableWidget *grid, zm::RadioGroup *modeGroup, zm::IPrompter *prompter = nullptr,
-             QWidget *substituteParent = nullptr);
-    virtual ~TAddress();
-    TAddress(const TAddress &) = delete;
-    TAddress &operator=(const TAddress &) = delete;
+    explicit TAddressList(zm::IPrompter *prompter = nullptr);
+    ~TAddressList() override;
+    TAddressList(const TAddressList &) = delete;
+    TAddressList &operator=(const TAddressList &) = delete;
 
     // The list as command text without "AT": "*A#000", "*A#5#17", "*A", or
     // for ZM-23 "A0 " / "A5:0 A17:2 " (Windows-1251/ASCII bytes).
-    virtual QByteArray GetCommand() const;
+    virtual QByteArray GetCommand() const = 0;
     // Replaces the list with the one found in text; never reads past *length
     // bytes and stops at a zero byte.
-    virtual void ParseText(const char *text, const unsigned *length);
+    virtual void ParseText(const char *text, const unsigned *length) = 0;
 
     const char *listName = "Список разрешенных адресов"; // UTF-8
     const char *letters = "*A";
 
-    // Empty list, exchange with all stations, grid disabled.
+Q_SIGNALS:
+    // The list was emptied (Clear): its grid starts over.
+    void cleared();
+    // ParseText has taken a text: the grid shows the list again.
+    void textTaken();
+
+protected:
+    void tell(const char *text, int number, const char *caption, int type) const;
+
+    zm::IPrompter *m_prompter = nullptr;
+};
+
+// ZM-21: up to 32 addresses, and the choice between exchanging with every
+// station and with the listed ones only.
+class TAddress : public TAddressList {
+    Q_OBJECT
+public:
+    explicit TAddress(zm::IPrompter *prompter = nullptr);
+
+    QByteArray GetCommand() const override;
+    void ParseText(const char *text, const unsigned *length) override;
+
+    // Empty list, exchange with every station.
     void Clear();
-    // Shows the list; row (when not 0) becomes current.
-    void ShowList(int row);
     // Lists n; gives n's position in the list, or 0 (with a message) when n is
     // outside 1..254 or the list is full.
     int AddAddress(int n);
-    // Removes the address of grid row r; gives the row to make current, or 0
-    // when row r holds no address.
+    // Removes the r-th listed address (1-based); gives the row to make
+    // current afterwards, or 0 when there is no r-th address.
     int RemoveAtRow(int r);
+    // Exchange with every station (the list is kept, unused) or with the list.
+    void ExchangeWithAll(bool all);
 
     int maxCount = 32;
     // [0]: 1 = exchange with every station; [1..254]: 1 = listed. [255] unused.
     std::array<unsigned char, 256> addresses{};
     int count = 0;
-    // Arms the editor's finishing keys (Enter, Tab, Up, Down).
-    unsigned char keyFlag = 0;
-    QPointer<zm::RadioGroup> modeGroup;
-    QPointer<QLineEdit> editor;
-    QPointer<QTableWidget> grid;
-
-protected:
-    zm::IPrompter *prompter_ = nullptr;
-    int editRow_ = 0; // the row the editor was opened on
-
-private:
-    bool filterEvent(QObject *watched, QEvent *event);
-    void gridKeyReleased(int key);
-    void gridMouseReleased();
-    void gridCellChosen(int row);
-    bool editorKeyPressed(int key);
-    void editorKeyReleased(int key);
-    void editorLeft();
-    void modeClicked(int item);
-    void openEditor(int row);
-    void setActiveLook(bool active);
-    bool rowIsEmpty(int row) const;
-
-    std::unique_ptr<QObject> hooks_;
-    int quiet_ = 0; // current-cell changes made here are not the operator's
-
-protected:
-    QList<QPointer<QWidget>> substitutes_;
 };
 
-// ZM-23 address list: up to 254 addresses, each with its own exchange speed
-// (codes 0 "1200", 1 "2400", 2 "4800", 3 "300", 4 "9600"). The grid has the
-// address column and the speed column; the object owns its address editor and
-// its speed editor. The base part runs on hidden substitutes and plays no
-// further part.
-class TZM23Address : public TAddress {
+// ZM-23: up to 254 addresses, each with its own exchange speed (codes
+// 0 "1200", 1 "2400", 2 "4800", 3 "300", 4 "9600").
+class TZM23Address : public TAddressList {
+    Q_OBJECT
 public:
-    explicit TZM23Address(QTableWidget *grid, zm::IPrompter *prompter = nullptr,
-                          QWidget *substituteParent = nullptr);
-    ~TZM23Address() override;
+    static constexpr int kSpeedCount = 5;
+    static const char *const kSpeedTexts[kSpeedCount];
+
+    explicit TZM23Address(zm::IPrompter *prompter = nullptr);
 
     QByteArray GetCommand() const override;
     void ParseText(const char *text, const unsigned *length) override;
 
     void Clear();
-    // Shows the list; gives the row of address (1 when it is 0 or not listed).
-    int ShowList(int address);
-    // Shows the list with row r (held to 1..count) current; arms keyFlag.
-    void ShowAtRow(int r);
+    // Lists n at speed code 0; gives n's position, or 0 (with a message) when
+    // n is outside 1..254 or the list is full.
     int AddAddress(int n);
-    // The address shown in grid row r, or 0.
+    // The r-th listed address (1-based), or 0.
     int AddressAtRow(int r) const;
+    // Position of n in the list (1-based), or 0 when it is not listed.
+    int RowOfAddress(int n) const;
+    // Takes n off the list; false when it was not listed.
+    bool RemoveAddress(int n);
+    // The speed code of listed address n: 0..4, or beyond for a digit read
+    // from a text; -1 when n is not listed.
+    int SpeedOf(int n) const;
+    // Gives listed address n the speed code; false when n is not listed.
+    bool SetSpeed(int n, int code);
 
     int maxCount = 254;
     int count = 0;
     // [n], n in 1..254: 0 = not listed, else speed code + 1. [0], [255] unused.
     std::array<unsigned char, 256> speeds{};
-    QPointer<QTableWidget> grid;
-    QPointer<QComboBox> speedBox;
-    QPointer<QLineEdit> editor;
-    unsigned char keyFlag = 0;
-
-private:
-    bool filterEvent(QObject *watched, QEvent *event);
-    bool gridKeyPressed(int key);
-    void gridKeyReleased(int key);
-    void gridMouseReleased();
-    void gridCellChosen(int row, int column);
-    bool editorKeyPressed(int key);
-    void editorKeyReleased(int key);
-    void editorLeft();
-    void speedChosen(int item);
-    void speedKeyReleased(int key);
-    void speedLeft();
-    void openEditor(int row);
-    void openSpeedEditor(int row);
-    void setCurrent(int row, int column);
-
-    std::unique_ptr<QObject> hooks_;
-    int speedRow_ = 0;
-    int editRow_ = 0;
-    int quiet_ = 0;
 };

@@ -2,18 +2,7 @@
 #pragma once
 
 #include <QByteArray>
-#include <QList>
-#include <QPointer>
-
-class QComboBox;
-class QObject;
-class QCheckBox;
-class QLineEdit;
-class QWidget;
-namespace zm {
-class RadioGroup;
-class SpinEdit;
-} // namespace zm
+#include <QObject>
 
 // One entry of a parameter's value table. Tables are static constant arrays.
 // `text` is UTF-8 source text; files and the modem get its Windows-1251 form.
@@ -22,16 +11,20 @@ struct ParamValue {
     int code;
 };
 
-// A modem setting bound to one control of the main window and one AT command.
+// A modem setting: its value table, its AT command letters and its current
+// value. It knows no control: a view shows it and tells it what the operator
+// did (see app/ParamViews.h), and `changed` tells the view when what it shows
+// has to follow the value. A parameter nobody shows still lives, is read,
+// written and saved.
+//
 // `index` is the current value: an index into `values` for the list kinds,
-// the modem code itself for the spin edit kind. A parameter built without a
-// control creates a hidden substitute (parented to `substituteParent`) that
-// is never shown, so the value still lives, is read, written and saved.
-class TModemParam {
+// the modem code itself for the spin edit kind.
+class TModemParam : public QObject {
+    Q_OBJECT
 public:
     TModemParam(const char *description, const char *letters, const ParamValue *values, int defaultIndex,
                 int count);
-    virtual ~TModemParam();
+    ~TModemParam() override;
     TModemParam(const TModemParam &) = delete;
     TModemParam &operator=(const TModemParam &) = delete;
 
@@ -45,7 +38,6 @@ public:
     virtual bool AcceptsCode(int code) const;
     // letters + decimal code, without "AT" (e.g. "*B8"); "0" from the base.
     virtual QByteArray GetCommand() const;
-    virtual void ControlChanged();
 
     int index;
     const char *description; // UTF-8
@@ -54,19 +46,10 @@ public:
     int defaultIndex;
     int count;
 
-    // The parameter whose handlers are attached to control, or null.
-    static TModemParam *boundTo(const QObject *control);
-
-protected:
-    // Marks this parameter as the one bound to control and gives the context
-    // object for its handler connections: they all end in detachHandlers().
-    QObject *attachTo(QWidget *control);
-    void detachHandlers();
-    // Takes ownership of a substitute control made because none was given;
-    // it is hidden now and never shown.
-    void adoptSubstitute(QWidget *substitute);
-
-private:
-    QPointer<QObject> binding_;
-    QList<QPointer<QWidget>> substitutes_;
+Q_SIGNALS:
+    // What the control shows has to follow the value: raised exactly where an
+    // operation puts its value on the control (never by SelectByText on the
+    // list kinds, which leave the control alone, nor by the operator's own
+    // change, which the control already shows).
+    void changed();
 };

@@ -3,13 +3,6 @@
 
 #include "params/ModelTables.h"
 #include "params/ParamKinds.h"
-#include "widgets/RadioGroup.h"
-#include "widgets/SpinEdit.h"
-
-#include <QAction>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QTableWidget>
 
 namespace zm::tables {
 
@@ -87,113 +80,71 @@ template <std::size_t N> constexpr int countOf(const ParamValue (&)[N])
     return static_cast<int>(N);
 }
 
-void setShown(QWidget *w, bool shown)
-{
-    if (w)
-        w->setVisible(shown);
-}
-
-void setEnabled(QWidget *w, bool enabled)
-{
-    if (w)
-        w->setEnabled(enabled);
-}
-
-// The builder of a model ticks that model's item; the other one is cleared
-// even when the two actions are not in an exclusive group.
-void tickModel(QAction *on, QAction *off)
-{
-    if (on) {
-        on->setCheckable(true);
-        on->setChecked(true);
-    }
-    if (off) {
-        off->setCheckable(true);
-        off->setChecked(false);
-    }
-}
-
 } // namespace
 
-void BuildZM21Params(ParamSet &set, const ParamControls &c)
+ParamSet::ParamSet() = default;
+
+ParamSet::~ParamSet()
 {
-    DestroyParams(set);
-    tickModel(c.ZM21Item, c.ZM23Item);
-    set.ModemType = QByteArrayLiteral("ZM-21");
-
-    setShown(c.VoltageOutputSpin, false);
-    setShown(c.VoltageOutput, true);
-    setEnabled(c.VoltageInput, true);
-    setEnabled(c.SelectUART, true);
-    setEnabled(c.ParityControl, true);
-    setEnabled(c.FrameSizeBox, true);
-
-    QWidget *const sub = c.substituteParent;
-    auto &p = set.ModemParams;
-    p[0] = std::make_unique<TComboBoxParam>(kSerialSpeed, "*B", ZM21SpeedUART, 8, countOf(ZM21SpeedUART),
-                                            c.SpeedUART, sub);
-    p[1] = std::make_unique<TComboBoxParam>(kRadioSpeed, "*R", ZM21SpeedRadio, 0, countOf(ZM21SpeedRadio),
-                                            c.SpeedRadiochannel, sub);
-    p[2] = std::make_unique<TExpandComboBoxParam>(kVoltageIn, "*H", ZM21VoltageInput, 0,
-                                                  countOf(ZM21VoltageInput), c.VoltageInput, c.VoltageOutput,
-                                                  sub);
-    p[3] = std::make_unique<TExpandComboBoxParam>(kVoltageOut, "*G", ZM21VoltageOutput, 0,
-                                                  countOf(ZM21VoltageOutput), c.VoltageOutput, c.VoltageInput,
-                                                  sub);
-    p[4] = std::make_unique<TComboBoxParam>(kFrameSize, "*N", ZM21FrameSize, 4, countOf(ZM21FrameSize),
-                                            c.FrameSizeBox, sub);
-    p[5] = std::make_unique<TRadioGroupExpandParam>(
-        kExchangeMode, "*M", ExchangeMode, 0, countOf(ExchangeMode), c.ExchangeMode, c.FrameSizeBox, 0, sub);
-    p[6] = std::make_unique<TRadioGroupExpandParam>(
-        kInterface, "*D", ZM21Interface, 1, countOf(ZM21Interface), c.SelectUART, c.AutoRTSCTS, 1, sub);
-    p[7] = std::make_unique<TRadioGroupParam>(kParity, "*P", ZM21Parity, 0, countOf(ZM21Parity),
-                                              c.ParityControl, sub);
-    p[8] = std::make_unique<TCheckBoxParam>(kRtsCts, "*F", RtsCts, 0, countOf(RtsCts), c.AutoRTSCTS, sub);
-    p[9] = std::make_unique<TCheckBoxParam>(kErrorControl, "*E", ZM21ErrorControl, 1,
-                                            countOf(ZM21ErrorControl), nullptr, sub);
-    p[10] = std::make_unique<TSpinEditParam>(kTxTime, "*K", ZM21OperatingTime, 0, countOf(ZM21OperatingTime),
-                                             nullptr, sub);
-    p[11] = std::make_unique<TSpinEditParam>(kUartTime, "*L", ZM21OperatingTime, 0,
-                                             countOf(ZM21OperatingTime), nullptr, sub);
-    p[12] = std::make_unique<TSpinEditParam>(kStartUp, "*T", StartUpTime, 0, countOf(StartUpTime),
-                                             c.StartUpTimeEdit, sub);
-
-    set.AddressParam = std::make_unique<TAddress>(c.AddressStringGrid, c.AddressExchange, c.prompter, sub);
+    DestroyParams(*this);
 }
 
-void BuildZM23Params(ParamSet &set, const ParamControls &c)
+void BuildZM21Params(ParamSet &set)
 {
     DestroyParams(set);
-    tickModel(c.ZM23Item, c.ZM21Item);
+    set.ModemType = QByteArrayLiteral("ZM-21");
+
+    auto &p = set.ModemParams;
+    p[0] = std::make_unique<TComboBoxParam>(kSerialSpeed, "*B", ZM21SpeedUART, 8, countOf(ZM21SpeedUART));
+    p[1] = std::make_unique<TComboBoxParam>(kRadioSpeed, "*R", ZM21SpeedRadio, 0, countOf(ZM21SpeedRadio));
+    auto voltageIn =
+        std::make_unique<TExpandComboBoxParam>(kVoltageIn, "*H", ZM21VoltageInput, 0, countOf(ZM21VoltageInput));
+    auto voltageOut = std::make_unique<TExpandComboBoxParam>(kVoltageOut, "*G", ZM21VoltageOutput, 0,
+                                                             countOf(ZM21VoltageOutput), voltageIn.get());
+    voltageIn->partner = voltageOut.get();
+    p[2] = std::move(voltageIn);
+    p[3] = std::move(voltageOut);
+    p[4] = std::make_unique<TComboBoxParam>(kFrameSize, "*N", ZM21FrameSize, 4, countOf(ZM21FrameSize));
+    // Frames are counted only in the transparent mode; RTS/CTS exists only on RS-232.
+    p[5] = std::make_unique<TRadioGroupExpandParam>(kExchangeMode, "*M", ExchangeMode, 0, countOf(ExchangeMode),
+                                                    0);
+    p[6] = std::make_unique<TRadioGroupExpandParam>(kInterface, "*D", ZM21Interface, 1, countOf(ZM21Interface),
+                                                    1);
+    p[7] = std::make_unique<TRadioGroupParam>(kParity, "*P", ZM21Parity, 0, countOf(ZM21Parity));
+    p[8] = std::make_unique<TCheckBoxParam>(kRtsCts, "*F", RtsCts, 0, countOf(RtsCts));
+    p[9] = std::make_unique<TCheckBoxParam>(kErrorControl, "*E", ZM21ErrorControl, 1, countOf(ZM21ErrorControl));
+    p[10] = std::make_unique<TSpinEditParam>(kTxTime, "*K", ZM21OperatingTime, 0, countOf(ZM21OperatingTime));
+    p[11] = std::make_unique<TSpinEditParam>(kUartTime, "*L", ZM21OperatingTime, 0, countOf(ZM21OperatingTime));
+    p[12] = std::make_unique<TSpinEditParam>(kStartUp, "*T", StartUpTime, 0, countOf(StartUpTime));
+
+    set.AddressParam = std::make_unique<TAddress>(set.prompter());
+    Q_EMIT set.modelBuilt();
+}
+
+void BuildZM23Params(ParamSet &set)
+{
+    DestroyParams(set);
     set.ModemType = QByteArrayLiteral("ZM-23");
 
-    setShown(c.VoltageOutput, false);
-    setShown(c.VoltageOutputSpin, true);
-    setEnabled(c.VoltageInput, false);
-    if (c.SelectUART) {
-        c.SelectUART->setItemIndex(1);
-        c.SelectUART->setEnabled(false);
-    }
-    setEnabled(c.ParityControl, false);
-    setEnabled(c.FrameSizeBox, false);
-
-    QWidget *const sub = c.substituteParent;
     auto &p = set.ModemParams;
-    p[0] = std::make_unique<TComboBoxParam>(kSerialSpeed, "*B", ZM23SpeedUART, 2, countOf(ZM23SpeedUART),
-                                            c.SpeedUART, sub);
-    p[1] = std::make_unique<TComboBoxParam>(kRadioSpeed, "*R", ZM23SpeedRadio, 1, countOf(ZM23SpeedRadio),
-                                            c.SpeedRadiochannel, sub);
-    p[3] = std::make_unique<TSpinEditParam>(kVoltageOut, "*G", ZM23VoltageOutput, 0,
-                                            countOf(ZM23VoltageOutput), c.VoltageOutputSpin, sub);
-    p[4] = std::make_unique<TRadioGroupParam>(kExchangePermission, "*V", ZM23Exchange, 0,
-                                              countOf(ZM23Exchange), c.AddressExchange, sub);
-    p[5] = std::make_unique<TRadioGroupParam>(kExchangeMode, "*M", ExchangeMode, 0, countOf(ExchangeMode),
-                                              c.ExchangeMode, sub);
-    p[8] = std::make_unique<TCheckBoxParam>(kRtsCts, "*F", RtsCts, 1, countOf(RtsCts), c.AutoRTSCTS, sub);
-    p[12] = std::make_unique<TSpinEditParam>(kStartUp, "*T", StartUpTime, 0, countOf(StartUpTime),
-                                             c.StartUpTimeEdit, sub);
+    p[0] = std::make_unique<TComboBoxParam>(kSerialSpeed, "*B", ZM23SpeedUART, 2, countOf(ZM23SpeedUART));
+    p[1] = std::make_unique<TComboBoxParam>(kRadioSpeed, "*R", ZM23SpeedRadio, 1, countOf(ZM23SpeedRadio));
+    p[3] = std::make_unique<TSpinEditParam>(kVoltageOut, "*G", ZM23VoltageOutput, 0, countOf(ZM23VoltageOutput));
+    p[4] = std::make_unique<TRadioGroupParam>(kExchangePermission, "*V", ZM23Exchange, 0, countOf(ZM23Exchange));
+    p[5] = std::make_unique<TRadioGroupParam>(kExchangeMode, "*M", ExchangeMode, 0, countOf(ExchangeMode));
+    p[8] = std::make_unique<TCheckBoxParam>(kRtsCts, "*F", RtsCts, 1, countOf(RtsCts));
+    p[12] = std::make_unique<TSpinEditParam>(kStartUp, "*T", StartUpTime, 0, countOf(StartUpTime));
 
-    set.AddressParam = std::make_unique<TZM23Address>(c.AddressStringGrid, c.prompter, sub);
+    set.AddressParam = std::make_unique<TZM23Address>(set.prompter());
+    Q_EMIT set.modelBuilt();
+}
+
+void BuildModel(ParamSet &set, QByteArray model)
+{
+    if (model == "ZM-23")
+        BuildZM23Params(set);
+    else
+        BuildZM21Params(set);
 }
 
 void DestroyParams(ParamSet &set)
@@ -203,14 +154,10 @@ void DestroyParams(ParamSet &set)
     set.AddressParam.reset();
 }
 
-bool SwitchModel(ParamSet &set, const ParamControls &controls, const QByteArray &model)
+bool SwitchModel(ParamSet &set, const QByteArray &model)
 {
     if (set.ModemType == model)
         return false;
-    DestroyParams(set);
-    if (model == "ZM-23")
-        BuildZM23Params(set, controls);
-    else
-        BuildZM21Params(set, controls);
+    BuildModel(set, model);
     return true;
 }

@@ -5,58 +5,50 @@
 #include "params/ModemParam.h"
 
 #include <QByteArray>
+#include <QObject>
 #include <array>
 #include <memory>
 
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QTableWidget;
-class QWidget;
 namespace zm {
 class IPrompter;
-class RadioGroup;
-class SpinEdit;
-} // namespace zm
-
-// The main window's controls that the two models bind. Every pointer may be
-// null (the command-line tool has no window): parameters then create hidden
-// substitutes parented to `substituteParent`, and the builders skip shaping.
-struct ParamControls {
-    QWidget *substituteParent = nullptr; // must outlive the parameter set
-    zm::IPrompter *prompter = nullptr;   // address-list limit messages
-    QComboBox *VoltageInput = nullptr;
-    QComboBox *VoltageOutput = nullptr;
-    zm::SpinEdit *VoltageOutputSpin = nullptr;
-    QComboBox *SpeedRadiochannel = nullptr;
-    zm::SpinEdit *StartUpTimeEdit = nullptr;
-    zm::RadioGroup *SelectUART = nullptr;
-    QComboBox *SpeedUART = nullptr;
-    QCheckBox *AutoRTSCTS = nullptr;
-    zm::RadioGroup *ParityControl = nullptr;
-    zm::RadioGroup *ExchangeMode = nullptr;
-    QComboBox *FrameSizeBox = nullptr;
-    zm::RadioGroup *AddressExchange = nullptr;
-    QTableWidget *AddressStringGrid = nullptr;
-    QAction *ZM21Item = nullptr; // " Модем " radio items, ticked by the builders
-    QAction *ZM23Item = nullptr;
-};
+}
 
 constexpr int kParamSlots = 13;
 
 // The current model's parameters: 13 slots (null where the model has none),
-// the address list, and the model name "ZM-21" or "ZM-23".
-struct ParamSet {
+// the address list, and the model name "ZM-21" or "ZM-23". It knows no
+// window: whoever shows the parameters follows modelBuilt.
+class ParamSet : public QObject {
+    Q_OBJECT
+public:
+    ParamSet();
+    ~ParamSet() override;
+
     std::array<std::unique_ptr<TModemParam>, kParamSlots> ModemParams;
-    std::unique_ptr<TAddress> AddressParam;
+    std::unique_ptr<TAddressList> AddressParam;
     QByteArray ModemType;
+
+    // Where the address list tells its limits (none when null); the lists
+    // built from now on use it.
+    void setPrompter(zm::IPrompter *prompter) { m_prompter = prompter; }
+    zm::IPrompter *prompter() const { return m_prompter; }
+
+Q_SIGNALS:
+    // A builder has just filled the set with a model's new parameters.
+    void modelBuilt();
+
+private:
+    zm::IPrompter *m_prompter = nullptr;
 };
 
-// Destroy first (DestroyParams), then build: a builder expects empty slots.
-void BuildZM21Params(ParamSet &set, const ParamControls &controls);
-void BuildZM23Params(ParamSet &set, const ParamControls &controls);
+// The one model switch: empties the set (DestroyParams), then builds the
+// model named ("ZM-23", anything else ZM-21) with every value at its default.
+void BuildModel(ParamSet &set, QByteArray model);
+// The same for one model each.
+void BuildZM21Params(ParamSet &set);
+void BuildZM23Params(ParamSet &set);
 // Deletes slots 0..12 in slot order, then the address list.
 void DestroyParams(ParamSet &set);
 // The " Модем " menu's items: picking the current model changes nothing
-// (false); any other rebuilds the set for model ("ZM-23", else ZM-21).
-bool SwitchModel(ParamSet &set, const ParamControls &controls, const QByteArray &model);
+// (false); any other rebuilds the set for model.
+bool SwitchModel(ParamSet &set, const QByteArray &model);

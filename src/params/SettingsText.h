@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-struct ParamSet;
+class ParamSet;
 
 // Settings taken from a text: the modem's settings list (one letter before
 // each value) or a .cfg file (the two command letters before each value).

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ConfForm.h"
 #include "app/ProgramState.h"
-#include "config/ConfigFileCommands.h"
+#include "app/ConfigFileCommands.h"
 #include "core/Cp1251.h"
 #include "support/RecordingPrompter.h"
 #include "terminal/TerminalForm.h"

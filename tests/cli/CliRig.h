@@ -15,7 +15,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QWidget>
 
 #include <csignal>
 #include <fcntl.h>
@@ -51,13 +50,8 @@ class Params {
 public:
     explicit Params(const QByteArray &model)
     {
-        m_controls.substituteParent = &m_hidden;
-        if (model == "ZM-23")
-            BuildZM23Params(m_set, m_controls);
-        else
-            BuildZM21Params(m_set, m_controls);
+        BuildModel(m_set, model);
     }
-    ~Params() { DestroyParams(m_set); }
 
     // Every setting moved off its factory value to another entry of its own
     // table (the top of a spin range), and the address list replaced.
@@ -83,8 +77,6 @@ public:
     ParamSet &set() { return m_set; }
 
 private:
-    QWidget m_hidden;
-    ParamControls m_controls;
     ParamSet m_set;
 };
 

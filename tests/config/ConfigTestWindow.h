@@ -4,32 +4,28 @@
 #include "params/ParamSet.h"
 #include "support/RecordingPrompter.h"
 
-#include <QAction>
-#include <QActionGroup>
 #include <QByteArrayList>
 #include <QFile>
-#include <QWidget>
 
-// A parameter set as the main window holds it, without the window's controls
-// (the parameters live on hidden substitutes), plus the two model menu items.
+// A parameter set as the main window holds it, without the window, plus
+// stand-ins for the two " Модем " menu items, which the window ticks for the
+// model built.
 class ConfigTestWindow {
 public:
+    struct ModelItem {
+        bool checked = false;
+        bool isChecked() const { return checked; }
+    };
+
     explicit ConfigTestWindow(const QByteArray &model)
     {
-        zm21.setCheckable(true);
-        zm23.setCheckable(true);
-        group.addAction(&zm21);
-        group.addAction(&zm23);
-        controls.substituteParent = &parent;
-        controls.prompter = &prompter;
-        controls.ZM21Item = &zm21;
-        controls.ZM23Item = &zm23;
-        if (model == "ZM-23")
-            BuildZM23Params(set, controls);
-        else
-            BuildZM21Params(set, controls);
+        set.setPrompter(&prompter);
+        QObject::connect(&set, &ParamSet::modelBuilt, &set, [this] {
+            zm21.checked = set.ModemType == "ZM-21";
+            zm23.checked = set.ModemType == "ZM-23";
+        });
+        BuildModel(set, model);
     }
-    ~ConfigTestWindow() { DestroyParams(set); }
     ConfigTestWindow(const ConfigTestWindow &) = delete;
     ConfigTestWindow &operator=(const ConfigTestWindow &) = delete;
 
@@ -68,13 +64,10 @@ public:
         return result;
     }
 
-    QWidget parent;
-    QActionGroup group{nullptr};
-    QAction zm21{QStringLiteral("ЗМ-21")};
-    QAction zm23{QStringLiteral("ЗМ-23")};
+    ModelItem zm21;
+    ModelItem zm23;
     zm::test::RecordingPrompter prompter;
-    ParamControls controls;
-    ParamSet set; // declared last: its parameters go before their substitutes' parent
+    ParamSet set;
 };
 
 inline QByteArray readFileBytes(const QString &path)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ConfigTestWindow.h"
 #include "config/ConfigFile.h"
-#include "config/ConfigFileCommands.h"
+#include "app/ConfigFileCommands.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,8 +22,7 @@ const QString kOpenError = QStringLiteral("Ошибка открытия фай�
 struct Bench {
     explicit Bench(const QByteArray &model = "ZM-21") : window(model)
     {
-        commands = std::make_unique<ConfigFileCommands>(&menu, &window.parent, window.set,
-                                                        window.controls,
+        commands = std::make_unique<ConfigFileCommands>(&menu, &parent, window.set,
                                                         [this] { return commandMode; },
                                                         &window.prompter);
         commands->setIniPath(iniPath());
@@ -80,6 +79,7 @@ struct Bench {
 
     QTemporaryDir dir;
     ConfigTestWindow window;
+    QWidget parent; // the main window the file dialogs belong to
     QMenu menu{QStringLiteral(" Последние файлы ")};
     bool commandMode = false;
     std::unique_ptr<ConfigFileCommands> commands;

@@ -3,7 +3,7 @@
 #include "config/ConfigFile.h"
 #include "core/Cp1251.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -137,7 +137,7 @@ void TestConfigFile::loadThenSave_isByteIdentical()
 
     // Start from the other model, so the load also switches.
     ConfigTestWindow target(model == "ZM-21" ? "ZM-23" : "ZM-21");
-    QVERIFY(LoadConfigFile(first, target.set, target.controls, false, &target.prompter));
+    QVERIFY(LoadConfigFile(first, target.set, false, &target.prompter));
     QVERIFY(target.prompter.boxes.isEmpty());
     QCOMPARE(target.set.ModemType, model);
     QCOMPARE(target.commands(), source.commands());
@@ -221,7 +221,7 @@ void TestConfigFile::load_takesEachCodeFromTheFirstValueLine()
 
     ConfigTestWindow window(model);
     window.apply(before);
-    QVERIFY(LoadConfigFile(path, window.set, window.controls, false, &window.prompter));
+    QVERIFY(LoadConfigFile(path, window.set, false, &window.prompter));
     QVERIFY(onlyMissingSettingsNote(window.prompter));
     QCOMPARE(window.set.ModemType, model);
     const QByteArrayList commands = window.commands();
@@ -282,7 +282,7 @@ void TestConfigFile::load_decidesTheModelFromTheText()
     const QByteArray textBefore = ConfigFileText(window.set);
     const TModemParam *slot0Before = window.set.ModemParams[0].get();
 
-    QCOMPARE(LoadConfigFile(path, window.set, window.controls, commandMode, &window.prompter),
+    QCOMPARE(LoadConfigFile(path, window.set, commandMode, &window.prompter),
              applied);
     QCOMPARE(window.set.ModemType, modelAfter);
     QCOMPARE(window.zm21.isChecked(), modelAfter == "ZM-21");
@@ -313,7 +313,7 @@ void TestConfigFile::load_emptyRegularFile_isReportedAndDeleted()
     ConfigTestWindow window("ZM-21");
     const QByteArray textBefore = ConfigFileText(window.set);
 
-    QVERIFY(!LoadConfigFile(path, window.set, window.controls, false, &window.prompter));
+    QVERIFY(!LoadConfigFile(path, window.set, false, &window.prompter));
     QCOMPARE(window.prompter.boxes.size(), 1);
     QCOMPARE(window.prompter.boxes[0].text, kEmpty);
     QCOMPARE(window.prompter.boxes[0].caption, kCaption);
@@ -330,7 +330,7 @@ void TestConfigFile::load_emptyFileToKeep_isReportedAndKept()
     ConfigTestWindow window("ZM-21");
     ConfigLoad load;
     load.keepEmptyFile = true;
-    QVERIFY(!LoadConfigFile(path, window.set, window.controls, false, &window.prompter, &load));
+    QVERIFY(!LoadConfigFile(path, window.set, false, &window.prompter, &load));
     QCOMPARE(window.prompter.boxes.size(), 1);
     QCOMPARE(window.prompter.boxes[0].text, kEmpty);
     QVERIFY(QFileInfo(path).isFile());
@@ -375,7 +375,7 @@ void TestConfigFile::load_valuesTheModelLacks_keptAndToldInOneBox()
     ConfigTestWindow window("ZM-21");
     window.apply({"*B1", "*R2", "*K7", "*T9", "*E0", "*A#5"});
     ConfigLoad load;
-    QVERIFY(LoadConfigFile(path, window.set, window.controls, false, &window.prompter, &load));
+    QVERIFY(LoadConfigFile(path, window.set, false, &window.prompter, &load));
     QCOMPARE(load.issues.isEmpty(), told.isEmpty());
     if (type < 0) {
         QVERIFY(window.prompter.boxes.isEmpty());
@@ -413,7 +413,7 @@ void TestConfigFile::load_specialFileOfSizeZero_isReportedAndKept()
         // Tests run as root: prove on a stand-in that the loader keeps special
         // files before letting it near a real device node.
         ConfigTestWindow probe("ZM-21");
-        LoadConfigFile(fifo, probe.set, probe.controls, false, &probe.prompter);
+        LoadConfigFile(fifo, probe.set, false, &probe.prompter);
         if (!QFileInfo::exists(fifo))
             QFAIL("the loader deleted a FIFO; not trying it on a device");
         path = QStringLiteral("/dev/") + kind;
@@ -423,7 +423,7 @@ void TestConfigFile::load_specialFileOfSizeZero_isReportedAndKept()
     QVERIFY(!S_ISREG(before.st_mode));
     ConfigTestWindow window("ZM-21");
 
-    QVERIFY(!LoadConfigFile(path, window.set, window.controls, false, &window.prompter));
+    QVERIFY(!LoadConfigFile(path, window.set, false, &window.prompter));
     QCOMPARE(window.prompter.boxes.size(), 1);
     QCOMPARE(window.prompter.boxes[0].text, kEmpty);
     const struct stat after = statOf(path);
@@ -456,7 +456,7 @@ void TestConfigFile::load_unopenableFile_isReportedAndKept()
     ConfigTestWindow window("ZM-21");
     const QByteArray textBefore = ConfigFileText(window.set);
 
-    QVERIFY(!LoadConfigFile(path, window.set, window.controls, false, &window.prompter));
+    QVERIFY(!LoadConfigFile(path, window.set, false, &window.prompter));
     QCOMPARE(window.prompter.boxes.size(), 1);
     QCOMPARE(window.prompter.boxes[0].text, kOpenError);
     QCOMPARE(window.prompter.boxes[0].caption, kCaption);
@@ -479,7 +479,7 @@ void TestConfigFile::load_fileAtTheSizeBound_isRead()
     QVERIFY(writeFileBytes(path, content));
     ConfigTestWindow window("ZM-21");
 
-    QVERIFY(LoadConfigFile(path, window.set, window.controls, false, &window.prompter));
+    QVERIFY(LoadConfigFile(path, window.set, false, &window.prompter));
     QCOMPARE(window.set.ModemType, QByteArray("ZM-23"));
     QVERIFY(window.commands().contains("*B3"));
 }
@@ -578,7 +578,7 @@ void TestConfigFile::save_replacesAnExistingFile()
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     TestConfigFile test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -6,8 +6,8 @@
 #include "params/ParamSet.h"
 #include "support/RecordingPrompter.h"
 
+#include <QColor>
 #include <QList>
-#include <QWidget>
 #include <memory>
 
 namespace zm::test {
@@ -39,10 +39,10 @@ public:
     void requestQuit() override { ++quitRequests; }
     void setMainWindowEnabled(bool e) override { mainEnabled = e; }
     void setModemMenuEnabled(bool e) override { modemMenuEnabled = e; }
-    void showStatus(const QString &t, const QColor &c) override
+    void showStatus(const QString &t, StatusColour c) override
     {
         status = t;
-        colour = c;
+        colour = QColor(c.red, c.green, c.blue);
     }
     void showProgress(bool v, int p) override
     {
@@ -52,11 +52,9 @@ public:
     void setModelPanel(const QString &t) override { panel = t; }
 };
 
-// A fresh dialogue per test: ZM-21 parameters on hidden substitutes, a fake
-// line with a port chosen, a recording prompter and a private error log.
+// A fresh dialogue per test: ZM-21 parameters, a fake line with a port
+// chosen, a recording prompter and a private error log.
 struct DialogueRig {
-    QWidget window;
-    ParamControls controls;
     ParamSet params;
     DialogueState state;
     FakeHost host;
@@ -67,16 +65,14 @@ struct DialogueRig {
 
     explicit DialogueRig(const QString &logPath)
     {
-        controls.substituteParent = &window;
-        controls.prompter = &prompter;
-        BuildZM21Params(params, controls);
-        dialogue = std::make_unique<ModemDialogue>(state, params, controls, host, prompter);
+        params.setPrompter(&prompter);
+        BuildZM21Params(params);
+        dialogue = std::make_unique<ModemDialogue>(state, params, host, prompter);
         dialogue->setLine(&line);
         dialogue->setErrorLogPath(logPath);
         dialogue->setTimestampSource([] { return QByteArray("15.12.2026  10:20:30"); });
         dialogue->setWaiter([this](int ms) { waits.append(ms); });
     }
-    ~DialogueRig() { DestroyParams(params); }
 
     void tick(int n = 1)
     {

@@ -283,7 +283,7 @@ void TestDialogue::unsupportedModel_showsBoxAndFallsBackToZm21()
 {
     DialogueRig rig(logPath());
     DestroyParams(rig.params);
-    BuildZM23Params(rig.params, rig.controls);
+    BuildZM23Params(rig.params);
     rig.dialogue->ButtonReadClick();
     rig.tick();
     rig.reply("\r\nZM-99 v2.00\r\n");
@@ -1078,5 +1078,5 @@ void TestDialogue::errorLog_unwritableFileStillShowsBox()
              QStringLiteral("    Ошибка выполнения команды!\n\nПожалуйста, свяжитесь с разработчиком\n        см. файл ConfigZM.err"));
 }
 
-QTEST_MAIN(TestDialogue)
+QTEST_GUILESS_MAIN(TestDialogue)
 #include "tst_dialogue.moc"

@@ -5,7 +5,7 @@
 #include "Session.h"
 #include "SimProcess.h"
 
-#include "config/ConfigFileCommands.h"
+#include "app/ConfigFileCommands.h"
 
 #include <QAction>
 #include <QFile>

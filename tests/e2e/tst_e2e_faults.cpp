@@ -11,7 +11,7 @@
 #include "app/GuiPrompter.h"
 #include "comm/SerialDevice.h"
 #include "config/ConfigFile.h"
-#include "config/ConfigFileCommands.h"
+#include "app/ConfigFileCommands.h"
 #include "core/Cp1251.h"
 
 #include <QAction>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/AddressGrid.h"
 #include "params/AddressParam.h"
 #include "support/RecordingPrompter.h"
 #include "widgets/RadioGroup.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-void parse(TAddress &list, const QByteArray &text)
+void parse(TAddressList &list, const QByteArray &text)
 {
     const unsigned length = static_cast<unsigned>(text.size());
     list.ParseText(text.constData(), &length);
@@ -25,7 +26,7 @@ void parse(TAddress &list, const QByteArray &text)
 
 // Parses from a heap block of exactly the text's bytes: no terminator after
 // it, so a read past the length is a read past the block.
-void parseUnterminated(TAddress &list, const QByteArray &text)
+void parseUnterminated(TAddressList &list, const QByteArray &text)
 {
     const unsigned length = static_cast<unsigned>(text.size());
     auto block = std::make_unique<char[]>(length);
@@ -93,7 +94,8 @@ private Q_SLOTS:
 
     void zm21_newList_exchangesWithAllOnDisabledGrid()
     {
-        TAddress list(grid, mode, &prompter, window);
+        TAddress list(&prompter);
+        TAddressGrid editing(list, grid, mode);
         QCOMPARE(list.GetCommand(), QByteArray("*A#000"));
         QCOMPARE(list.maxCount, 32);
         QCOMPARE(mode->itemIndex(), 0);
@@ -104,8 +106,8 @@ private Q_SLOTS:
         QCOMPARE(grid->horizontalHeader()->height(), 19);
         QCOMPARE(grid->toolTip(), QStringLiteral("Не более 32 адресов, диапазон адресов 1-254"));
         QCOMPARE(mode->toolTip(), QStringLiteral("Разрешение сетевого обмена"));
-        QVERIFY(list.editor);
-        QVERIFY(!list.editor->isVisible());
+        QVERIFY(editing.editor);
+        QVERIFY(!editing.editor->isVisible());
     }
 
     void zm21_parseText_replacesListAndMode_data()
@@ -142,7 +144,8 @@ private Q_SLOTS:
         QFETCH(int, expectedMode);
         QFETCH(QStringList, expectedRows);
 
-        TAddress list(grid, mode, &prompter, window);
+        TAddress list(&prompter);
+        TAddressGrid editing(list, grid, mode);
         parse(list, "*A#250#251"); // something to replace
         parseUnterminated(list, text);
         QCOMPARE(list.GetCommand(), expectedCommand);
@@ -172,7 +175,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, text);
         QFETCH(unsigned, length);
 
-        TAddress list(grid, mode, &prompter, window);
+        TAddress list(&prompter);
+        TAddressGrid editing(list, grid, mode);
         parse(list, "*A#5#17");
         auto block = std::make_unique<char[]>(length + 1);
         std::memcpy(block.get(), text.constData(), length);
@@ -183,7 +187,8 @@ private Q_SLOTS:
 
     void zm21_lengthCutsTheList()
     {
-        TAddress list(grid, mode, &prompter, window);
+        TAddress list(&prompter);
+        TAddressGrid editing(list, grid, mode);
         const QByteArray text("*A#5#17#200");
         const unsigned length = 6; // "*A#5#1"
         list.ParseText(text.constData(), &length);
@@ -192,7 +197,8 @@ private Q_SLOTS:
 
     void zm21_nullTextOrLength_changesNothing()
     {
-        TAddress list(grid, mode, &prompter, window);
+        TAddress list(&prompter);
+        TAddressGrid editing(list, grid, mode);
         parse(list, "*A#5");
         const unsigned length = 4;
         list.ParseText(nullptr, &length);
@@ -202,7 +208,8 @@ private Q_SLOTS:
 
     void zm21_modeSwitch_keepsTheList()
     {
-        TAddress list(grid, mode, &prompter, window);
+        TAddress list(&prompter);
+        TAddressGrid editing(list, grid, mode);
         parse(list, "*A#5#17");
         clickRadioItem(mode, 0);
         QCOMPARE(list.GetCommand(), QByteArray("*A#000"));
@@ -215,7 +222,8 @@ private Q_SLOTS:
 
     void zm21_modeSwitchOnEmptyList_givesLettersAlone()
     {
-        TAddress list(grid, mode, &prompter, window);
+        TAddress list(&prompter);
+        TAddressGrid editing(list, grid, mode);
         clickRadioItem(mode, 1);
         QCOMPARE(list.GetCommand(), QByteArray("*A"));
         QCOMPARE(grid->currentRow(), 0);
@@ -243,7 +251,8 @@ private Q_SLOTS:
         QFETCH(int, expectedPosition);
         QFETCH(QString, expectedMessage);
 
-        TAddress list(grid, mode, &prompter, window);
+        TAddress list(&prompter);
+        TAddressGrid editing(list, grid, mode);
         if (listed > 0)
             parse(list, "*A" + manyAddresses(1, listed, "#"));
         QCOMPARE(list.AddAddress(address), expectedPosition);
@@ -260,9 +269,11 @@ private Q_SLOTS:
 
     void addAddress_withoutPrompter_refusesSilently()
     {
-        TAddress list(grid, mode, nullptr, window);
+        TAddress list;
+        TAddressGrid editing(list, grid, mode);
         QCOMPARE(list.AddAddress(255), 0);
-        TZM23Address list23(grid, nullptr, window);
+        TZM23Address list23;
+        TZM23AddressGrid view23(list23, grid);
         QCOMPARE(list23.AddAddress(0), 0);
         QCOMPARE(list23.count, 0);
     }
@@ -285,7 +296,8 @@ private Q_SLOTS:
         QFETCH(int, expectedRow);
         QFETCH(QByteArray, expectedCommand);
 
-        TAddress list(grid, mode, &prompter, window);
+        TAddress list(&prompter);
+        TAddressGrid editing(list, grid, mode);
         parse(list, "*A#5#17#200");
         QCOMPARE(list.RemoveAtRow(row), expectedRow);
         QCOMPARE(list.GetCommand(), expectedCommand);
@@ -293,7 +305,8 @@ private Q_SLOTS:
 
     void zm23_newList_isEmptyOnEnabledGrid()
     {
-        TZM23Address list(grid, &prompter, window);
+        TZM23Address list(&prompter);
+        TZM23AddressGrid editing(list, grid);
         QCOMPARE(list.GetCommand(), QByteArray("A0 "));
         QVERIFY(grid->isEnabled());
         QCOMPARE(grid->columnCount(), 2);
@@ -302,8 +315,8 @@ private Q_SLOTS:
         QCOMPARE(grid->horizontalHeaderItem(1)->text(), QStringLiteral("   Скорость"));
         QCOMPARE(grid->toolTip(), QStringLiteral("Установка индивидуальной скорости обмена"));
         QCOMPARE(QByteArray(list.listName), QByteArray("Список разрешенных адресов"));
-        QVERIFY(list.speedBox);
-        QCOMPARE(list.speedBox->count(), 5);
+        QVERIFY(editing.speedBox);
+        QCOMPARE(editing.speedBox->count(), 5);
     }
 
     void zm23_parseText_replacesListAndSpeeds_data()
@@ -341,7 +354,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, expectedCommand);
         QFETCH(QStringList, expectedSpeeds);
 
-        TZM23Address list(grid, &prompter, window);
+        TZM23Address list(&prompter);
+        TZM23AddressGrid editing(list, grid);
         parse(list, "A250:2 A251:3"); // something to replace
         parseUnterminated(list, text);
         QCOMPARE(list.GetCommand(), expectedCommand);
@@ -352,7 +366,8 @@ private Q_SLOTS:
 
     void zm23_lengthCutsTheList()
     {
-        TZM23Address list(grid, &prompter, window);
+        TZM23Address list(&prompter);
+        TZM23AddressGrid editing(list, grid);
         const QByteArray text("A5:1 A17:2");
         const unsigned length = 8; // "A5:1 A17"
         list.ParseText(text.constData(), &length);
@@ -361,7 +376,8 @@ private Q_SLOTS:
 
     void zm23_fullList_hasNoEmptyRow()
     {
-        TZM23Address list(grid, &prompter, window);
+        TZM23Address list(&prompter);
+        TZM23AddressGrid editing(list, grid);
         parse(list, manyAddresses(1, 254, " A"));
         QCOMPARE(list.count, 254);
         QCOMPARE(grid->rowCount(), 254);
@@ -371,7 +387,8 @@ private Q_SLOTS:
 
     void zm23_addAddress_refusesOutOfRangeWithErrorBox()
     {
-        TZM23Address list(grid, &prompter, window);
+        TZM23Address list(&prompter);
+        TZM23AddressGrid editing(list, grid);
         QCOMPARE(list.AddAddress(255), 0);
         QCOMPARE(prompter.boxes.size(), 1);
         QCOMPARE(prompter.boxes.at(0).text, QStringLiteral("Диапазон адресов 1-254"));
@@ -384,15 +401,17 @@ private Q_SLOTS:
 
     void destroyedList_leavesGridAndGroupWithoutHandlers()
     {
-        auto list = std::make_unique<TAddress>(grid, mode, &prompter, window);
-        QPointer<QLineEdit> editor = list->editor.data();
+        auto list = std::make_unique<TAddress>(&prompter);
+        TAddressGrid editing(*list, grid, mode);
+        QPointer<QLineEdit> editor = editing.editor.data();
         list.reset();
         QVERIFY(editor.isNull());
         clickRadioItem(mode, 1); // no handler left to run
         QVERIFY(!grid->isEnabled());
 
-        auto list23 = std::make_unique<TZM23Address>(grid, &prompter, window);
-        QPointer<QComboBox> box = list23->speedBox.data();
+        auto list23 = std::make_unique<TZM23Address>(&prompter);
+        TZM23AddressGrid view23(*list23, grid);
+        QPointer<QComboBox> box = view23.speedBox.data();
         list23.reset();
         QVERIFY(box.isNull());
         grid->setFocus();

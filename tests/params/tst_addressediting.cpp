@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/AddressGrid.h"
 #include "params/AddressParam.h"
 #include "support/RecordingPrompter.h"
 #include "widgets/RadioGroup.h"
@@ -108,7 +109,7 @@ private:
         QCOMPARE(editor->geometry().topLeft(), cellTopLeft);
     }
 
-    void parse(TAddress &list, const QByteArray &text)
+    void parse(TAddressList &list, const QByteArray &text)
     {
         const unsigned length = static_cast<unsigned>(text.size());
         list.ParseText(text.constData(), &length);
@@ -137,28 +138,29 @@ private Q_SLOTS:
 
     void zm21_typingAddressesOneAfterAnother_buildsTheList()
     {
-        TAddress list(grid, mode, &prompter, window.get());
+        TAddress list(&prompter);
+        TAddressGrid editing(list, grid, mode);
         clickRadioItem(mode, 1);
         QVERIFY(grid->isEnabled());
         QCOMPARE(list.GetCommand(), QByteArray("*A"));
 
         CHECKED(clickCell(1, 0));
-        CHECKED(checkEditorOver(list.editor, 1));
+        CHECKED(checkEditorOver(editing.editor, 1));
         CHECKED(type(QStringLiteral("5")));
         CHECKED(strike(Qt::Key_Return));
         QCOMPARE(list.GetCommand(), QByteArray("*A#5"));
-        CHECKED(checkEditorOver(list.editor, 2)); // straight on to the next address
+        CHECKED(checkEditorOver(editing.editor, 2)); // straight on to the next address
 
         CHECKED(type(QStringLiteral("17")));
         CHECKED(strike(Qt::Key_Return));
-        CHECKED(checkEditorOver(list.editor, 3));
+        CHECKED(checkEditorOver(editing.editor, 3));
         CHECKED(type(QStringLiteral("200")));
         CHECKED(strike(Qt::Key_Return));
-        CHECKED(checkEditorOver(list.editor, 4));
+        CHECKED(checkEditorOver(editing.editor, 4));
         QCOMPARE(list.GetCommand(), QByteArray("*A#5#17#200"));
 
         CHECKED(strike(Qt::Key_Return)); // Enter on the empty editor ends the run
-        QVERIFY(!list.editor->isVisible());
+        QVERIFY(!editing.editor->isVisible());
         QCOMPARE(focused(), grid);
         QCOMPARE(column(0), QStringList({"5", "17", "200", ""}));
         QVERIFY(prompter.boxes.isEmpty());
@@ -166,35 +168,38 @@ private Q_SLOTS:
 
     void zm21_addressTypedInTheMiddle_movesSelectionToIt()
     {
-        TAddress list(grid, mode, &prompter, window.get());
+        TAddress list(&prompter);
+        TAddressGrid editing(list, grid, mode);
         parse(list, "*A#5#17");
         CHECKED(clickCell(3, 0));
         CHECKED(type(QStringLiteral("9")));
         CHECKED(strike(Qt::Key_Return));
         QCOMPARE(list.GetCommand(), QByteArray("*A#5#9#17"));
-        QVERIFY(!list.editor->isVisible());
+        QVERIFY(!editing.editor->isVisible());
         QCOMPARE(gridRow(), 3); // the row after 9
         QCOMPARE(focused(), grid);
     }
 
     void zm21_enterOnListedRow_editsAndEscapeAbandons()
     {
-        TAddress list(grid, mode, &prompter, window.get());
+        TAddress list(&prompter);
+        TAddressGrid editing(list, grid, mode);
         parse(list, "*A#5#17");
         grid->setFocus();
         grid->setCurrentCell(0, 0);
         CHECKED(strike(Qt::Key_Return));
-        CHECKED(checkEditorOver(list.editor, 1));
-        QCOMPARE(list.editor->text().trimmed(), QStringLiteral("5"));
+        CHECKED(checkEditorOver(editing.editor, 1));
+        QCOMPARE(editing.editor->text().trimmed(), QStringLiteral("5"));
         CHECKED(strike(Qt::Key_Escape));
-        QVERIFY(!list.editor->isVisible());
+        QVERIFY(!editing.editor->isVisible());
         QCOMPARE(focused(), grid);
         QCOMPARE(list.GetCommand(), QByteArray("*A#5#17"));
     }
 
     void zm21_deleteKey_removesTheCurrentAddress()
     {
-        TAddress list(grid, mode, &prompter, window.get());
+        TAddress list(&prompter);
+        TAddressGrid editing(list, grid, mode);
         parse(list, "*A#5#17#200");
         grid->setFocus();
         grid->setCurrentCell(1, 0);
@@ -210,31 +215,33 @@ private Q_SLOTS:
 
     void zm21_arrowDownToEmptyRow_opensEditorThatFirstKeyOnlyArms()
     {
-        TAddress list(grid, mode, &prompter, window.get());
+        TAddress list(&prompter);
+        TAddressGrid editing(list, grid, mode);
         parse(list, "*A#5");
         grid->setFocus();
         grid->setCurrentCell(0, 0);
         CHECKED(strike(Qt::Key_Down)); // released in the editor it opened: arms only
-        CHECKED(checkEditorOver(list.editor, 2));
-        QCOMPARE(list.keyFlag, 1);
+        CHECKED(checkEditorOver(editing.editor, 2));
+        QCOMPARE(editing.keyFlag, 1);
         CHECKED(strike(Qt::Key_Return));
-        QVERIFY(!list.editor->isVisible());
+        QVERIFY(!editing.editor->isVisible());
         QCOMPARE(list.GetCommand(), QByteArray("*A#5"));
     }
 
     void zm21_tabInEditor_staysUntilArmedThenFinishes()
     {
-        TAddress list(grid, mode, &prompter, window.get());
+        TAddress list(&prompter);
+        TAddressGrid editing(list, grid, mode);
         clickRadioItem(mode, 1);
         grid->setFocus();
         CHECKED(strike(Qt::Key_Insert));
-        CHECKED(checkEditorOver(list.editor, 1));
+        CHECKED(checkEditorOver(editing.editor, 1));
         CHECKED(strike(Qt::Key_Tab)); // not armed yet: the focus stays in the editor
-        QCOMPARE(focused(), list.editor.data());
+        QCOMPARE(focused(), editing.editor.data());
         CHECKED(type(QStringLiteral("42")));
         CHECKED(strike(Qt::Key_Tab));
         QCOMPARE(list.GetCommand(), QByteArray("*A#42"));
-        CHECKED(checkEditorOver(list.editor, 2));
+        CHECKED(checkEditorOver(editing.editor, 2));
     }
 
     void zm21_refusedAndZeroAddresses_data()
@@ -258,17 +265,18 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, expectedMessage);
 
-        TAddress list(grid, mode, &prompter, window.get());
+        TAddress list(&prompter);
+        TAddressGrid editing(list, grid, mode);
         parse(list, listed);
         const QByteArray before = list.GetCommand();
         grid->setFocus();
         grid->setCurrentCell(row - 1, 0);
         CHECKED(strike(Qt::Key_Return));
-        CHECKED(checkEditorOver(list.editor, row));
-        list.editor->selectAll();
+        CHECKED(checkEditorOver(editing.editor, row));
+        editing.editor->selectAll();
         CHECKED(type(typed));
         CHECKED(strike(Qt::Key_Return));
-        QVERIFY(!list.editor->isVisible());
+        QVERIFY(!editing.editor->isVisible());
         QCOMPARE(list.GetCommand(), before);
         QCOMPARE(focused(), grid);
         if (expectedMessage.isEmpty()) {
@@ -283,23 +291,25 @@ private Q_SLOTS:
 
     void zm21_disabledList_opensNoEditor()
     {
-        TAddress list(grid, mode, &prompter, window.get());
+        TAddress list(&prompter);
+        TAddressGrid editing(list, grid, mode);
         QVERIFY(!grid->isEnabled());
         CHECKED(clickCell(1, 0));
-        QVERIFY(!list.editor->isVisible());
+        QVERIFY(!editing.editor->isVisible());
     }
 
     void zm23_typeAddressPickSpeedTypeNext_buildsTheList()
     {
-        TZM23Address list(grid, &prompter, window.get());
+        TZM23Address list(&prompter);
+        TZM23AddressGrid editing(list, grid);
         CHECKED(clickCell(1, 0));
-        CHECKED(checkEditorOver(list.editor, 1));
+        CHECKED(checkEditorOver(editing.editor, 1));
         CHECKED(type(QStringLiteral("5")));
         CHECKED(strike(Qt::Key_Return));
         QCOMPARE(list.GetCommand(), QByteArray("A5:0 "));
 
         // The speed editor opens on the new address's row, showing 1200.
-        QComboBox *speed = list.speedBox;
+        QComboBox *speed = editing.speedBox;
         QVERIFY(speed->isVisible());
         QCOMPARE(focused(), speed);
         QCOMPARE(speed->currentText(), QStringLiteral("1200"));
@@ -318,7 +328,7 @@ private Q_SLOTS:
 
         CHECKED(strike(Qt::Key_Return)); // on to the next address
         QVERIFY(!speed->isVisible());
-        CHECKED(checkEditorOver(list.editor, 2));
+        CHECKED(checkEditorOver(editing.editor, 2));
 
         CHECKED(type(QStringLiteral("17")));
         CHECKED(strike(Qt::Key_Return));
@@ -327,10 +337,10 @@ private Q_SLOTS:
             CHECKED(strike(Qt::Key_Down)); // walks to 9600
         QCOMPARE(speed->currentText(), QStringLiteral("9600"));
         CHECKED(strike(Qt::Key_Return));
-        CHECKED(checkEditorOver(list.editor, 3));
+        CHECKED(checkEditorOver(editing.editor, 3));
 
         CHECKED(strike(Qt::Key_Return)); // Enter on the empty editor ends the run
-        QVERIFY(!list.editor->isVisible());
+        QVERIFY(!editing.editor->isVisible());
         QVERIFY(!speed->isVisible());
         QCOMPARE(focused(), grid);
         QCOMPARE(list.GetCommand(), QByteArray("A5:2 A17:4 "));
@@ -341,7 +351,8 @@ private Q_SLOTS:
 
     void zm23_deleteKey_removesAddressesDownToTheEmptyRow()
     {
-        TZM23Address list(grid, &prompter, window.get());
+        TZM23Address list(&prompter);
+        TZM23AddressGrid editing(list, grid);
         parse(list, "A5:2 A17:4");
         grid->setFocus();
         grid->setCurrentCell(1, 0);
@@ -351,50 +362,54 @@ private Q_SLOTS:
         CHECKED(strike(Qt::Key_Delete));
         QCOMPARE(list.GetCommand(), QByteArray("A0 "));
         QCOMPARE(gridRow(), 1); // the empty row
-        QCOMPARE(list.keyFlag, 0);
+        QCOMPARE(editing.keyFlag, 0);
         QCOMPARE(column(0), QStringList({""}));
     }
 
     void zm23_rightKeyOnAddress_opensSpeedEditor()
     {
-        TZM23Address list(grid, &prompter, window.get());
+        TZM23Address list(&prompter);
+        TZM23AddressGrid editing(list, grid);
         parse(list, "A5:1");
         grid->setFocus();
         grid->setCurrentCell(0, 0);
         CHECKED(strike(Qt::Key_Right));
-        QCOMPARE(focused(), list.speedBox.data());
-        QCOMPARE(list.speedBox->currentText(), QStringLiteral("2400"));
+        QCOMPARE(focused(), editing.speedBox.data());
+        QCOMPARE(editing.speedBox->currentText(), QStringLiteral("2400"));
         QCOMPARE(grid->currentColumn(), 1);
     }
 
     void zm23_rightKeyOnEmptyRow_staysInAddressColumn()
     {
-        TZM23Address list(grid, &prompter, window.get());
+        TZM23Address list(&prompter);
+        TZM23AddressGrid editing(list, grid);
         grid->setFocus();
         QCOMPARE(gridRow(), 1);
         CHECKED(strike(Qt::Key_Right));
         QCOMPARE(grid->currentColumn(), 0);
-        QVERIFY(!list.speedBox->isVisible());
+        QVERIFY(!editing.speedBox->isVisible());
         QCOMPARE(focused(), grid);
     }
 
     void zm23_tabInGrid_opensEditorWithoutLeavingTheGrid()
     {
-        TZM23Address list(grid, &prompter, window.get());
+        TZM23Address list(&prompter);
+        TZM23AddressGrid editing(list, grid);
         parse(list, "A5:1");
         grid->setFocus();
         grid->setCurrentCell(0, 0);
         CHECKED(strike(Qt::Key_Tab));
-        CHECKED(checkEditorOver(list.editor, 1));
-        QCOMPARE(list.editor->text().trimmed(), QStringLiteral("5"));
+        CHECKED(checkEditorOver(editing.editor, 1));
+        QCOMPARE(editing.editor->text().trimmed(), QStringLiteral("5"));
     }
 
     void zm23_outOfRangeAddress_isRefusedWithErrorBox()
     {
-        TZM23Address list(grid, &prompter, window.get());
+        TZM23Address list(&prompter);
+        TZM23AddressGrid editing(list, grid);
         parse(list, "A5:1");
         CHECKED(clickCell(2, 0));
-        CHECKED(checkEditorOver(list.editor, 2));
+        CHECKED(checkEditorOver(editing.editor, 2));
         CHECKED(type(QStringLiteral("255")));
         CHECKED(strike(Qt::Key_Return));
         QCOMPARE(list.GetCommand(), QByteArray("A5:1 "));
@@ -402,20 +417,21 @@ private Q_SLOTS:
         QCOMPARE(prompter.boxes.at(0).text, QStringLiteral("Диапазон адресов 1-254"));
         QCOMPARE(prompter.boxes.at(0).caption, QStringLiteral("Ошибка!"));
         QCOMPARE(prompter.boxes.at(0).type, 0x4000);
-        QVERIFY(!list.editor->isVisible());
-        QVERIFY(!list.speedBox->isVisible());
+        QVERIFY(!editing.editor->isVisible());
+        QVERIFY(!editing.speedBox->isVisible());
         QCOMPARE(focused(), grid);
     }
 
     void zm23_leavingForAnotherControl_takesAddressWithoutSpeedEditor()
     {
-        TZM23Address list(grid, &prompter, window.get());
+        TZM23Address list(&prompter);
+        TZM23AddressGrid editing(list, grid);
         CHECKED(clickCell(1, 0));
         CHECKED(type(QStringLiteral("8")));
         QTest::mouseClick(elsewhere, Qt::LeftButton);
         QCOMPARE(list.GetCommand(), QByteArray("A8:0 "));
-        QVERIFY(!list.speedBox->isVisible());
-        QVERIFY(!list.editor->isVisible());
+        QVERIFY(!editing.speedBox->isVisible());
+        QVERIFY(!editing.editor->isVisible());
         QCOMPARE(focused(), grid); // the grid takes the focus back
     }
 };

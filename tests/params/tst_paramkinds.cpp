@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/ParamViews.h"
 #include "core/Cp1251.h"
 #include "params/ModelTables.h"
 #include "params/ParamKinds.h"
@@ -60,16 +61,26 @@ private:
 
     std::unique_ptr<TModemParam> makeKind(const QByteArray &kind)
     {
-        if (kind == "combo")
-            return std::make_unique<TComboBoxParam>("Скорость обмена по радиоканалу", "*R", ZM23SpeedRadio, 1,
-                                                    5, combo, window);
-        if (kind == "radio")
-            return std::make_unique<TRadioGroupParam>("Контроль четности", "*P", ZM21Parity, 0, 3, group,
-                                                      window);
-        if (kind == "radioExpand")
-            return std::make_unique<TRadioGroupExpandParam>("Активный интерфейс", "*D", ZM21Interface, 1, 2,
-                                                            group, check, 1, window);
-        return std::make_unique<TCheckBoxParam>("Управление RTS/CTS", "*F", RtsCts, 0, 2, check, window);
+        if (kind == "combo") {
+            auto param = std::make_unique<TComboBoxParam>("Скорость обмена по радиоканалу", "*R", ZM23SpeedRadio,
+                                                          1, 5);
+            new ComboBoxView(*param, combo);
+            return param;
+        }
+        if (kind == "radio") {
+            auto param = std::make_unique<TRadioGroupParam>("Контроль четности", "*P", ZM21Parity, 0, 3);
+            new RadioGroupView(*param, group);
+            return param;
+        }
+        if (kind == "radioExpand") {
+            auto param =
+                std::make_unique<TRadioGroupExpandParam>("Активный интерфейс", "*D", ZM21Interface, 1, 2, 1);
+            new RadioGroupView(*param, group, check);
+            return param;
+        }
+        auto param = std::make_unique<TCheckBoxParam>("Управление RTS/CTS", "*F", RtsCts, 0, 2);
+        new CheckBoxView(*param, check);
+        return param;
     }
 
     int shownIndex(const QByteArray &kind) const
@@ -190,14 +201,16 @@ private Q_SLOTS:
 
     void duplicateCodesAndTexts_lastEntryWins()
     {
-        TComboBoxParam c("d", "*X", kDuplicates, 0, 3, combo, window);
+        TComboBoxParam c("d", "*X", kDuplicates, 0, 3);
+        new ComboBoxView(c, combo);
         c.SelectByCode(1);
         QCOMPARE(c.index, 1);
         QCOMPARE(combo->currentIndex(), 1);
         c.SelectByText("a");
         QCOMPARE(c.index, 2);
 
-        TRadioGroupParam r("d", "*Y", kDuplicates, 0, 3, group, window);
+        TRadioGroupParam r("d", "*Y", kDuplicates, 0, 3);
+        new RadioGroupView(r, group);
         r.SelectByCode(1);
         QCOMPARE(r.index, 1);
         QCOMPARE(group->itemIndex(), 1);
@@ -207,14 +220,16 @@ private Q_SLOTS:
 
     void constructors_fillControlsFromTheTable()
     {
-        TComboBoxParam c("Скорость обмена по радиоканалу", "*R", ZM23SpeedRadio, 1, 5, combo, window);
+        TComboBoxParam c("Скорость обмена по радиоканалу", "*R", ZM23SpeedRadio, 1, 5);
+        new ComboBoxView(c, combo);
         QCOMPARE(combo->count(), 5);
         QCOMPARE(combo->itemText(0), QStringLiteral("300"));
         QCOMPARE(combo->currentIndex(), 1);
         QVERIFY(!combo->isEditable());
         QCOMPARE(combo->toolTip(), QStringLiteral("Скорость обмена по радиоканалу"));
 
-        TRadioGroupParam r("Режим обмена", "*M", ExchangeMode, 0, 2, group, window);
+        TRadioGroupParam r("Режим обмена", "*M", ExchangeMode, 0, 2);
+        new RadioGroupView(r, group);
         QCOMPARE(group->title(), QStringLiteral("Режим обмена"));
         QCOMPARE(group->items(),
                  QStringList({QStringLiteral("\"Прозрачный режим\""), QStringLiteral("Буферизация кадров")}));
@@ -223,7 +238,8 @@ private Q_SLOTS:
 
     void operatorPicksComboItem_valueAndCommandFollow()
     {
-        TComboBoxParam c("Скорость обмена по радиоканалу", "*R", ZM23SpeedRadio, 1, 5, combo, window);
+        TComboBoxParam c("Скорость обмена по радиоканалу", "*R", ZM23SpeedRadio, 1, 5);
+        new ComboBoxView(c, combo);
         combo->setFocus();
         QTest::keyClick(combo, Qt::Key_Down); // 2400
         QCOMPARE(c.index, 2);
@@ -243,10 +259,12 @@ private Q_SLOTS:
     void linkedVoltages_firstItemInOneChoosesItInTheOther()
     {
         QFETCH(bool, operateInput);
-        TExpandComboBoxParam in("Входное напряжение интерфейса радиостанции", "*H", ZM21VoltageInput, 0, 10,
-                                combo, partnerCombo, window);
+        TExpandComboBoxParam in("Входное напряжение интерфейса радиостанции", "*H", ZM21VoltageInput, 0, 10);
         TExpandComboBoxParam out("Выходное напряжение интерфейса радиостанции", "*G", ZM21VoltageOutput, 0,
-                                 10, partnerCombo, combo, window);
+                                 10, &in);
+        in.partner = &out;
+        new ComboBoxView(in, combo);
+        new ComboBoxView(out, partnerCombo);
         in.SelectByCode(3);
         out.SelectByCode(1);
         QCOMPARE(in.GetCommand(), QByteArray("*H3"));
@@ -270,8 +288,8 @@ private Q_SLOTS:
 
     void radioGroupExpand_enablesDependentOnlyForEnablingItem()
     {
-        auto param = std::make_unique<TRadioGroupExpandParam>("Активный интерфейс", "*D", ZM21Interface, 1, 2,
-                                                              group, check, 1, window);
+        auto param = std::make_unique<TRadioGroupExpandParam>("Активный интерфейс", "*D", ZM21Interface, 1, 2, 1);
+        new RadioGroupView(*param, group, check);
         QVERIFY(check->isEnabled());
         clickRadioItem(group, 0);
         QCOMPARE(param->index, 0);
@@ -289,7 +307,8 @@ private Q_SLOTS:
     {
         check->setTristate(true);
         check->setCheckState(Qt::PartiallyChecked);
-        TCheckBoxParam param("Управление RTS/CTS", "*F", RtsCts, 0, 2, check, window);
+        TCheckBoxParam param("Управление RTS/CTS", "*F", RtsCts, 0, 2);
+        new CheckBoxView(param, check);
         QCOMPARE(check->checkState(), Qt::Unchecked);
         QVERIFY(!check->isTristate());
         QCOMPARE(check->text(), QStringLiteral("Управление RTS/CTS"));
@@ -304,7 +323,8 @@ private Q_SLOTS:
 
     void checkBox_selectByText_treatsArgumentAsFlag()
     {
-        TCheckBoxParam param("Контроль ошибок", "*E", ZM21ErrorControl, 1, 2, check, window);
+        TCheckBoxParam param("Контроль ошибок", "*E", ZM21ErrorControl, 1, 2);
+        new CheckBoxView(param, check);
         param.SelectByText(QByteArray());
         QCOMPARE(param.index, 0);
         param.SelectByText(QByteArray(""));
@@ -331,7 +351,8 @@ private Q_SLOTS:
         QFETCH(int, expectedCode);
         QFETCH(int, expectedShown);
 
-        TSpinEditParam param("Время включения радиостанции", "*T", StartUpTime, 0, 3, spin, window);
+        TSpinEditParam param("Время включения радиостанции", "*T", StartUpTime, 0, 3);
+        new SpinEditView(param, spin);
         QCOMPARE(param.increment(), 20);
         typeIntoSpin(typed);
         QTest::keyClick(spin, Qt::Key_Return);
@@ -343,7 +364,8 @@ private Q_SLOTS:
 
     void spinEdit_leavingTheControl_snapsTypedValue()
     {
-        TSpinEditParam param("Время включения радиостанции", "*T", StartUpTime, 0, 3, spin, window);
+        TSpinEditParam param("Время включения радиостанции", "*T", StartUpTime, 0, 3);
+        new SpinEditView(param, spin);
         typeIntoSpin(QStringLiteral("35"));
         QCOMPARE(param.index, 0); // typed, not yet taken
         elsewhere->setFocus();
@@ -354,31 +376,32 @@ private Q_SLOTS:
 
     void spinEdit_specialTextCoversNumberAtItsCode()
     {
-        TSpinEditParam param("Время включения радиостанции", "*T", StartUpTime, 0, 3, spin, window);
-        QVERIFY(param.overlay);
-        QCOMPARE(param.overlay->text(), QStringLiteral("Соответствует радиостанции"));
-        QVERIFY(param.overlay->isReadOnly());
-        QVERIFY(param.overlay->isVisible());
+        TSpinEditParam param("Время включения радиостанции", "*T", StartUpTime, 0, 3);
+        auto *view = new SpinEditView(param, spin);
+        QVERIFY(view->overlay);
+        QCOMPARE(view->overlay->text(), QStringLiteral("Соответствует радиостанции"));
+        QVERIFY(view->overlay->isReadOnly());
+        QVERIFY(view->overlay->isVisible());
 
         clickStepButton(spin, QStyle::SC_SpinBoxUp);
         QCOMPARE(param.index, 1);
         QCOMPARE(spin->value(), 20);
-        QVERIFY(!param.overlay->isVisible());
+        QVERIFY(!view->overlay->isVisible());
 
         clickStepButton(spin, QStyle::SC_SpinBoxDown);
         QCOMPARE(param.index, 0);
-        QVERIFY(param.overlay->isVisible());
+        QVERIFY(view->overlay->isVisible());
         QCOMPARE(param.GetValueText(), QByteArray("0"));
     }
 
     void spinEdit_withoutSpecialEntry_neverShowsOverlay()
     {
-        TSpinEditParam param("Время работы передатчика радиостанции", "*K", ZM21OperatingTime, 0, 2, spin,
-                             window);
+        TSpinEditParam param("Время работы передатчика радиостанции", "*K", ZM21OperatingTime, 0, 2);
+        auto *view = new SpinEditView(param, spin);
         QCOMPARE(param.increment(), 1);
         QCOMPARE(spin->maximum(), 255);
-        QVERIFY(param.overlay);
-        QVERIFY(!param.overlay->isVisible());
+        QVERIFY(view->overlay);
+        QVERIFY(!view->overlay->isVisible());
         param.SelectByCode(200);
         QCOMPARE(param.GetCommand(), QByteArray("*K200"));
         QCOMPARE(spin->value(), 200);
@@ -395,7 +418,8 @@ private Q_SLOTS:
     void spinEdit_codeBeyondRange_isRefusedAndKeepsItsValue()
     {
         QFETCH(int, code);
-        TSpinEditParam param("Время включения радиостанции", "*T", StartUpTime, 0, 3, spin, window);
+        TSpinEditParam param("Время включения радиостанции", "*T", StartUpTime, 0, 3);
+        new SpinEditView(param, spin);
         param.SelectByCode(40);
         QVERIFY(!param.AcceptsCode(code));
         param.SelectByCode(code);
@@ -408,8 +432,8 @@ private Q_SLOTS:
 
     void spinEdit_selectByText_roundsHalvesUp()
     {
-        TSpinEditParam param("Выходное напряжение интерфейса радиостанции", "*G", ZM23VoltageOutput, 0, 3,
-                             spin, window);
+        TSpinEditParam param("Выходное напряжение интерфейса радиостанции", "*G", ZM23VoltageOutput, 0, 3);
+        new SpinEditView(param, spin);
         param.SelectByText("245");
         QCOMPARE(param.index, 25);
         QCOMPARE(spin->value(), 245); // left as set
@@ -417,42 +441,40 @@ private Q_SLOTS:
         QCOMPARE(param.index, 24);
     }
 
-    void nullControl_usesHiddenSubstituteThatKeepsTheValue()
+    void noControl_keepsTheValueWithoutAnyWidget()
     {
-        auto param = std::make_unique<TCheckBoxParam>("Контроль ошибок", "*E", ZM21ErrorControl, 1, 2,
-                                                      nullptr, window);
-        QPointer<QCheckBox> substitute = param->control.data();
-        QVERIFY(substitute);
-        QCOMPARE(substitute->parentWidget(), window);
-        QVERIFY(!substitute->isVisible());
+        const auto boxesBefore = window->findChildren<QCheckBox *>();
+        auto param = std::make_unique<TCheckBoxParam>("Контроль ошибок", "*E", ZM21ErrorControl, 1, 2);
+        QCOMPARE(param->GetCommand(), QByteArray("*E1"));
         param->SelectByCode(0);
         QCOMPARE(param->GetCommand(), QByteArray("*E0"));
-        QVERIFY(!substitute->isVisible());
-        param.reset();
-        QVERIFY(substitute.isNull());
+        QCOMPARE(param->GetValueText(), zm::cp1251("Проверка выключена"));
+        QCOMPARE(window->findChildren<QCheckBox *>(), boxesBefore);
+        QCOMPARE(check->checkState(), Qt::Unchecked);
     }
 
     void destroyedParameter_leavesNoHandlerOnItsControl()
     {
         auto first = std::make_unique<TComboBoxParam>("Скорость обмена по радиоканалу", "*R", ZM23SpeedRadio,
-                                                      1, 5, combo, window);
-        QCOMPARE(TModemParam::boundTo(combo), first.get());
+                                                      1, 5);
+        new ComboBoxView(*first, combo);
+        QCOMPARE(ParamView::boundTo(combo), first.get());
         first.reset();
-        QCOMPARE(TModemParam::boundTo(combo), nullptr);
+        QCOMPARE(ParamView::boundTo(combo), nullptr);
         combo->setFocus();
         QTest::keyClick(combo, Qt::Key_Down); // must not reach the deleted parameter
 
-        TComboBoxParam second("Скорость обмена по радиоканалу", "*R", ZM21SpeedRadio, 0, 3, combo, window);
+        TComboBoxParam second("Скорость обмена по радиоканалу", "*R", ZM21SpeedRadio, 0, 3);
+        new ComboBoxView(second, combo);
         QTest::keyClick(combo, Qt::Key_Down);
         QCOMPARE(second.index, 1);
-        QCOMPARE(TModemParam::boundTo(combo), &second);
+        QCOMPARE(ParamView::boundTo(combo), &second);
     }
 
     void destroyedSpinParameter_removesItsOverlay()
     {
-        auto param = std::make_unique<TSpinEditParam>("Время включения радиостанции", "*T", StartUpTime, 0, 3,
-                                                      spin, window);
-        QPointer<QLineEdit> overlay = param->overlay.data();
+        auto param = std::make_unique<TSpinEditParam>("Время включения радиостанции", "*T", StartUpTime, 0, 3);
+        QPointer<QLineEdit> overlay = (new SpinEditView(*param, spin))->overlay.data();
         QVERIFY(overlay);
         param.reset();
         QVERIFY(overlay.isNull());
@@ -463,7 +485,8 @@ private Q_SLOTS:
     void controlGoneBeforeParameter_valueStaysUsable()
     {
         auto param = std::make_unique<TComboBoxParam>("Скорость обмена по радиоканалу", "*R", ZM23SpeedRadio,
-                                                      1, 5, combo, window);
+                                                      1, 5);
+        new ComboBoxView(*param, combo);
         delete combo;
         combo = nullptr;
         param->SelectByCode(4);

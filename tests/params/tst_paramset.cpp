@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/ParamViews.h"
 #include "core/Cp1251.h"
 #include "params/ParamKinds.h"
 #include "params/ParamSet.h"
@@ -94,8 +95,19 @@ private:
     ParamControls c;
     zm::test::RecordingPrompter prompter;
     ParamSet set;
+    std::unique_ptr<ParamViews> views;
 
     TModemParam *slot(int i) const { return set.ModemParams.at(static_cast<std::size_t>(i)).get(); }
+
+    // The view of the current parameter on the start-up time's spin edit.
+    SpinEditView *startUpView() const
+    {
+        for (SpinEditView *view : c.StartUpTimeEdit->findChildren<SpinEditView *>()) {
+            if (view->param() == slot(12))
+                return view;
+        }
+        return nullptr;
+    }
 
     void checkDefaults(const Expected *rows, std::size_t n)
     {
@@ -113,8 +125,7 @@ private Q_SLOTS:
         window = std::make_unique<QWidget>();
         auto *layout = new QVBoxLayout(window.get());
         c = ParamControls{};
-        c.substituteParent = window.get();
-        c.prompter = &prompter;
+        set.setPrompter(&prompter);
         c.VoltageInput = new QComboBox;
         c.VoltageOutput = new QComboBox;
         c.VoltageOutputSpin = new zm::SpinEdit;
@@ -142,12 +153,14 @@ private Q_SLOTS:
         window->show();
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        BuildZM21Params(set, c);
+        views = std::make_unique<ParamViews>(set, c);
+        BuildZM21Params(set);
     }
 
     void cleanup()
     {
         DestroyParams(set);
+        views.reset();
         models.reset();
         window.reset();
     }
@@ -172,7 +185,7 @@ private Q_SLOTS:
         QCOMPARE(c.AutoRTSCTS->checkState(), Qt::Unchecked);
         QCOMPARE(c.SpeedUART->currentText(), QStringLiteral("9600"));
         QCOMPARE(c.SelectUART->itemIndex(), 1);
-        auto *startUp = dynamic_cast<TSpinEditParam *>(slot(12));
+        auto *startUp = startUpView();
         QVERIFY(startUp && startUp->overlay);
         QVERIFY(startUp->overlay->isVisible());
         QCOMPARE(c.StartUpTimeEdit->maximum(), 1260);
@@ -209,7 +222,7 @@ private Q_SLOTS:
 
     void zm23Build_givesEveryDefaultAndEmptySlots()
     {
-        BuildZM23Params(set, c);
+        BuildZM23Params(set);
         checkDefaults(kZM23Defaults, std::size(kZM23Defaults));
         for (int empty : {2, 6, 7, 9, 10, 11})
             QVERIFY(slot(empty) == nullptr);
@@ -222,7 +235,7 @@ private Q_SLOTS:
     {
         clickRadioItem(c.SelectUART, 0); // RS-485 disables RTS/CTS in ZM-21
         QVERIFY(!c.AutoRTSCTS->isEnabled());
-        BuildZM23Params(set, c);
+        BuildZM23Params(set);
         QVERIFY(c.ZM23Item->isChecked());
         QVERIFY(!c.ZM21Item->isChecked());
         QVERIFY(!c.VoltageOutput->isVisible());
@@ -244,7 +257,7 @@ private Q_SLOTS:
 
     void zm23_exchangeTextsBeginWithLatinC()
     {
-        BuildZM23Params(set, c);
+        BuildZM23Params(set);
         slot(4)->SelectByCode(1);
         const QByteArray text = slot(4)->GetValueText();
         QCOMPARE(text.at(0), 'c');
@@ -271,7 +284,7 @@ private Q_SLOTS:
         QFETCH(QString, item);
         QFETCH(QByteArray, expectedCommand);
 
-        BuildZM23Params(set, c);
+        BuildZM23Params(set);
         pickComboItem(serial ? c.SpeedUART : c.SpeedRadiochannel, item);
         QCOMPARE(slot(serial ? 0 : 1)->GetCommand(), expectedCommand);
     }
@@ -293,7 +306,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, expectedCommand);
         QFETCH(int, expectedShown);
 
-        BuildZM23Params(set, c);
+        BuildZM23Params(set);
         typeAndEnter(c.VoltageOutputSpin, typed);
         QCOMPARE(slot(3)->GetCommand(), expectedCommand);
         QCOMPARE(c.VoltageOutputSpin->value(), expectedShown);
@@ -310,8 +323,8 @@ private Q_SLOTS:
         set.AddressParam->ParseText(list.constData(), &length);
         QCOMPARE(slot(0)->GetCommand(), QByteArray("*B13"));
 
-        QVERIFY(SwitchModel(set, c, "ZM-23"));
-        QVERIFY(SwitchModel(set, c, "ZM-21"));
+        QVERIFY(SwitchModel(set, "ZM-23"));
+        QVERIFY(SwitchModel(set, "ZM-21"));
         checkDefaults(kZM21Defaults, std::size(kZM21Defaults));
         QCOMPARE(set.AddressParam->GetCommand(), QByteArray("*A#000"));
         QVERIFY(c.FrameSizeBox->isEnabled());
@@ -324,7 +337,7 @@ private Q_SLOTS:
         QCOMPARE(c.ParityControl->itemIndex(), 0);
         QCOMPARE(c.AddressExchange->itemIndex(), 0);
         QVERIFY(!c.AddressStringGrid->isEnabled());
-        auto *startUp = dynamic_cast<TSpinEditParam *>(slot(12));
+        auto *startUp = startUpView();
         QVERIFY(startUp->overlay->isVisible());
         QCOMPARE(c.StartUpTimeEdit->value(), 0);
         QVERIFY(c.ZM21Item->isChecked());
@@ -335,7 +348,7 @@ private Q_SLOTS:
     {
         slot(0)->SelectByCode(13);
         TModemParam *before = slot(0);
-        QVERIFY(!SwitchModel(set, c, "ZM-21"));
+        QVERIFY(!SwitchModel(set, "ZM-21"));
         QCOMPARE(slot(0), before);
         QCOMPARE(slot(0)->GetCommand(), QByteArray("*B13"));
     }
@@ -346,18 +359,17 @@ private Q_SLOTS:
         for (const auto &p : set.ModemParams)
             QVERIFY(p == nullptr);
         QVERIFY(set.AddressParam == nullptr);
-        QVERIFY(TModemParam::boundTo(c.SpeedUART) == nullptr);
+        QVERIFY(ParamView::boundTo(c.SpeedUART) == nullptr);
     }
 
-    void buildWithoutWindowControls_keepsEveryValueOnSubstitutes()
+    void buildWithoutWindowControls_keepsEveryValue()
     {
         DestroyParams(set);
-        ParamControls bare;
-        bare.substituteParent = window.get();
-        BuildZM21Params(set, bare);
+        views.reset();
+        BuildZM21Params(set);
         checkDefaults(kZM21Defaults, std::size(kZM21Defaults));
         QCOMPARE(set.AddressParam->GetCommand(), QByteArray("*A#000"));
-        BuildZM23Params(set, bare);
+        BuildZM23Params(set);
         checkDefaults(kZM23Defaults, std::size(kZM23Defaults));
         const QByteArray list("A9:4");
         const unsigned length = static_cast<unsigned>(list.size());

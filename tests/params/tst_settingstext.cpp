@@ -4,7 +4,6 @@
 #include "params/SettingsText.h"
 
 #include <QTest>
-#include <QWidget>
 
 namespace {
 
@@ -15,22 +14,15 @@ const QByteArray kOk = "\r\nOK\r\n";
 // A parameter set without a window, with every setting moved off its default
 // first, so that "kept its value" and "took the default" differ.
 struct Set {
-    QWidget hidden;
-    ParamControls controls;
     ParamSet params;
     explicit Set(const QByteArray &model)
     {
-        controls.substituteParent = &hidden;
-        if (model == "ZM-23")
-            BuildZM23Params(params, controls);
-        else
-            BuildZM21Params(params, controls);
+        BuildModel(params, model);
         for (auto &param : params.ModemParams) {
             if (param)
                 param->SelectByCode(1);
         }
     }
-    ~Set() { DestroyParams(params); }
     QByteArrayList commands() const
     {
         QByteArrayList out;

@@ -40,11 +40,8 @@ CliSession::CliSession(const SessionOptions &options, QObject *parent)
     , m_prompter(options.keepGoing, [this] { clearProgress(); })
     , m_sendTimer(new QTimer(this))
 {
-    m_hidden.setObjectName(QStringLiteral("CliSubstitutes"));
-    m_controls.substituteParent = &m_hidden;
-    m_controls.prompter = &m_prompter;
-
-    m_dialogue = std::make_unique<ModemDialogue>(m_state, m_params, m_controls, *this, m_prompter);
+    m_params.setPrompter(&m_prompter);
+    m_dialogue = std::make_unique<ModemDialogue>(m_state, m_params, *this, m_prompter);
     // The GUI's log, whichever program gave up the command.
     m_dialogue->setErrorLogPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                                 QStringLiteral("/zmconf/ConfigZM.err"));
@@ -61,7 +58,7 @@ CliSession::CliSession(const SessionOptions &options, QObject *parent)
     m_sendTimer->setTimerType(Qt::PreciseTimer);
     connect(m_sendTimer, &QTimer::timeout, this, &CliSession::tick);
 
-    BuildZM21Params(m_params, m_controls);
+    BuildZM21Params(m_params);
 }
 
 CliSession::~CliSession()
@@ -80,7 +77,7 @@ int CliSession::run()
         // The user's file is theirs: not even an empty one is deleted here.
         ConfigLoad load;
         load.keepEmptyFile = true;
-        if (!LoadConfigFile(m_options.inputFile, m_params, m_controls, false, &m_prompter, &load))
+        if (!LoadConfigFile(m_options.inputFile, m_params, false, &m_prompter, &load))
             return ExitFileError;
         // A value the model does not have would leave the modem holding
         // something other than the file: nothing is sent at all.
@@ -164,7 +161,7 @@ void CliSession::requestQuit()
     // sets; its own end goes through finish().
 }
 
-void CliSession::showStatus(const QString &text, const QColor &)
+void CliSession::showStatus(const QString &text, StatusColour)
 {
     m_status = text;
 }

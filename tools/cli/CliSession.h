@@ -12,7 +12,6 @@
 #include <QDeadlineTimer>
 #include <QObject>
 #include <QString>
-#include <QWidget>
 
 #include <array>
 #include <memory>
@@ -40,8 +39,8 @@ struct SessionOptions {
 // One run of the GUI's dialogue engine without windows: the port manager
 // opens the port, the send timer ticks every 333 ms as in the main window,
 // the operation's queries are queued as its button would queue them, and the
-// result goes to stdout or a file. Parameters live on hidden substitute
-// controls under a widget that is never shown.
+// result goes to stdout or a file. The parameters are the window's values,
+// without any control.
 //
 // The session always ends by sending the modem back to data mode ("ATO")
 // when it is in command mode - on success, on failure and on SIGINT/SIGTERM -
@@ -60,7 +59,7 @@ public:
     void requestQuit() override;
     void setMainWindowEnabled(bool) override {}
     void setModemMenuEnabled(bool) override {}
-    void showStatus(const QString &text, const QColor &colour) override;
+    void showStatus(const QString &text, StatusColour colour) override;
     void showProgress(bool visible, int position) override;
     void setModelPanel(const QString &) override {}
 
@@ -79,8 +78,6 @@ private:
     void clearProgress();
 
     SessionOptions m_options;
-    QWidget m_hidden; // parent of the substitute controls; never shown
-    ParamControls m_controls;
     CliPrompter m_prompter;
     DialogueState m_state;
     ParamSet m_params;

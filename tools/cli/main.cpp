@@ -10,7 +10,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QLoggingCategory>
-#include <QWidget>
 
 #include <cerrno>
 #include <cstdio>
@@ -74,16 +73,9 @@ int listPorts()
 
 int printDefaults(const QByteArray &model, const QString &output)
 {
-    QWidget hidden;
     CliPrompter prompter(false);
-    ParamControls controls;
-    controls.substituteParent = &hidden;
-    controls.prompter = &prompter;
     ParamSet params;
-    if (model == "ZM-23")
-        BuildZM23Params(params, controls);
-    else
-        BuildZM21Params(params, controls);
+    BuildModel(params, model);
     bool ok = false;
     if (output.isEmpty()) {
         const QByteArray text = ConfigFileText(params);
@@ -93,7 +85,6 @@ int printDefaults(const QByteArray &model, const QString &output)
     } else {
         ok = SaveConfigFile(output, params);
     }
-    DestroyParams(params);
     if (!ok)
         prompter.note(
             QStringLiteral("cannot write %1").arg(output.isEmpty() ? QStringLiteral("stdout") : output));

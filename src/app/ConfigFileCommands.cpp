@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "config/ConfigFileCommands.h"
+#include "app/ConfigFileCommands.h"
 
 #include "config/ConfigFile.h"
 
@@ -24,14 +24,13 @@ QVariant entryData(int index, const QByteArray &path)
 } // namespace
 
 ConfigFileCommands::ConfigFileCommands(QMenu *recentMenu, QWidget *dialogParent,
-                                       ParamSet &params, const ParamControls &controls,
+                                       ParamSet &params,
                                        std::function<bool()> commandMode,
                                        zm::IPrompter *prompter, QObject *parent)
     : QObject(parent),
       m_menu(recentMenu),
       m_dialogParent(dialogParent),
       m_params(params),
-      m_controls(controls),
       m_commandMode(std::move(commandMode)),
       m_prompter(prompter),
       m_iniPath(RecentFiles::defaultIniPath()),
@@ -71,7 +70,7 @@ QString ConfigFileCommands::runSaveDialog()
 bool ConfigFileCommands::load(const QString &path)
 {
     const bool commandMode = m_commandMode ? m_commandMode() : false;
-    return LoadConfigFile(path, m_params, m_controls, commandMode, m_prompter);
+    return LoadConfigFile(path, m_params, commandMode, m_prompter);
 }
 
 void ConfigFileCommands::Item_OpenClick()

@@ -10,8 +10,7 @@
 class QAction;
 class QMenu;
 class QWidget;
-struct ParamSet;
-struct ParamControls;
+class ParamSet;
 namespace zm {
 class IPrompter;
 }
@@ -27,7 +26,7 @@ public:
     using PathChooser = std::function<QString()>;
 
     ConfigFileCommands(QMenu *recentMenu, QWidget *dialogParent, ParamSet &params,
-                       const ParamControls &controls, std::function<bool()> commandMode,
+                       std::function<bool()> commandMode,
                        zm::IPrompter *prompter, QObject *parent = nullptr);
 
     void setOpenPathChooser(PathChooser chooser) { m_chooseOpen = std::move(chooser); }
@@ -57,7 +56,6 @@ private:
     QMenu *m_menu;
     QWidget *m_dialogParent;
     ParamSet &m_params;
-    const ParamControls &m_controls;
     std::function<bool()> m_commandMode;
     zm::IPrompter *m_prompter;
     RecentFiles m_recent;

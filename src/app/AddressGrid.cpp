@@ -1,0 +1,756 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/AddressGrid.h"
+
+#include "core/AtolValue.h"
+#include "params/AddressParam.h"
+#include "widgets/RadioGroup.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPalette>
+#include <QTableWidget>
+
+#include <functional>
+
+namespace {
+
+constexpr int kHeaderHeight = 19;
+constexpr int kLowest = 1;
+constexpr int kHighest = 254;
+
+const char *const kAddressHeader = "  Адрес";
+const char *const kSpeedHeader = "   Скорость";
+
+// The object's event filter and the context of its connections: deleting it
+// detaches every handler at once.
+class Hooks : public QObject {
+public:
+    std::function<bool(QObject *, QEvent *)> filter;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        return filter ? filter(watched, event) : false;
+    }
+};
+
+class Quiet {
+public:
+    explicit Quiet(int &counter)
+        : m_counter(counter)
+    {
+        ++m_counter;
+    }
+    ~Quiet() { --m_counter; }
+    Quiet(const Quiet &) = delete;
+    Quiet &operator=(const Quiet &) = delete;
+
+private:
+    int &m_counter;
+};
+
+bool isEnter(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+bool isTab(int key)
+{
+    return key == Qt::Key_Tab || key == Qt::Key_Backtab;
+}
+
+bool isFinishingKey(int key)
+{
+    return isEnter(key) || isTab(key) || key == Qt::Key_Up || key == Qt::Key_Down;
+}
+
+// Focus that really moved elsewhere; a popup opening or the window losing
+// activation keeps the editor where it is.
+bool isFocusLost(QEvent *event)
+{
+    if (event->type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason r = static_cast<QFocusEvent *>(event)->reason();
+    return r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason;
+}
+
+int releasedKey(QEvent *event)
+{
+    if (event->type() != QEvent::KeyRelease)
+        return 0;
+    auto *k = static_cast<QKeyEvent *>(event);
+    return k->isAutoRepeat() ? 0 : k->key();
+}
+
+// An editor that took the focus back while its focus-out was being handled
+// (it opened again on the next row) must not see that focus-out any more:
+// it would think itself unfocused while it holds the focus.
+bool reopened(const QWidget *editor)
+{
+    return editor->hasFocus();
+}
+
+int pressedKey(QEvent *event)
+{
+    return event->type() == QEvent::KeyPress ? static_cast<QKeyEvent *>(event)->key() : 0;
+}
+
+// Grid rows are counted from the fixed header row 0; the table's rows from 0.
+QString cellText(const QTableWidget *grid, int row, int column)
+{
+    const QTableWidgetItem *item = grid->item(row - 1, column);
+    return item ? item->text() : QString();
+}
+
+void setCellText(QTableWidget *grid, int row, int column, const QString &text)
+{
+    if (QTableWidgetItem *item = grid->item(row - 1, column))
+        item->setText(text);
+    else
+        grid->setItem(row - 1, column, new QTableWidgetItem(text));
+}
+
+int currentRow(const QTableWidget *grid)
+{
+    return grid->currentRow() + 1;
+}
+
+int currentColumn(const QTableWidget *grid)
+{
+    return grid->currentColumn() < 0 ? 0 : grid->currentColumn();
+}
+
+void setHeader(QTableWidget *grid, int column, const char *utf8)
+{
+    auto *item = new QTableWidgetItem(QString::fromUtf8(utf8));
+    item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    grid->setHorizontalHeaderItem(column, item);
+}
+
+void prepareGrid(QTableWidget *grid, const char *hint)
+{
+    grid->setToolTip(QString::fromUtf8(hint));
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->show();
+    grid->horizontalHeader()->setFixedHeight(kHeaderHeight);
+}
+
+// The grid's active and inactive looks: the window colour while the list is
+// editable, the inactive-border grey while it is not used.
+void setLook(QTableWidget *grid, bool active)
+{
+    const QPalette app = QApplication::palette(grid);
+    QPalette pal = grid->palette();
+    pal.setColor(QPalette::Base, app.color(active ? QPalette::Base : QPalette::Window));
+    grid->setPalette(pal);
+}
+
+// Editors sit beside the grid, not inside it, so keys they leave unused
+// never reach the grid.
+QWidget *editorParent(QTableWidget *grid)
+{
+    return grid->parentWidget() ? grid->parentWidget() : grid;
+}
+
+QRect cellRectFor(QTableWidget *grid, QWidget *editorParentWidget, int row, int column)
+{
+    QRect r = grid->visualRect(grid->model()->index(row - 1, column));
+    const QPoint topLeft = editorParentWidget == grid
+                               ? grid->viewport()->mapTo(grid, r.topLeft())
+                               : grid->viewport()->mapTo(editorParentWidget, r.topLeft());
+    r.moveTopLeft(topLeft);
+    return r;
+}
+
+QLineEdit *makeAddressEditor(QTableWidget *grid)
+{
+    auto *editor = new QLineEdit(editorParent(grid));
+    editor->hide();
+    editor->setFrame(true);
+    // Up to three digits, blanks shown as spaces.
+    editor->setInputMask(QStringLiteral("000; "));
+    editor->setText(QString());
+    editor->resize(70, 20);
+    return editor;
+}
+
+// The number typed into an address editor: 0 for empty or blank text.
+int editorNumber(const QLineEdit *editor)
+{
+    const QByteArray bytes = editor->displayText().toLatin1();
+    return static_cast<int>(zm::atolBytes(bytes.constData(), static_cast<int>(bytes.size())));
+}
+
+void placeEditor(QLineEdit *editor, QTableWidget *grid, int row, const QString &text)
+{
+    editor->setGeometry(cellRectFor(grid, editor->parentWidget(), row, 0));
+    editor->setText(text);
+    editor->show();
+    editor->raise();
+    editor->setFocus();
+    editor->selectAll();
+}
+
+// Enter, Tab, Up and Down finish an edit only when armed; the first press of
+// one of them after opening only arms, so the key that opened the editor
+// never closes it again. Escape abandons the edit.
+void editorRelease(int key, unsigned char &keyFlag, QLineEdit *editor, QTableWidget *grid)
+{
+    if (isFinishingKey(key)) {
+        if (keyFlag == 1) {
+            keyFlag = 0;
+            grid->setFocus();
+        } else {
+            keyFlag = 1;
+        }
+    } else if (key == Qt::Key_Escape) {
+        editor->clear();
+        grid->setFocus();
+        keyFlag = 0;
+    } else {
+        keyFlag = 1;
+    }
+}
+
+// The finishing keys act on release; their presses must neither move the
+// focus (Tab) nor reach anything else.
+bool editorPressConsumed(int key)
+{
+    return isFinishingKey(key) || key == Qt::Key_Escape;
+}
+
+} // namespace
+
+
+TAddressGrid::TAddressGrid(TAddress &list, QTableWidget *grid, zm::RadioGroup *modeGroup)
+    : modeGroup(modeGroup)
+    , grid(grid)
+    , m_list(&list)
+{
+    prepareGrid(grid, "Не более 32 адресов, диапазон адресов 1-254");
+    grid->setColumnCount(1);
+    grid->setColumnWidth(0, 120);
+    // One column: Tab leaves the grid instead of walking its rows.
+    grid->setTabKeyNavigation(false);
+
+    auto *hooks = new Hooks;
+    m_hooks.reset(hooks);
+    hooks->filter = [this](QObject *w, QEvent *e) { return filterEvent(w, e); };
+    grid->installEventFilter(hooks);
+    grid->viewport()->installEventFilter(hooks);
+    connect(grid, &QTableWidget::currentCellChanged, hooks, [this](int row) {
+        if (m_quiet == 0)
+            gridCellChosen(row + 1);
+    });
+    if (modeGroup) {
+        connect(modeGroup, &zm::RadioGroup::itemClicked, hooks, [this](int item) { modeClicked(item); });
+        modeGroup->setToolTip(QString::fromUtf8("Разрешение сетевого обмена"));
+    }
+
+    QLineEdit *ed = makeAddressEditor(grid);
+    editor = ed;
+    ed->installEventFilter(hooks);
+
+    connect(&list, &TAddressList::cleared, hooks, [this] { cleared(); });
+    connect(&list, &TAddressList::textTaken, hooks, [this] { textTaken(); });
+    connect(&list, &QObject::destroyed, this, &TAddressGrid::release);
+
+    cleared();
+    if (!list.addresses[0]) {
+        grid->setEnabled(true);
+        setActiveLook(true);
+        if (modeGroup)
+            modeGroup->setItemIndex(1);
+    }
+    ShowList(0);
+}
+
+TAddressGrid::~TAddressGrid()
+{
+    release();
+}
+
+void TAddressGrid::release()
+{
+    m_hooks.reset();
+    delete editor.data();
+    m_list = nullptr;
+}
+
+void TAddressGrid::setActiveLook(bool active)
+{
+    if (grid)
+        setLook(grid, active);
+}
+
+// The list was emptied: one empty row, every station, the grid unusable.
+void TAddressGrid::cleared()
+{
+    if (grid) {
+        Quiet quiet(m_quiet);
+        grid->setRowCount(1);
+        grid->setCurrentCell(0, 0);
+        grid->setEnabled(false);
+        setActiveLook(false);
+        setHeader(grid, 0, kAddressHeader);
+        grid->horizontalHeader()->setFixedHeight(kHeaderHeight);
+    }
+    if (modeGroup)
+        modeGroup->setItemIndex(0);
+    keyFlag = 0;
+}
+
+// A text gave the list: with addresses in it, the list is used.
+void TAddressGrid::textTaken()
+{
+    if (m_list && !m_list->addresses[0]) {
+        if (grid)
+            grid->setEnabled(true);
+        setActiveLook(true);
+        if (modeGroup)
+            modeGroup->setItemIndex(1);
+    }
+    ShowList(0);
+}
+
+void TAddressGrid::ShowList(int row)
+{
+    if (!grid || !m_list)
+        return;
+    Quiet quiet(m_quiet);
+    const int count = m_list->count;
+    const int rows = count < m_list->maxCount ? count + 1 : count;
+    grid->setRowCount(rows);
+    int r = 1;
+    for (int n = kLowest; n <= kHighest; ++n) {
+        if (m_list->addresses[n])
+            setCellText(grid, r++, 0, QString::number(n));
+    }
+    if (r <= rows)
+        setCellText(grid, r, 0, QString());
+    if (row != 0 && row <= rows)
+        grid->setCurrentCell(row - 1, 0);
+    setHeader(grid, 0, kAddressHeader);
+    grid->horizontalHeader()->setFixedHeight(kHeaderHeight);
+}
+
+bool TAddressGrid::rowIsEmpty(int row) const
+{
+    return cellText(grid, row, 0).isEmpty();
+}
+
+bool TAddressGrid::filterEvent(QObject *watched, QEvent *event)
+{
+    if (!grid || !editor || !m_list)
+        return false;
+    // Filters see input even for a disabled grid; the operator cannot reach it.
+    if ((watched == grid || watched == grid->viewport()) && !grid->isEnabled())
+        return false;
+    if (watched == grid) {
+        if (const int key = releasedKey(event))
+            gridKeyReleased(key);
+    } else if (watched == grid->viewport()) {
+        if (event->type() == QEvent::MouseButtonRelease)
+            gridMouseReleased();
+    } else if (watched == editor) {
+        if (const int key = pressedKey(event))
+            return editorPressConsumed(key);
+        if (const int key = releasedKey(event)) {
+            editorKeyReleased(key);
+            return true;
+        }
+        if (isFocusLost(event)) {
+            editorLeft();
+            return reopened(editor);
+        }
+    }
+    return false;
+}
+
+void TAddressGrid::gridKeyReleased(int key)
+{
+    const int row = currentRow(grid);
+    if (isEnter(key) || key == Qt::Key_Insert) {
+        openEditor(row);
+    } else if (key == Qt::Key_Delete) {
+        ShowList(m_list->RemoveAtRow(row));
+    }
+}
+
+void TAddressGrid::gridMouseReleased()
+{
+    const int row = currentRow(grid);
+    if (row >= 1 && rowIsEmpty(row))
+        openEditor(row);
+}
+
+void TAddressGrid::gridCellChosen(int row)
+{
+    if (row >= 1 && rowIsEmpty(row))
+        openEditor(row);
+}
+
+void TAddressGrid::editorKeyReleased(int key)
+{
+    editorRelease(key, keyFlag, editor, grid);
+}
+
+void TAddressGrid::editorLeft()
+{
+    editor->hide();
+    if (editor->text().trimmed().isEmpty()) {
+        ShowList(0);
+        keyFlag = 0;
+        grid->setFocus();
+        return;
+    }
+    const int n = editorNumber(editor);
+    if (n == 0)
+        return;
+    const int p = m_list->AddAddress(n);
+    const int maxCount = m_list->maxCount;
+    if (p >= 1 && p < maxCount) {
+        ShowList(p + 1);
+        if (p + 1 == m_list->count + 1 && m_list->count < maxCount) {
+            keyFlag = 1;
+            openEditor(p + 1);
+        }
+        return;
+    }
+    keyFlag = 0;
+    ShowList(p);
+    grid->setFocus();
+}
+
+void TAddressGrid::modeClicked(int item)
+{
+    if (item == 1) {
+        m_list->ExchangeWithAll(false);
+        {
+            Quiet quiet(m_quiet);
+            if (grid && grid->rowCount() > 0)
+                grid->setCurrentCell(0, 0);
+        }
+        if (grid)
+            grid->setEnabled(true);
+        setActiveLook(true);
+        ShowList(0);
+    } else if (item == 0) {
+        m_list->ExchangeWithAll(true);
+        if (grid)
+            grid->setEnabled(false);
+        setActiveLook(false);
+    }
+}
+
+void TAddressGrid::openEditor(int row)
+{
+    if (!grid || !editor || row < 1 || row > grid->rowCount())
+        return;
+    m_editRow = row;
+    placeEditor(editor, grid, row, cellText(grid, row, 0));
+}
+
+TZM23AddressGrid::TZM23AddressGrid(TZM23Address &list, QTableWidget *grid)
+    : grid(grid)
+    , m_list(&list)
+{
+    prepareGrid(grid, "Установка индивидуальной скорости обмена");
+    grid->setEnabled(true);
+    grid->setColumnCount(2);
+    grid->setColumnWidth(0, 50);
+    grid->setColumnWidth(1, 70);
+    setLook(grid, true);
+
+    auto *hooks = new Hooks;
+    m_hooks.reset(hooks);
+    hooks->filter = [this](QObject *w, QEvent *e) { return filterEvent(w, e); };
+    grid->installEventFilter(hooks);
+    grid->viewport()->installEventFilter(hooks);
+    connect(grid, &QTableWidget::currentCellChanged, hooks, [this](int row, int column) {
+        if (m_quiet == 0)
+            gridCellChosen(row + 1, column);
+    });
+
+    auto *box = new QComboBox(editorParent(grid));
+    speedBox = box;
+    box->hide();
+    box->setEditable(false);
+    for (const char *t : TZM23Address::kSpeedTexts)
+        box->addItem(QString::fromLatin1(t));
+    box->resize(70, box->sizeHint().height());
+    box->view(); // made now, so its making never runs through the filter
+    box->installEventFilter(hooks);
+    connect(box, &QComboBox::activated, hooks, [this](int item) { speedChosen(item); });
+
+    QLineEdit *ed = makeAddressEditor(grid);
+    editor = ed;
+    ed->installEventFilter(hooks);
+
+    connect(&list, &TAddressList::cleared, hooks, [this] { cleared(); });
+    connect(&list, &TAddressList::textTaken, hooks, [this] { ShowAtRow(0); });
+    connect(&list, &QObject::destroyed, this, &TZM23AddressGrid::release);
+
+    cleared();
+    ShowAtRow(0);
+}
+
+TZM23AddressGrid::~TZM23AddressGrid()
+{
+    release();
+}
+
+void TZM23AddressGrid::release()
+{
+    m_hooks.reset();
+    delete speedBox.data();
+    delete editor.data();
+    m_list = nullptr;
+}
+
+void TZM23AddressGrid::setCurrent(int row, int column)
+{
+    Quiet quiet(m_quiet);
+    if (grid && row >= 1 && row <= grid->rowCount())
+        grid->setCurrentCell(row - 1, column);
+}
+
+void TZM23AddressGrid::cleared()
+{
+    if (grid) {
+        Quiet quiet(m_quiet);
+        grid->setRowCount(1);
+        grid->setCurrentCell(0, currentColumn(grid));
+        setHeader(grid, 0, kAddressHeader);
+        setHeader(grid, 1, kSpeedHeader);
+        grid->horizontalHeader()->setFixedHeight(kHeaderHeight);
+    }
+    keyFlag = 0;
+}
+
+int TZM23AddressGrid::ShowList(int address)
+{
+    if (!grid || !m_list)
+        return 1;
+    Quiet quiet(m_quiet);
+    const int count = m_list->count;
+    grid->setRowCount(count + 1);
+    setHeader(grid, 0, kAddressHeader);
+    setHeader(grid, 1, kSpeedHeader);
+    grid->horizontalHeader()->setFixedHeight(kHeaderHeight);
+    int r = 1;
+    int rowOfAddress = 1;
+    for (int n = kLowest; n <= kHighest; ++n) {
+        const int code = m_list->SpeedOf(n);
+        if (code < 0)
+            continue;
+        setCellText(grid, r, 0, QString::number(n));
+        setCellText(grid, r, 1,
+                    code < TZM23Address::kSpeedCount ? QString::fromLatin1(TZM23Address::kSpeedTexts[code])
+                                                     : QString());
+        if (n == address)
+            rowOfAddress = r;
+        ++r;
+    }
+    if (count < m_list->maxCount) {
+        setCellText(grid, r, 0, QString());
+        setCellText(grid, r, 1, QString());
+    } else {
+        grid->setRowCount(count);
+    }
+    return rowOfAddress;
+}
+
+void TZM23AddressGrid::ShowAtRow(int r)
+{
+    keyFlag = 1;
+    ShowList(0);
+    if (!grid || !m_list)
+        return;
+    const int count = m_list->count;
+    const int row = (r < 1 || count == 0) ? 1 : qMin(r, count);
+    setCurrent(row, currentColumn(grid));
+}
+
+bool TZM23AddressGrid::filterEvent(QObject *watched, QEvent *event)
+{
+    if (!grid || !editor || !speedBox || !m_list)
+        return false;
+    if ((watched == grid || watched == grid->viewport()) && !grid->isEnabled())
+        return false;
+    if (watched == grid) {
+        if (const int key = pressedKey(event))
+            return gridKeyPressed(key);
+        if (const int key = releasedKey(event))
+            gridKeyReleased(key);
+    } else if (watched == grid->viewport()) {
+        if (event->type() == QEvent::MouseButtonRelease)
+            gridMouseReleased();
+    } else if (watched == editor) {
+        if (const int key = pressedKey(event))
+            return editorPressConsumed(key);
+        if (const int key = releasedKey(event)) {
+            editorKeyReleased(key);
+            return true;
+        }
+        if (isFocusLost(event)) {
+            editorLeft();
+            return reopened(editor);
+        }
+    } else if (watched == speedBox) {
+        if (isTab(pressedKey(event)))
+            return true;
+        if (const int key = releasedKey(event))
+            speedKeyReleased(key);
+        if (isFocusLost(event)) {
+            // Its own list taking the focus is no leaving either.
+            const QWidget *now = QApplication::focusWidget();
+            if (!(now && now->window() == speedBox->view()->window()))
+                speedLeft();
+        }
+    }
+    return false;
+}
+
+bool TZM23AddressGrid::gridKeyPressed(int key)
+{
+    if (isTab(key))
+        return true;
+    if (key != Qt::Key_Right)
+        return false;
+    const int row = currentRow(grid);
+    if (m_list->AddressAtRow(row) != 0 && currentColumn(grid) == 0) {
+        keyFlag = 1;
+        // The operator's move: selecting the speed cell opens its editor.
+        grid->setCurrentCell(row - 1, 1);
+    }
+    return true;
+}
+
+void TZM23AddressGrid::gridKeyReleased(int key)
+{
+    const int row = currentRow(grid);
+    if (isTab(key) || isEnter(key) || key == Qt::Key_Insert) {
+        if (row < 1)
+            return;
+        if (currentColumn(grid) == 1) {
+            if (m_list->AddressAtRow(row) != 0)
+                openSpeedEditor(row);
+        } else {
+            openEditor(row);
+        }
+    } else if (key == Qt::Key_Delete) {
+        if (!m_list->RemoveAddress(m_list->AddressAtRow(row)))
+            return;
+        ShowAtRow(row - 1);
+        keyFlag = 0;
+    }
+}
+
+void TZM23AddressGrid::gridMouseReleased()
+{
+    keyFlag = 1;
+    const int row = currentRow(grid);
+    if (row < 1)
+        return;
+    if (currentColumn(grid) == 0 && cellText(grid, row, 0).isEmpty())
+        openEditor(row);
+    else if (currentColumn(grid) == 1 && m_list->AddressAtRow(row) != 0)
+        openSpeedEditor(row);
+}
+
+void TZM23AddressGrid::gridCellChosen(int row, int column)
+{
+    if (row < 1)
+        return;
+    if (column == 1 && m_list->AddressAtRow(row) != 0)
+        openSpeedEditor(row);
+    else if (column == 0 && cellText(grid, row, 0).isEmpty())
+        openEditor(row);
+}
+
+void TZM23AddressGrid::editorKeyReleased(int key)
+{
+    editorRelease(key, keyFlag, editor, grid);
+}
+
+void TZM23AddressGrid::editorLeft()
+{
+    editor->hide();
+    const int n = editorNumber(editor);
+    const int position = n != 0 ? m_list->AddAddress(n) : 0;
+    if (position != 0) {
+        const int row = ShowList(n);
+        setCurrent(row, currentColumn(grid));
+        if (grid->hasFocus()) {
+            setCurrent(row, 1);
+            keyFlag = 1;
+            openSpeedEditor(row);
+            return;
+        }
+    } else {
+        ShowAtRow(m_editRow);
+    }
+    keyFlag = 0;
+    grid->setFocus();
+}
+
+void TZM23AddressGrid::speedChosen(int item)
+{
+    const int n = m_list->AddressAtRow(m_speedRow);
+    if (n == 0 || item < 0 || item >= TZM23Address::kSpeedCount)
+        return;
+    setCellText(grid, m_speedRow, 1, speedBox->itemText(item));
+    m_list->SetSpeed(n, item);
+}
+
+void TZM23AddressGrid::speedKeyReleased(int key)
+{
+    // Tab ends the choice like Enter: the operator goes on to the next address.
+    if (isEnter(key) || isTab(key))
+        grid->setFocus();
+}
+
+void TZM23AddressGrid::speedLeft()
+{
+    speedBox->hide();
+    keyFlag = 0;
+    const int row = currentRow(grid);
+    setCurrent(row, 0);
+    const int next = row + 1;
+    if (grid->hasFocus() && next <= grid->rowCount() && cellText(grid, next, 0).isEmpty()) {
+        setCurrent(next, 0);
+        keyFlag = 1;
+        openEditor(next);
+    }
+}
+
+void TZM23AddressGrid::openEditor(int row)
+{
+    if (!grid || !editor || row < 1 || row > grid->rowCount())
+        return;
+    m_editRow = row;
+    placeEditor(editor, grid, row, cellText(grid, row, 0));
+}
+
+void TZM23AddressGrid::openSpeedEditor(int row)
+{
+    if (!grid || !speedBox || row < 1 || row > grid->rowCount())
+        return;
+    const QRect cell = cellRectFor(grid, speedBox->parentWidget(), row, 1);
+    speedBox->setGeometry(cell.x() - 1, cell.y() - 1, cell.width() + 3, speedBox->height());
+    const int code = m_list->SpeedOf(m_list->AddressAtRow(row));
+    speedBox->setCurrentIndex(code >= 0 && code < TZM23Address::kSpeedCount ? code : -1);
+    m_speedRow = row;
+    speedBox->show();
+    speedBox->raise();
+    speedBox->setFocus();
+}

@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+class QComboBox;
+class QEvent;
+class QLineEdit;
+class QTableWidget;
+class TAddress;
+class TZM23Address;
+namespace zm {
+class RadioGroup;
+}
+
+// The grid editors of the two address lists: each shows its list in the main
+// window's QTableWidget and turns the operator's keys, clicks and typing into
+// the list's operations. The list itself (params/AddressParam.h) knows no grid.
+//
+// The grid's horizontal header is the fixed row 0, so grid row r (1-based, as
+// used here) is table row r-1. An editor owns the cell editors it creates
+// (beside the grid, in the grid's parent) and detaches every handler it
+// installed when it is destroyed or when its list is.
+
+// ZM-21: one column of addresses, and the radio group `modeGroup` choosing
+// between every station (item 0) and the list (item 1); the grid is usable
+// only with the list.
+class TAddressGrid : public QObject {
+    Q_OBJECT
+public:
+    TAddressGrid(TAddress &list, QTableWidget *grid, zm::RadioGroup *modeGroup);
+    ~TAddressGrid() override;
+
+    // Shows the list; row (when not 0) becomes current.
+    void ShowList(int row);
+
+    // Arms the editor's finishing keys (Enter, Tab, Up, Down).
+    unsigned char keyFlag = 0;
+    QPointer<zm::RadioGroup> modeGroup;
+    QPointer<QLineEdit> editor;
+    QPointer<QTableWidget> grid;
+
+private:
+    void release();
+    void cleared();
+    void textTaken();
+    bool filterEvent(QObject *watched, QEvent *event);
+    void gridKeyReleased(int key);
+    void gridMouseReleased();
+    void gridCellChosen(int row);
+    void editorKeyReleased(int key);
+    void editorLeft();
+    void modeClicked(int item);
+    void openEditor(int row);
+    void setActiveLook(bool active);
+    bool rowIsEmpty(int row) const;
+
+    QPointer<TAddress> m_list;
+    std::unique_ptr<QObject> m_hooks;
+    int m_editRow = 0; // the row the editor was opened on
+    int m_quiet = 0;   // current-cell changes made here are not the operator's
+};
+
+// ZM-23: the address column and the speed column, with an address editor and
+// a speed editor.
+class TZM23AddressGrid : public QObject {
+    Q_OBJECT
+public:
+    TZM23AddressGrid(TZM23Address &list, QTableWidget *grid);
+    ~TZM23AddressGrid() override;
+
+    // Shows the list; gives the row of address (1 when it is 0 or not listed).
+    int ShowList(int address);
+    // Shows the list with row r (held to 1..count) current; arms keyFlag.
+    void ShowAtRow(int r);
+
+    unsigned char keyFlag = 0;
+    QPointer<QTableWidget> grid;
+    QPointer<QComboBox> speedBox;
+    QPointer<QLineEdit> editor;
+
+private:
+    void release();
+    void cleared();
+    bool filterEvent(QObject *watched, QEvent *event);
+    bool gridKeyPressed(int key);
+    void gridKeyReleased(int key);
+    void gridMouseReleased();
+    void gridCellChosen(int row, int column);
+    void editorKeyReleased(int key);
+    void editorLeft();
+    void speedChosen(int item);
+    void speedKeyReleased(int key);
+    void speedLeft();
+    void openEditor(int row);
+    void openSpeedEditor(int row);
+    void setCurrent(int row, int column);
+
+    QPointer<TZM23Address> m_list;
+    std::unique_ptr<QObject> m_hooks;
+    int m_speedRow = 0;
+    int m_editRow = 0;
+    int m_quiet = 0;
+};

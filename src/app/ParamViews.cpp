@@ -1,0 +1,305 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/ParamViews.h"
+
+#include "app/AddressGrid.h"
+#include "core/Cp1251.h"
+#include "params/ParamKinds.h"
+#include "params/ParamSet.h"
+#include "widgets/RadioGroup.h"
+#include "widgets/SpinEdit.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QStringList>
+#include <QTableWidget>
+
+namespace {
+
+QString uiText(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+QStringList itemTexts(const TModemParam &param)
+{
+    QStringList out;
+    for (int i = 0; i < param.count; ++i)
+        out.append(uiText(param.values[i].text));
+    return out;
+}
+
+void setShown(QWidget *w, bool shown)
+{
+    if (w)
+        w->setVisible(shown);
+}
+
+void setEnabled(QWidget *w, bool enabled)
+{
+    if (w)
+        w->setEnabled(enabled);
+}
+
+// The model built ticks its item; the other one is cleared even when the two
+// actions are not in an exclusive group.
+void tickModel(QAction *on, QAction *off)
+{
+    if (on) {
+        on->setCheckable(true);
+        on->setChecked(true);
+    }
+    if (off) {
+        off->setCheckable(true);
+        off->setChecked(false);
+    }
+}
+
+template <typename Kind> Kind *slot(ParamSet &set, int i)
+{
+    return dynamic_cast<Kind *>(set.ModemParams.at(static_cast<std::size_t>(i)).get());
+}
+
+template <typename View, typename Kind, typename Control, typename... Extra>
+void bindSlot(ParamSet &set, int i, Control *control, Extra... extra)
+{
+    Kind *param = slot<Kind>(set, i);
+    if (param && control)
+        new View(*param, control, extra...);
+}
+
+} // namespace
+
+ParamView::ParamView(QWidget *control, TModemParam &param)
+    : QObject(control)
+    , m_param(&param)
+    , m_context(new QObject(this))
+{
+    connect(&param, &QObject::destroyed, this, &ParamView::release);
+}
+
+TModemParam *ParamView::boundTo(const QObject *control)
+{
+    if (control == nullptr)
+        return nullptr;
+    TModemParam *found = nullptr;
+    for (QObject *child : control->children()) {
+        if (auto *view = qobject_cast<ParamView *>(child); view && view->m_param)
+            found = view->m_param;
+    }
+    return found;
+}
+
+void ParamView::release()
+{
+    // Every handler of the view has the context as its context: they all end here.
+    delete m_context.data();
+    released();
+    deleteLater();
+}
+
+ComboBoxView::ComboBoxView(TComboBoxParam &param, QComboBox *control)
+    : ParamView(control, param)
+    , control(control)
+{
+    control->clear();
+    control->addItems(itemTexts(param));
+    control->setToolTip(uiText(param.description));
+    control->setEditable(false);
+    control->setCurrentIndex(param.index);
+    // activated follows the operator's choices only.
+    connect(control, &QComboBox::activated, context(),
+            [&param, control] { param.ControlChanged(zm::toCp1251(control->currentText())); });
+    connect(&param, &TModemParam::changed, context(), [&param, control] { control->setCurrentIndex(param.index); });
+}
+
+RadioGroupView::RadioGroupView(TRadioGroupParam &param, zm::RadioGroup *control, QWidget *dependent)
+    : ParamView(control, param)
+    , control(control)
+{
+    connect(control, &zm::RadioGroup::itemClicked, context(),
+            [&param, control] { param.ControlChanged(control->itemIndex()); });
+    connect(&param, &TModemParam::changed, context(), [&param, control] { control->setItemIndex(param.index); });
+    control->setItems(itemTexts(param));
+    control->setTitle(uiText(param.description));
+    control->setItemIndex(param.index);
+    auto *expand = qobject_cast<TRadioGroupExpandParam *>(&param);
+    if (expand && dependent) {
+        this->dependent = dependent;
+        QPointer<QWidget> target(dependent);
+        auto apply = [expand, target] {
+            if (target)
+                target->setEnabled(expand->DependentEnabled());
+        };
+        connect(expand, &TRadioGroupExpandParam::enablingChanged, context(), apply);
+        apply();
+    }
+}
+
+void RadioGroupView::released()
+{
+    // A later parameter set finds the dependent control enabled.
+    if (dependent)
+        dependent->setEnabled(true);
+}
+
+CheckBoxView::CheckBoxView(TCheckBoxParam &param, QCheckBox *control)
+    : ParamView(control, param)
+    , control(control)
+{
+    control->setText(uiText(param.description));
+    control->setTristate(false);
+    control->setCheckState(param.index != 0 ? Qt::Checked : Qt::Unchecked);
+    connect(control, &QCheckBox::clicked, context(), [&param, control] { param.ControlChanged(control->isChecked()); });
+    connect(&param, &TModemParam::changed, context(), [&param, control] { control->setChecked(param.index == 1); });
+}
+
+SpinEditView::SpinEditView(TSpinEditParam &param, zm::SpinEdit *control)
+    : ParamView(control, param)
+    , control(control)
+{
+    control->setRange(param.minValue(), param.maxValue());
+    control->setValue(param.Shown());
+    control->setToolTip(uiText(param.description));
+
+    auto snap = [&param, control] { param.ControlChanged(control->cleanText()); };
+    connect(control, &zm::SpinEdit::exited, context(), snap);
+    connect(control, &zm::SpinEdit::topClick, context(), snap);
+    connect(control, &zm::SpinEdit::bottomClick, context(), snap);
+    connect(control, &zm::SpinEdit::keyReleased, context(), [snap](int key) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            snap();
+    });
+    connect(&param, &TModemParam::changed, context(), [this, &param] { show(param); });
+
+    // The overlay lives on the spin edit itself so it follows it wherever the
+    // window's layout puts it; it covers the number and leaves the buttons free.
+    auto *ov = new QLineEdit(control);
+    overlay = ov;
+    ov->hide();
+    ov->setEnabled(true);
+    ov->setReadOnly(true);
+    ov->setFrame(false);
+    placeOverlay();
+    ov->raise();
+    control->installEventFilter(this);
+
+    control->setSingleStep(param.increment());
+
+    if (const char *text = param.OverlayText()) {
+        ov->setText(uiText(text));
+        // Wider than the field in most fonts: show its beginning, not its end.
+        ov->setCursorPosition(0);
+        show(param);
+    }
+}
+
+void SpinEditView::released()
+{
+    delete overlay.data();
+}
+
+bool SpinEditView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == control && event->type() == QEvent::Resize)
+        placeOverlay();
+    return false;
+}
+
+void SpinEditView::placeOverlay()
+{
+    if (control && overlay)
+        overlay->setGeometry(control->textArea());
+}
+
+// The number, and the special text over it while the value is its code.
+void SpinEditView::show(TSpinEditParam &param)
+{
+    control->setValue(param.Shown());
+    if (!overlay)
+        return;
+    overlay->hide();
+    if (param.OverlayShown()) {
+        placeOverlay();
+        overlay->show();
+        overlay->raise();
+    }
+}
+
+ParamViews::ParamViews(ParamSet &set, const ParamControls &controls, QObject *parent)
+    : QObject(parent)
+    , m_set(set)
+    , m_controls(controls)
+{
+    connect(&set, &ParamSet::modelBuilt, this, &ParamViews::bind);
+    if (!set.ModemType.isEmpty())
+        bind();
+}
+
+ParamViews::~ParamViews() = default;
+
+void ParamViews::bind()
+{
+    m_grid.reset();
+    if (m_set.ModemType == "ZM-23")
+        bindZM23();
+    else
+        bindZM21();
+}
+
+void ParamViews::bindZM21()
+{
+    const ParamControls &c = m_controls;
+    tickModel(c.ZM21Item, c.ZM23Item);
+    setShown(c.VoltageOutputSpin, false);
+    setShown(c.VoltageOutput, true);
+    setEnabled(c.VoltageInput, true);
+    setEnabled(c.SelectUART, true);
+    setEnabled(c.ParityControl, true);
+    setEnabled(c.FrameSizeBox, true);
+
+    ParamSet &s = m_set;
+    bindSlot<ComboBoxView, TComboBoxParam>(s, 0, c.SpeedUART);
+    bindSlot<ComboBoxView, TComboBoxParam>(s, 1, c.SpeedRadiochannel);
+    bindSlot<ComboBoxView, TComboBoxParam>(s, 2, c.VoltageInput);
+    bindSlot<ComboBoxView, TComboBoxParam>(s, 3, c.VoltageOutput);
+    bindSlot<ComboBoxView, TComboBoxParam>(s, 4, c.FrameSizeBox);
+    bindSlot<RadioGroupView, TRadioGroupParam>(s, 5, c.ExchangeMode, static_cast<QWidget *>(c.FrameSizeBox));
+    bindSlot<RadioGroupView, TRadioGroupParam>(s, 6, c.SelectUART, static_cast<QWidget *>(c.AutoRTSCTS));
+    bindSlot<RadioGroupView, TRadioGroupParam>(s, 7, c.ParityControl, static_cast<QWidget *>(nullptr));
+    bindSlot<CheckBoxView, TCheckBoxParam>(s, 8, c.AutoRTSCTS);
+    // Slots 9 to 11 have no control: those values are only read, written and saved.
+    bindSlot<SpinEditView, TSpinEditParam>(s, 12, c.StartUpTimeEdit);
+
+    if (auto *list = dynamic_cast<TAddress *>(s.AddressParam.get()); list && c.AddressStringGrid)
+        m_grid = std::make_unique<TAddressGrid>(*list, c.AddressStringGrid, c.AddressExchange);
+}
+
+void ParamViews::bindZM23()
+{
+    const ParamControls &c = m_controls;
+    tickModel(c.ZM23Item, c.ZM21Item);
+    setShown(c.VoltageOutput, false);
+    setShown(c.VoltageOutputSpin, true);
+    setEnabled(c.VoltageInput, false);
+    if (c.SelectUART) {
+        c.SelectUART->setItemIndex(1);
+        c.SelectUART->setEnabled(false);
+    }
+    setEnabled(c.ParityControl, false);
+    setEnabled(c.FrameSizeBox, false);
+
+    ParamSet &s = m_set;
+    bindSlot<ComboBoxView, TComboBoxParam>(s, 0, c.SpeedUART);
+    bindSlot<ComboBoxView, TComboBoxParam>(s, 1, c.SpeedRadiochannel);
+    bindSlot<SpinEditView, TSpinEditParam>(s, 3, c.VoltageOutputSpin);
+    bindSlot<RadioGroupView, TRadioGroupParam>(s, 4, c.AddressExchange, static_cast<QWidget *>(nullptr));
+    bindSlot<RadioGroupView, TRadioGroupParam>(s, 5, c.ExchangeMode, static_cast<QWidget *>(nullptr));
+    bindSlot<CheckBoxView, TCheckBoxParam>(s, 8, c.AutoRTSCTS);
+    bindSlot<SpinEditView, TSpinEditParam>(s, 12, c.StartUpTimeEdit);
+
+    if (auto *list = dynamic_cast<TZM23Address *>(s.AddressParam.get()); list && c.AddressStringGrid)
+        m_grid = std::make_unique<TZM23AddressGrid>(*list, c.AddressStringGrid);
+}
