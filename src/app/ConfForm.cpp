@@ -5,6 +5,7 @@
 #include "comm/SerialDevice.h"
 #include "app/ConfigFileCommands.h"
 #include "app/ParamViews.h"
+#include "app/PortMenu.h"
 #include "core/Cp1251.h"
 #include "core/TerminalMessage.h"
 #include "terminal/TerminalForm.h"
@@ -325,11 +326,11 @@ void TConfForm::FormShow()
 {
     m_state.Dialogue.CommandMode = false;
 
-    m_serial = std::make_unique<TSerialDevice>(CommDevice, CommPorts, Terminal,
-                                               [this](char *data, unsigned *length) {
-                                                   m_dialogue->ParseReply(data, length);
-                                               },
-                                               Panels[1]);
+    m_serial = std::make_unique<TSerialDevice>(CommDevice, [this](char *data, unsigned *length) {
+        m_dialogue->ParseReply(data, length);
+    });
+    // The menu's view goes with the port manager.
+    new PortMenu(*m_serial, CommPorts, Terminal, Panels[1], m_serial.get());
     m_state.SerialDevice = m_serial.get();
     m_serial->SetOnPortChange([this](bool reopened) { m_dialogue->OnPortChange(reopened); });
     m_serial->SetOnPortOpened([this] { m_dialogue->OnPortOpened(); });

@@ -6,14 +6,10 @@
 #include "core/Prompter.h"
 #include "core/TerminalMessage.h"
 
-#include <QAction>
-#include <QActionGroup>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
 #include <QLoggingCategory>
-#include <QMenu>
 #include <QTimer>
 
 #include <algorithm>
@@ -54,27 +50,16 @@ QString openFailureReason(int err, const QByteArray &path)
 
 } // namespace
 
-TSerialDevice::TSerialDevice(TCommDevice *device, QMenu *portMenu, QAction *terminalMenu,
-                             ReplyHandler onReply, QLabel *statusPanel, QObject *parent)
+TSerialDevice::TSerialDevice(TCommDevice *device, ReplyHandler onReply, QObject *parent)
     : QObject(parent)
     , txErrorTimer_(new QTimer(this))
     , device_(device)
-    , portMenu_(portMenu)
-    , terminalMenu_(terminalMenu)
     , onReply_(std::move(onReply))
-    , statusPanel_(statusPanel)
-    , portGroup_(new QActionGroup(this))
     , watcher_(new TPortWatcher(this))
     , retryTimer_(new QTimer(this))
 {
     EnumeratePorts();
     device_->SetActive(false);
-    portGroup_->setExclusive(true);
-    if (portMenu_) {
-        connect(portMenu_, &QMenu::aboutToShow, this, &TSerialDevice::PortMenuClick);
-        portMenu_->setToolTipsVisible(true);
-    }
-    BuildPortMenu();
 
     device_->SetOnOpenError([this](QObject *) { DeviceOpenError(); });
     device_->SetOnTxEmpty([this](QObject *) { DeviceTxEmpty(); });
@@ -84,11 +69,6 @@ TSerialDevice::TSerialDevice(TCommDevice *device, QMenu *portMenu, QAction *term
     device_->SetReadTimeout(200);
     device_->SetWriteTimeout(200);
     rxBuffer_.resize(static_cast<size_t>(device_->RxBufferSize()));
-
-    if (terminalMenu_) {
-        connect(terminalMenu_, &QAction::triggered, this, &TSerialDevice::TerminalMenuClick);
-        terminalMenu_->setEnabled(false);
-    }
 
     txErrorTimer_->setObjectName(QStringLiteral("TxErrorTimer"));
     txErrorTimer_->setInterval(333);
@@ -214,55 +194,7 @@ void TSerialDevice::TryReconnect()
 
 void TSerialDevice::BuildPortMenu()
 {
-    const auto old = portGroup_->actions();
-    for (QAction *a : old) {
-        portGroup_->removeAction(a);
-        if (portMenu_)
-            portMenu_->removeAction(a);
-        // Later: the action being triggered may be one of these.
-        a->deleteLater();
-    }
-    if (!portMenu_)
-        return;
-
-    auto addItem = [this](const QString &caption, int tag, const QByteArray &name = kNoPort) {
-        auto *item = new QAction(caption, portMenu_);
-        item->setCheckable(true);
-        item->setData(tag);
-        item->setProperty("portName", name);
-        portGroup_->addAction(item);
-        portMenu_->addAction(item);
-        connect(item, &QAction::triggered, this, [this, item] { PortItemClick(item); });
-        return item;
-    };
-    addItem(QStringLiteral("Отключен"), 0)->setChecked(portName_ == kNoPort);
-    auto caption = [](const QByteArray &name, const QString &reason) {
-        QString text = QString::fromLocal8Bit(name);
-        if (!reason.isEmpty())
-            text += QStringLiteral(" (") + reason + QLatin1Char(')');
-        return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    };
-    for (size_t i = 0; i < ports_.size(); ++i) {
-        const zm::SerialDeviceStruct &p = ports_[i];
-        const bool chosen = p.Name == portName_;
-        QAction *item =
-            addItem(caption(p.Name, chosen ? QString() : p.Reason), static_cast<int>(i) + 1, p.Name);
-        item->setToolTip(p.Description);
-        if (chosen)
-            item->setChecked(true);
-        else
-            item->setEnabled(p.Available);
-    }
-    // The chosen port stays in sight while it is away, and when it was named
-    // by its path.
-    if (portName_ != kNoPort &&
-        !std::any_of(ports_.begin(), ports_.end(),
-                     [this](const zm::SerialDeviceStruct &p) { return p.Name == portName_; })) {
-        QAction *item =
-            addItem(caption(portName_, lost_ ? QStringLiteral("ожидание") : QString()), -1, portName_);
-        item->setChecked(true);
-        item->setEnabled(!lost_);
-    }
+    Q_EMIT portsChanged();
 }
 
 void TSerialDevice::PortMenuClick()
@@ -271,17 +203,9 @@ void TSerialDevice::PortMenuClick()
     BuildPortMenu();
 }
 
-// The item names its port itself: the list may have been read again since
-// the menu was built.
-void TSerialDevice::PortItemClick(QAction *item)
+void TSerialDevice::ChooseName(const QByteArray &name)
 {
-    ChooseName(item->property("portName").toByteArray(), item);
-}
-
-void TSerialDevice::ChooseName(const QByteArray &name, QAction *item)
-{
-    if (item)
-        item->setChecked(true);
+    Q_EMIT portChosen(name);
     if (name == portName_ && !lost_)
         return;
     lost_ = false;
@@ -329,11 +253,7 @@ bool TSerialDevice::ChoosePort(const QByteArray &name)
         if (path.isEmpty() || zm::posix::nodeKind(path) == zm::posix::NodeKind::Missing)
             return false;
     }
-    const auto items = portGroup_->actions();
-    const auto item = std::find_if(items.begin(), items.end(), [&](QAction *a) {
-        return a->property("portName").toByteArray() == chosen;
-    });
-    ChooseName(chosen, item == items.end() ? nullptr : *item);
+    ChooseName(chosen);
     return true;
 }
 
@@ -444,39 +364,22 @@ void TSerialDevice::DeviceCommEvent(TCommEvents events)
 
 void TSerialDevice::UpdateStatus()
 {
-    if (!statusPanel_)
-        return;
+    Status now;
     if (device_->Active()) {
-        const QString text = QString::fromLocal8Bit(device_->DeviceName()) + QLatin1Char(' ')
-            + QString::number(device_->BaudRate()) + QStringLiteral("-8")
-            + QLatin1Char("NOEMS"[device_->Parity()]) + QLatin1Char("152"[device_->StopBits()]);
-        statusPanel_->setText(text);
-        statusPanel_->setToolTip(QString());
-        if (terminalMenu_)
-            terminalMenu_->setEnabled(true);
-        return;
+        now.text = QString::fromLocal8Bit(device_->DeviceName()) + QLatin1Char(' ') +
+                   QString::number(device_->BaudRate()) + QStringLiteral("-8") +
+                   QLatin1Char("NOEMS"[device_->Parity()]) + QLatin1Char("152"[device_->StopBits()]);
+        now.terminal = Status::EnableTerminal;
+    } else if (lost_) {
+        now.text = QString::fromLocal8Bit(portName_) + QStringLiteral(": ожидание");
+        now.toolTip = QStringLiteral("Порт ") + QString::fromLocal8Bit(portName_) +
+                      QStringLiteral(" пропал. Когда это устройство появится снова, порт будет "
+                                     "открыт с теми же настройками.");
+    } else {
+        now.text = kNotChosen;
+        if (portName_ == kNoPort)
+            now.terminal = Status::DisableTerminal;
     }
-    if (lost_) {
-        statusPanel_->setText(QString::fromLocal8Bit(portName_) + QStringLiteral(": ожидание"));
-        statusPanel_->setToolTip(QStringLiteral("Порт ") + QString::fromLocal8Bit(portName_) +
-                                 QStringLiteral(" пропал. Когда это устройство появится снова, порт будет "
-                                                "открыт с теми же настройками."));
-        return;
-    }
-    statusPanel_->setToolTip(QString());
-    statusPanel_->setText(kNotChosen);
-    if (portName_ == kNoPort) {
-        if (terminalMenu_)
-            terminalMenu_->setEnabled(false);
-        if (sink_)
-            sink_->hideTerminal();
-    }
-}
-
-void TSerialDevice::TerminalMenuClick()
-{
-    if (sink_)
-        sink_->showTerminal();
-    if (portMenu_ && portMenu_->parentWidget())
-        portMenu_->parentWidget()->window()->activateWindow();
+    status_ = now;
+    Q_EMIT statusChanged();
 }

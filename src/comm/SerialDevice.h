@@ -7,15 +7,11 @@
 
 #include <QByteArray>
 #include <QObject>
-#include <QPointer>
+#include <QString>
 
 #include <functional>
 #include <vector>
 
-class QAction;
-class QActionGroup;
-class QLabel;
-class QMenu;
 class QTimer;
 class ITerminalSink;
 class TPortWatcher;
@@ -23,11 +19,13 @@ namespace zm {
 class IPrompter;
 }
 
-// The port manager: lists the device map's ports under the " Порт " menu,
-// opens the chosen one on the TCommDevice, shows it in the status panel,
-// writes and echoes outgoing text, hands every received block to the reply
-// handler, and closes the port when it is lost. Everything runs on the UI
-// thread. It must be destroyed before the TCommDevice it drives.
+// The port manager: keeps the device map's ports, opens the chosen one on the
+// TCommDevice, writes and echoes outgoing text, hands every received block to
+// the reply handler, and closes the port when it is lost. Everything runs on
+// the UI thread. It must be destroyed before the TCommDevice it drives. It
+// knows no window: the " Порт " menu and the port's status panel are the
+// window's view of it (app/PortMenu), which follows portsChanged,
+// portChosen and statusChanged.
 //
 // OnPortChange(true) is told when the operator chooses a port, before the old
 // port closes and again after the new one opened (or failed). OnPortChange(false)
@@ -37,8 +35,8 @@ class IPrompter;
 // no other time (never for "Отключен", a failed opening, or a reopening with
 // other line settings).
 //
-// The list follows the devices as they come and go (TPortWatcher), so the
-// menu is current even while it is open; listing opens no port.
+// The list follows the devices as they come and go (TPortWatcher), so a
+// menu built from it is current even while it is open; listing opens no port.
 //
 // Reconnection is for those who set OnPortLost: when the open port's device
 // goes away, the manager closes it but keeps its name and line settings,
@@ -46,7 +44,7 @@ class IPrompter;
 // When the same device comes back (same by-id name or USB serial number,
 // or for a virtual port the same name) it is reopened with those settings
 // and OnPortChange(true) is told, exactly as after the operator's choice.
-// Choosing any item of the menu ends the waiting.
+// Choosing any port (or none) ends the waiting.
 class TSerialDevice : public QObject, public zm::ILine {
     Q_OBJECT
 public:
@@ -55,9 +53,16 @@ public:
     using PortOpenedHandler = std::function<void()>;
     using PortLostHandler = std::function<void()>;
 
-    // Any of the widgets may be null. Enumerates and builds the menu at once.
-    TSerialDevice(TCommDevice *device, QMenu *portMenu, QAction *terminalMenu, ReplyHandler onReply,
-                  QLabel *statusPanel, QObject *parent = nullptr);
+    // What the status panel shows and what becomes of the terminal command.
+    struct Status {
+        enum Terminal { KeepTerminal, EnableTerminal, DisableTerminal };
+        QString text;
+        QString toolTip;
+        Terminal terminal = KeepTerminal;
+    };
+
+    // Enumerates the ports at once.
+    TSerialDevice(TCommDevice *device, ReplyHandler onReply, QObject *parent = nullptr);
     ~TSerialDevice() override;
 
     void Send(const char *text, unsigned length) override;
@@ -73,12 +78,13 @@ public:
     void SetPrompter(zm::IPrompter *prompter) { prompter_ = prompter; }
     // Echo of the traffic and the terminal window's visibility; may be null.
     void SetTerminalSink(ITerminalSink *sink) { sink_ = sink; }
+    ITerminalSink *TerminalSink() const { return sink_; }
     // When isClosing says so, the next transmitter-empty report calls
     // requestQuit (QCoreApplication::quit unless set).
     void SetIsClosing(std::function<bool()> isClosing) { isClosing_ = std::move(isClosing); }
     void SetRequestQuit(std::function<void()> requestQuit) { requestQuit_ = std::move(requestQuit); }
 
-    // Chooses the port exactly as the operator's click on its menu item would
+    // Chooses the port exactly as the operator's click on its menu item does
     // (also a busy one: its opening then fails with the reason). A name the
     // map leaves out because it is not a terminal, or the absolute path of a
     // device, is chosen too: a terminal opens, anything else is refused by
@@ -92,23 +98,32 @@ public:
     const std::vector<zm::SerialDeviceStruct> &Ports() const { return ports_; }
     bool TxErrorPending() const { return txErrorPending_; }
 
-    // The " Порт " menu is being opened: enumerate and rebuild it.
+    // The operator chose the port of a menu item, or none ("NULL").
+    void ChooseName(const QByteArray &name);
+    // The " Порт " menu is being opened: enumerate, and have it rebuilt.
     void PortMenuClick();
     // A device came or went: enumerate, rebuild, and reopen a port being waited for.
     void DeviceMapChanged();
     // Every 333 ms: closes the port after a transmit error.
     void TxErrorTimerTick();
     void EnumeratePorts();
+    // Tells the view to build the menu again from Ports().
     void BuildPortMenu();
     void UpdateStatus();
+    const Status &CurrentStatus() const { return status_; }
+
+Q_SIGNALS:
+    // Ports() or the chosen port's state changed: the menu is built again.
+    void portsChanged();
+    // A port (or none, "NULL") is being chosen: its menu item is ticked.
+    void portChosen(const QByteArray &name);
+    // CurrentStatus() changed.
+    void statusChanged();
 
 private:
-    void PortItemClick(QAction *item);
-    void ChooseName(const QByteArray &name, QAction *item);
     void PortVanished();
     void TryReconnect();
     bool ChosenPortPresent() const;
-    void TerminalMenuClick();
     void DeviceOpenError();
     void DeviceTxEmpty();
     void DeviceTxError();
@@ -121,14 +136,11 @@ private:
     QByteArray portName_ = QByteArrayLiteral("NULL");
     QTimer *txErrorTimer_;
     TCommDevice *device_;
-    QPointer<QMenu> portMenu_;
-    QPointer<QAction> terminalMenu_;
     ReplyHandler onReply_;
-    QPointer<QLabel> statusPanel_;
+    Status status_;
     PortChangeHandler onPortChange_;
     PortOpenedHandler onPortOpened_;
     PortLostHandler onPortLost_;
-    QActionGroup *portGroup_;
     TPortWatcher *watcher_;
     QTimer *retryTimer_;  // while a device being waited for is there but not yet usable
     QByteArray identity_; // of the open port

@@ -3,6 +3,7 @@
 // and two virtual ports that lead to pseudo-terminals.
 #include "PtyPair.h"
 
+#include "app/PortMenu.h"
 #include "comm/SerialDevice.h"
 #include "comm/posix/SerialPort.h"
 #include "core/Prompter.h"
@@ -58,6 +59,7 @@ struct Rig {
     std::function<void()> duringReply;
     int opens = 0;
     std::unique_ptr<TSerialDevice> manager;
+    std::unique_ptr<PortMenu> view; // the window's menu and panel; goes first
 
     explicit Rig(bool withPorts = true)
     {
@@ -69,13 +71,12 @@ struct Rig {
         }
         zm::setDeviceMapRoots({root.filePath(QStringLiteral("sys")), root.filePath(QStringLiteral("dev")), ports});
         device.SetOnOpen([this](QObject *) { ++opens; });
-        manager = std::make_unique<TSerialDevice>(
-            &device, &menu, &terminal, [this](char *data, unsigned *length) {
-                replies << QByteArray(data, *length);
-                if (duringReply)
-                    duringReply();
-            },
-            &status);
+        manager = std::make_unique<TSerialDevice>(&device, [this](char *data, unsigned *length) {
+            replies << QByteArray(data, *length);
+            if (duringReply)
+                duringReply();
+        });
+        view = std::make_unique<PortMenu>(*manager, &menu, &terminal, &status);
         manager->SetPrompter(&prompter);
         manager->SetTerminalSink(&sink);
         manager->SetOnPortChange([this](bool chosen) { changes << Change(chosen, manager->PortName()); });

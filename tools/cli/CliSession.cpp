@@ -96,13 +96,10 @@ int CliSession::run()
 
     SignalPipe signalPipe([this](int signal) { interrupted(signal); });
 
-    m_serial = std::make_unique<TSerialDevice>(
-        &m_device, nullptr, nullptr,
-        [this](char *data, unsigned *length) {
-            m_dialogue->ParseReply(data, length);
-            afterReply();
-        },
-        nullptr);
+    m_serial = std::make_unique<TSerialDevice>(&m_device, [this](char *data, unsigned *length) {
+        m_dialogue->ParseReply(data, length);
+        afterReply();
+    });
     m_serial->SetOnPortChange([this](bool reopened) { portChanged(reopened); });
     m_serial->SetOnPortOpened([this] { m_dialogue->OnPortOpened(); });
     m_serial->SetPrompter(&m_prompter);

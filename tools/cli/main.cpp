@@ -7,7 +7,7 @@
 #include "config/ConfigFile.h"
 #include "params/ParamSet.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QCommandLineParser>
 #include <QLoggingCategory>
 
@@ -95,13 +95,11 @@ int printDefaults(const QByteArray &model, const QString &output)
 
 int main(int argc, char **argv)
 {
-    // Parameters live on (hidden) widgets, so a QApplication is needed; it
-    // must never need a display.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("zmconf-cli"));
-    QApplication::setApplicationVersion(QStringLiteral(ZM_VERSION));
+    // No window and no display: the dialogue, the port manager and the
+    // parameters need the Qt core alone.
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("zmconf-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZM_VERSION));
     // stderr carries what the window would show in its boxes; the libraries'
     // informational logging stays out of it (QT_LOGGING_RULES still wins).
     QLoggingCategory::setFilterRules(QStringLiteral("zmconf.*.info=false"));
@@ -134,7 +132,7 @@ int main(int argc, char **argv)
                                  QStringLiteral("ports, identify, read, write, reset or defaults."),
                                  QStringLiteral("<command> [FILE]"));
 
-    if (!parser.parse(QApplication::arguments()))
+    if (!parser.parse(QCoreApplication::arguments()))
         return usageError(parser.errorText());
     if (parser.isSet(helpOption))
         parser.showHelp(ExitDone);
