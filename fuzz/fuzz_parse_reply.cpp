@@ -13,6 +13,7 @@
 
 #include "dialogue/DialogueHost.h"
 #include "dialogue/ModemDialogue.h"
+#include "dialogue/OutcomeText.h"
 #include "params/ParamSet.h"
 #include "support/RecordingPrompter.h"
 
@@ -31,8 +32,10 @@ public:
     QList<QByteArray> sent;
 };
 
+// Words every outcome into a box for the prompter, as the window does.
 class QuietHost : public IDialogueHost {
 public:
+    zm::IPrompter *prompter = nullptr;
     void startSendTimer() override {}
     void stopSendTimer() override {}
     void requestQuit() override {}
@@ -41,6 +44,7 @@ public:
     void showStatus(const QString &, StatusColour) override {}
     void showProgress(bool, int) override {}
     void setModelPanel(const QString &) override {}
+    int report(const zm::Outcome &outcome) override { return zm::showOutcome(*prompter, outcome); }
 };
 
 struct Rig {
@@ -56,6 +60,7 @@ struct Rig {
         : model(modelName)
     {
         params.setPrompter(&prompter);
+        host.prompter = &prompter;
         BuildModel(params, model);
         dialogue = std::make_unique<ModemDialogue>(state, params, host, prompter);
         dialogue->setLine(&line);

@@ -8,6 +8,7 @@
 #include "app/PortMenu.h"
 #include "core/Cp1251.h"
 #include "core/TerminalMessage.h"
+#include "dialogue/OutcomeText.h"
 #include "terminal/TerminalForm.h"
 #include "widgets/FitText.h"
 #include "widgets/RadioGroup.h"
@@ -502,6 +503,12 @@ void TConfForm::setModelPanel(const QString &text)
 {
     if (Panels[4]->text() != text)
         Panels[4]->setText(text);
+}
+
+// The window words what happened in its boxes.
+int TConfForm::report(const zm::Outcome &outcome)
+{
+    return zm::showOutcome(*m_prompter, outcome);
 }
 
 void TConfForm::shutdown()

@@ -86,6 +86,7 @@ public:
     void showStatus(const QString &text, StatusColour colour) override;
     void showProgress(bool visible, int position) override;
     void setModelPanel(const QString &text) override;
+    int report(const zm::Outcome &outcome) override;
 
     // Controls bound to modem parameters.
     QGroupBox *GroupBox_Analog;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "dialogue/Outcome.h"
+
 #include <QString>
 
 // A colour of the status text, as the window shows it.
@@ -26,4 +28,7 @@ public:
     // visible false hides the bar; position is 0..100 while visible.
     virtual void showProgress(bool visible, int position) = 0;
     virtual void setModelPanel(const QString &text) = 0;
+    // What happened (zm::OutcomeText words it for a box). Questions are
+    // answered zm::MrYes or zm::MrNo; the answer to anything else is ignored.
+    virtual int report(const zm::Outcome &outcome) = 0;
 };

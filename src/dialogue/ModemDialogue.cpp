@@ -28,6 +28,25 @@ bool contains(const QByteArray &text, const char *what)
     return text.contains(what);
 }
 
+// A command given up: the command, its first failing reply and the setting
+// it sets ("*" and the letter after "AT*"; nothing for other commands).
+Outcome commandOutcome(OutcomeKind kind, const ModemQuery &failed, const QByteArray &reply)
+{
+    Outcome outcome{kind};
+    outcome.command = failed.Command;
+    outcome.reply = reply;
+    if (failed.Command.startsWith("AT*") && failed.Command.size() > 3)
+        outcome.setting = failed.Command.mid(2, 2);
+    return outcome;
+}
+
+Outcome portOutcome(OutcomeKind kind, const QByteArray &port)
+{
+    Outcome outcome{kind};
+    outcome.port = port;
+    return outcome;
+}
+
 } // namespace
 
 ModemDialogue::ModemDialogue(DialogueState &state, ParamSet &params, IDialogueHost &host, IPrompter &prompter)
@@ -49,6 +68,11 @@ void ModemDialogue::send(const QByteArray &bytes)
 QByteArray ModemDialogue::portName() const
 {
     return m_line ? m_line->PortName() : QByteArrayLiteral("NULL");
+}
+
+int ModemDialogue::report(const Outcome &outcome)
+{
+    return m_host.report(outcome);
 }
 
 void ModemDialogue::EnqueueQuery(const ModemQuery &query)
@@ -151,9 +175,7 @@ bool ModemDialogue::PollModem()
         return true;
     if (portName() == "NULL") {
         m_host.stopSendTimer();
-        // "СОМ" is written in Cyrillic letters in this message.
-        m_prompter.message(QString::fromUtf8("Не указан \u0421\u041E\u041C-порт"),
-                           QStringLiteral("Ошибка!"), MsgError);
+        report(Outcome{OutcomeKind::NoPortChosen});
         ResetDialogue();
         m_host.startSendTimer();
     } else if (m_prompter.waitDialogOpen()) {
@@ -201,12 +223,11 @@ bool ModemDialogue::CheckReplyTimeout()
         return false;
     if (m_state.PendingCode == QueryKeepAlive) {
         m_host.stopSendTimer();
-        const QString question = m_state.ModemQueries.empty()
-                                     ? QStringLiteral("Восстановить соединение?")
-                                     : QStringLiteral("Операция прервана!\n\nВосстановить соединение?");
+        const bool interrupted = !m_state.ModemQueries.empty();
         ResetDialogue();
-        const int answer = m_prompter.message(question, QStringLiteral("Отсутствует связь с модемом"),
-                                              MsgWarningYesNo);
+        Outcome lost{OutcomeKind::ModemLost};
+        lost.operationInterrupted = interrupted;
+        const int answer = report(lost);
         if (answer == MrYes) {
             // The first poll goes out now rather than a tick later; it starts the timer.
             PollModem();
@@ -254,9 +275,7 @@ bool ModemDialogue::HandleCommandError()
     m_state.GiveUpInRun = true;
     WriteErrorLog(failed, reply);
     if (!m_state.ModemQueries.empty()) {
-        const int answer = m_prompter.message(QStringLiteral("Команда игнорирована\n\nПродолжить операцию?   "),
-                                              QStringLiteral("Ошибка выполнения команды!"),
-                                              MsgWarningYesNo);
+        const int answer = report(commandOutcome(OutcomeKind::GoOnAfterGiveUp, failed, reply));
         if (answer == MrNo) {
             noteLostChanges();
             m_state.ModemQueries.clear();
@@ -317,9 +336,9 @@ char *ModemDialogue::ParseReply(char *data, unsigned *length)
                         BuildModel(m_params, model);
                     } else {
                         m_host.stopSendTimer();
-                        m_prompter.message(QStringLiteral("  Обнаруженный модем ") + fromCp1251(model)
-                                               + QStringLiteral("\n\nпрограммой не поддерживается"),
-                                           QStringLiteral("Ошибка подключения модема!"), MsgError);
+                        Outcome unsupported{OutcomeKind::UnsupportedModem};
+                        unsupported.model = model;
+                        report(unsupported);
                         DestroyParams(m_params);
                         ResetDialogue();
                         BuildModel(m_params, "ZM-21");
@@ -375,8 +394,10 @@ char *ModemDialogue::ParseReply(char *data, unsigned *length)
             m_state.ErrorCount = 0;
             if (!m_state.RefusedValues.isEmpty()) {
                 m_host.stopSendTimer();
-                m_prompter.message(DescribeUnknownValues(m_state.RefusedValues, m_params.ModemType, true),
-                                   QStringLiteral("Ошибка!"), MsgError);
+                Outcome refused{OutcomeKind::UnknownValues};
+                refused.model = m_params.ModemType;
+                refused.issues = m_state.RefusedValues;
+                report(refused);
                 m_host.startSendTimer();
             }
         } else {
@@ -528,8 +549,7 @@ void ModemDialogue::OnPortChange(bool reopened)
     if (reopened) {
         LeaveCommandModeNow();
     } else {
-        m_prompter.message(QStringLiteral("Порт ") + fromCp1251(portName()) + QStringLiteral(" отключен!"),
-                           QStringLiteral("Ошибка!"), MsgError);
+        report(portOutcome(OutcomeKind::PortDisconnected, portName()));
     }
     ResetDialogue();
     m_host.startSendTimer();
@@ -552,9 +572,7 @@ void ModemDialogue::OnPortLost()
     // the polling it brings must not be undone afterwards.
     ResetDialogue();
     if (interrupted)
-        m_prompter.message(QStringLiteral("Порт ") + fromCp1251(portName()) +
-                               QStringLiteral(" отключен!\n\nОперация прервана!"),
-                           QStringLiteral("Ошибка!"), MsgError);
+        report(portOutcome(OutcomeKind::PortLost, portName()));
     m_host.startSendTimer();
 }
 
@@ -615,8 +633,6 @@ void ModemDialogue::ShowDialogueStatus()
 void ModemDialogue::WriteErrorLog(const ModemQuery &failed, const QByteArray &reply)
 {
     appendToErrorLog(m_errorLogPath, errorLogEntry(m_timestamp(), m_state.ModemInfo, failed.Command, reply));
-    // Shown whether or not the file could be written.
-    m_prompter.message(QStringLiteral("    Ошибка выполнения команды!\n\nПожалуйста, свяжитесь с "
-                                      "разработчиком\n        см. файл ConfigZM.err"),
-                       QStringLiteral("Ошибка!"), MsgError);
+    // Told whether or not the file could be written.
+    report(commandOutcome(OutcomeKind::CommandGivenUp, failed, reply));
 }

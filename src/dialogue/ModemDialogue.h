@@ -92,6 +92,8 @@ public:
 
 private:
     void send(const QByteArray &bytes);
+    // Tells the host; gives the answer to a question.
+    int report(const zm::Outcome &outcome);
     QByteArray portName() const;
     void recordFailure(const QByteArray &text);
     void acceptFront();

@@ -3,6 +3,7 @@
 
 #include "dialogue/DialogueHost.h"
 #include "dialogue/ModemDialogue.h"
+#include "dialogue/OutcomeText.h"
 #include "params/ParamSet.h"
 #include "support/RecordingPrompter.h"
 
@@ -23,8 +24,10 @@ public:
     QByteArray PortName() const override { return name; }
 };
 
+// Words every outcome into a box for the prompter, as the window does.
 class FakeHost : public IDialogueHost {
 public:
+    IPrompter *prompter = nullptr;
     bool timerRunning = true;
     int quitRequests = 0;
     bool mainEnabled = true;
@@ -50,6 +53,12 @@ public:
         progress = v ? p : -1;
     }
     void setModelPanel(const QString &t) override { panel = t; }
+    int report(const Outcome &outcome) override
+    {
+        outcomes.append(outcome);
+        return showOutcome(*prompter, outcome);
+    }
+    QList<Outcome> outcomes;
 };
 
 // A fresh dialogue per test: ZM-21 parameters, a fake line with a port
@@ -66,6 +75,7 @@ struct DialogueRig {
     explicit DialogueRig(const QString &logPath)
     {
         params.setPrompter(&prompter);
+        host.prompter = &prompter;
         BuildZM21Params(params);
         dialogue = std::make_unique<ModemDialogue>(state, params, host, prompter);
         dialogue->setLine(&line);

@@ -38,6 +38,8 @@ private Q_SLOTS:
     void presenceCheck_after28IdleTicksAfterIdentThen58();
     void queryNeverAnswered_threeSendsThenLoggedAndContinueAsked_data();
     void queryNeverAnswered_threeSendsThenLoggedAndContinueAsked();
+    void givenUpCommand_isReportedAsValueWithItsSetting_data();
+    void givenUpCommand_isReportedAsValueWithItsSetting();
     void lostModem_data();
     void lostModem();
     void thirdSend_answerWithinTheReplyTime_data();
@@ -508,6 +510,49 @@ void TestDialogue::queryNeverAnswered_threeSendsThenLoggedAndContinueAsked()
     rig.tick();
     // With the rest dropped the cleared countdown makes the next tick a presence check.
     QCOMPARE(rig.line.sent, (QList<QByteArray>{queueLeft ? "AT&W\r" : "ati0\r\n"}));
+}
+
+void TestDialogue::givenUpCommand_isReportedAsValueWithItsSetting_data()
+{
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("setting");
+    QTest::newRow("a setting names its letters") << QByteArray("AT*R2\r\n") << int(QueryParameter) << QByteArray("*R");
+    QTest::newRow("the address list is *A") << QByteArray("AT*A#5#17\r\n") << int(QueryParameter)
+                                             << QByteArray("*A");
+    QTest::newRow("storing names no setting") << QByteArray("AT&W\r") << int(QueryStore) << QByteArray();
+}
+
+void TestDialogue::givenUpCommand_isReportedAsValueWithItsSetting()
+{
+    QFETCH(QByteArray, command);
+    QFETCH(int, code);
+    QFETCH(QByteArray, setting);
+    DialogueRig rig(logPath());
+    rig.connect();
+    rig.dialogue->EnqueueQuery({command, code});
+    rig.dialogue->EnqueueQuery(zm::proto::readQuery());
+    rig.prompter.answers = {zm::MrOk, zm::MrNo};
+    rig.tick();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        rig.tick(6);
+        rig.reply("\r\nZM-21 v1.40\r\n");
+        rig.reply("\r\nERROR\r\n"); // nothing outstanding: no reply to the command
+        rig.tick();
+    }
+    rig.tick(6);
+    QCOMPARE(rig.host.outcomes.size(), 2);
+    for (const zm::Outcome &outcome : std::as_const(rig.host.outcomes)) {
+        QCOMPARE(outcome.command, command);
+        QCOMPARE(outcome.setting, setting);
+        QCOMPARE(outcome.reply, zm::cp1251("Модем не отвечает на команду"));
+    }
+    QVERIFY(rig.host.outcomes[0].kind == zm::OutcomeKind::CommandGivenUp);
+    QVERIFY(rig.host.outcomes[1].kind == zm::OutcomeKind::GoOnAfterGiveUp);
+    QVERIFY(rig.host.outcomes[1].isQuestion());
+    QVERIFY(!rig.host.outcomes[0].isQuestion());
+    // Answered No: the read behind it is dropped.
+    QVERIFY(rig.state.ModemQueries.empty());
 }
 
 void TestDialogue::lostModem_data()

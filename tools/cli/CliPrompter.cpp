@@ -7,9 +7,8 @@ using namespace zm;
 
 namespace zmcli {
 
-CliPrompter::CliPrompter(bool keepGoing, std::function<void()> beforeOutput)
-    : m_keepGoing(keepGoing)
-    , m_beforeOutput(std::move(beforeOutput))
+CliPrompter::CliPrompter(std::function<void()> beforeOutput)
+    : m_beforeOutput(std::move(beforeOutput))
 {
 }
 
@@ -32,27 +31,21 @@ int CliPrompter::message(const QString &text, const QString &caption, int type, 
     QString shown = QLatin1Char('[') + caption + QStringLiteral("] ") + text;
     if (!details.isEmpty())
         shown += QLatin1Char('\n') + details;
-
-    int answer = type == MsgWarningYesNo ? MrNo : MrOk;
-    if (caption == QStringLiteral("Ошибка выполнения команды!")) {
-        // "Команда игнорирована — Продолжить операцию?"
-        if (m_keepGoing)
-            answer = MrYes;
-        else
-            m_outcome.commandGivenUp = true;
-    } else if (text.startsWith(QStringLiteral("    Ошибка выполнения команды!"))) {
-        m_outcome.commandGivenUp = true;
-    } else if (caption == QStringLiteral("Отсутствует связь с модемом")) {
-        m_outcome.modemLost = true;
-    } else if (caption == QStringLiteral("Ошибка подключения модема!")) {
-        m_outcome.unsupportedModem = true;
-    } else if (text.startsWith(QStringLiteral("Невозможно открыть порт")) ||
-               text == QString::fromUtf8("Не указан \u0421\u041E\u041C-порт")) {
-        m_outcome.portFailed = true;
-    }
+    const int answer = type == MsgWarningYesNo ? MrNo : MrOk;
     if (type == MsgWarningYesNo)
-        shown += answer == MrYes ? QStringLiteral("\n(answered Yes: --keep-going)")
-                                 : QStringLiteral("\n(answered No)");
+        shown += QStringLiteral("\n(answered No)");
+    print(shown);
+    return answer;
+}
+
+int CliPrompter::show(const QString &text, const QString &caption, int type, int answer,
+                      const QString &answeredBecause)
+{
+    QString shown = QLatin1Char('[') + caption + QStringLiteral("] ") + text;
+    if (type == MsgWarningYesNo) {
+        shown += answer == MrYes ? QStringLiteral("\n(answered Yes") : QStringLiteral("\n(answered No");
+        shown += answeredBecause.isEmpty() ? QStringLiteral(")") : QStringLiteral(": ") + answeredBecause + QLatin1Char(')');
+    }
     print(shown);
     return answer;
 }

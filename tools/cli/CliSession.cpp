@@ -8,6 +8,7 @@
 #include "config/ConfigFile.h"
 #include "core/Cp1251.h"
 #include "dialogue/ModemDialogue.h"
+#include "dialogue/OutcomeText.h"
 
 #include <QEventLoop>
 #include <QStandardPaths>
@@ -37,7 +38,7 @@ bool operationCode(int code)
 CliSession::CliSession(const SessionOptions &options, QObject *parent)
     : QObject(parent)
     , m_options(options)
-    , m_prompter(options.keepGoing, [this] { clearProgress(); })
+    , m_prompter([this] { clearProgress(); })
     , m_sendTimer(new QTimer(this))
 {
     m_params.setPrompter(&m_prompter);
@@ -169,6 +170,40 @@ void CliSession::showProgress(bool visible, int position)
     m_progressPosition = position;
 }
 
+int CliSession::report(const Outcome &outcome)
+{
+    int answer = MrOk;
+    QString because;
+    switch (outcome.kind) {
+    case OutcomeKind::CommandGivenUp:
+        m_commandGivenUp = true;
+        break;
+    case OutcomeKind::GoOnAfterGiveUp:
+        // The exit code stays 1 whichever way: a command was left out.
+        m_commandGivenUp = true;
+        answer = m_options.keepGoing ? MrYes : MrNo;
+        if (m_options.keepGoing)
+            because = QStringLiteral("--keep-going");
+        break;
+    case OutcomeKind::ModemLost:
+        m_modemLost = true;
+        answer = MrNo;
+        break;
+    case OutcomeKind::NoPortChosen:
+        m_noPort = true;
+        break;
+    case OutcomeKind::UnsupportedModem:
+        m_unsupportedModem = true;
+        break;
+    case OutcomeKind::UnknownValues:    // the settings read are refused (RefusedValues)
+    case OutcomeKind::PortDisconnected: // told as a port change as well
+    case OutcomeKind::PortLost:
+        break;
+    }
+    const OutcomeBox box = outcomeBox(outcome);
+    return m_prompter.show(box.text, box.caption, box.type, answer, because);
+}
+
 void CliSession::tick()
 {
     if (m_finishing)
@@ -224,16 +259,15 @@ void CliSession::evaluate()
 {
     if (m_finishing)
         return;
-    const CliPrompter::Outcome &outcome = m_prompter.outcome();
-    if (m_portLost || outcome.portFailed) {
+    if (m_portLost || m_noPort) {
         finish(ExitPortError);
         return;
     }
-    if (outcome.modemLost) {
+    if (m_modemLost) {
         finish(ExitNoModem);
         return;
     }
-    if (outcome.unsupportedModem || m_otherModel) {
+    if (m_unsupportedModem || m_otherModel) {
         finish(ExitFileError);
         return;
     }
@@ -267,7 +301,7 @@ void CliSession::evaluate()
 void CliSession::operationDone()
 {
     m_started = false;
-    if (m_prompter.outcome().commandGivenUp) {
+    if (m_commandGivenUp) {
         // What was read or stored is incomplete; no file is made from it.
         finish(ExitCommandFailed);
         return;
@@ -357,7 +391,7 @@ void CliSession::finish(int code)
     m_leaving = true;
     // The dialogue forgets an unsupported modem at once, but that modem did
     // answer the poll and sits in command mode all the same.
-    if (m_prompter.outcome().unsupportedModem)
+    if (m_unsupportedModem)
         m_state.CommandMode = true;
     if (m_dialogue->LeaveCommandModeNow()) {
         // The port manager reports when "ATO" has left the transmitter.

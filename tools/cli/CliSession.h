@@ -62,6 +62,7 @@ public:
     void showStatus(const QString &text, StatusColour colour) override;
     void showProgress(bool visible, int position) override;
     void setModelPanel(const QString &) override {}
+    int report(const zm::Outcome &outcome) override;
 
 private:
     void tick();
@@ -99,6 +100,11 @@ private:
     bool m_verifying = false;
     bool m_resetQueued = false;
     bool m_portLost = false;
+    // What the dialogue reported.
+    bool m_commandGivenUp = false; // a command was left out after three failures
+    bool m_modemLost = false;      // a presence check went unanswered
+    bool m_noPort = false;         // an operation was asked for with no port chosen
+    bool m_unsupportedModem = false;
     bool m_otherModel = false;
     bool m_finishing = false;
     bool m_leaving = false; // "ATO" is on its way out

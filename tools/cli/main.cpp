@@ -73,7 +73,7 @@ int listPorts()
 
 int printDefaults(const QByteArray &model, const QString &output)
 {
-    CliPrompter prompter(false);
+    CliPrompter prompter;
     ParamSet params;
     BuildModel(params, model);
     bool ok = false;
