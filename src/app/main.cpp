@@ -2,7 +2,7 @@
 #include "app/Application.h"
 #include "app/ConfForm.h"
 #include "app/ProgramState.h"
-#include "app/StopSignals.h"
+#include "core/StopSignals.h"
 #include "terminal/TerminalForm.h"
 
 #include <QCommandLineParser>
@@ -31,7 +31,7 @@ int main(int argc, char **argv)
             form->setStartPort(parser.value(portOption));
         form->show();
         // Shutting the port down below still delivers events: the window may be gone.
-        const StopSignals stopSignals([&form] {
+        const zm::StopSignals stopSignals([&form] {
             if (form)
                 form->closeForSignal();
         });

@@ -4,7 +4,7 @@
 #include "Session.h"
 #include "SimProcess.h"
 
-#include "app/StopSignals.h"
+#include "core/StopSignals.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -70,7 +70,7 @@ void E2eClosing::closeRequest_leavesCommandModeAndEndsEventLoop()
     });
 
     // As in main(): the first termination signal closes the window.
-    StopSignals stopSignals([&s] { s.form->closeForSignal(); });
+    zm::StopSignals stopSignals([&s] { s.form->closeForSignal(); });
     QVERIFY(stopSignals.active());
     if (request == QLatin1String("menu")) {
         s.form->Item_Exit->trigger();

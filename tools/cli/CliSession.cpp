@@ -2,11 +2,11 @@
 #include "CliSession.h"
 
 #include "ExitCodes.h"
-#include "SignalPipe.h"
 
 #include "comm/SerialDevice.h"
 #include "config/ConfigFile.h"
 #include "core/Cp1251.h"
+#include "core/StopSignals.h"
 #include "dialogue/ModemDialogue.h"
 #include "dialogue/OutcomeText.h"
 
@@ -95,7 +95,8 @@ int CliSession::run()
         m_writtenList = m_params.AddressParam ? m_params.AddressParam->GetCommand() : QByteArray();
     }
 
-    SignalPipe signalPipe([this](int signal) { interrupted(signal); });
+    // A second signal stops the wait for the transmitter (interrupted()).
+    const StopSignals stopSignals({SIGINT, SIGTERM}, [this](int signal) { interrupted(signal); });
 
     m_serial = std::make_unique<TSerialDevice>(&m_device, [this](char *data, unsigned *length) {
         m_dialogue->ParseReply(data, length);
