@@ -152,15 +152,15 @@ bool openDevice(TCommDevice &device, const Pty &pty)
 // is called from any thread or the time is up.
 class Waiter {
 public:
-    void finished() { QMetaObject::invokeMethod(&loop_, &QEventLoop::quit, Qt::QueuedConnection); }
+    void finished() { QMetaObject::invokeMethod(&m_loop, &QEventLoop::quit, Qt::QueuedConnection); }
     void wait()
     {
-        QTimer::singleShot(kTimeoutMs, &loop_, &QEventLoop::quit);
-        loop_.exec();
+        QTimer::singleShot(kTimeoutMs, &m_loop, &QEventLoop::quit);
+        m_loop.exec();
     }
 
 private:
-    QEventLoop loop_;
+    QEventLoop m_loop;
 };
 
 // The port side is the component, with the UI event loop sleeping between

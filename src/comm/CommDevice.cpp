@@ -42,35 +42,35 @@ TCommDevice::~TCommDevice() { Close(); }
 
 void TCommDevice::OpenFailed(int err)
 {
-    lastError_ = err;
-    qCInfo(lcComm) << "cannot open" << deviceName_ << ":" << qt_error_string(err);
-    if (onOpenError_)
-        onOpenError_(this);
+    m_lastError = err;
+    qCInfo(lcComm) << "cannot open" << m_deviceName << ":" << qt_error_string(err);
+    if (m_onOpenError)
+        m_onOpenError(this);
 }
 
 bool TCommDevice::Open()
 {
-    if (active_)
+    if (m_active)
         return false;
 
     // Everything is built in locals and becomes the component's only when
     // every step has succeeded.
-    const QByteArray path = zm::resolvePort(deviceName_);
-    devicePath_ = path;
+    const QByteArray path = zm::resolvePort(m_deviceName);
+    m_devicePath = path;
     if (path.isEmpty()) {
         OpenFailed(ENOENT);
         return false;
     }
     int err = 0;
-    const zm::posix::LineSettings settings{baudRate_, parity_, stopBits_, ctsFlow_};
+    const zm::posix::LineSettings settings{m_baudRate, m_parity, m_stopBits, m_ctsFlow};
     std::unique_ptr<zm::posix::SerialPort> port =
-        zm::posix::SerialPort::open(path, settings, readTimeout_, writeTimeout_, &err);
+        zm::posix::SerialPort::open(path, settings, m_readTimeout, m_writeTimeout, &err);
     if (!port) {
         OpenFailed(err);
         return false;
     }
-    auto rx = std::make_unique<TCommRxThread>(*port, rxBufferSize_);
-    auto tx = std::make_unique<TCommTxThread>(*port, txBufferSize_);
+    auto rx = std::make_unique<TCommRxThread>(*port, m_rxBufferSize);
+    auto tx = std::make_unique<TCommTxThread>(*port, m_txBufferSize);
     auto ev = std::make_unique<TCommEventThread>(*port);
     if (!rx->Valid() || !tx->Valid() || !ev->Valid()) {
         err = errno;
@@ -82,44 +82,44 @@ bool TCommDevice::Open()
         return false;
     }
 
-    port->setDtr(dtr_);
-    port->setRts(rts_ && !autoRts_);
-    port->setCommMask(eventMask(monitorEvents_));
+    port->setDtr(m_dtr);
+    port->setRts(m_rts && !m_autoRts);
+    port->setCommMask(eventMask(m_monitorEvents));
 
-    rx->SetOnRx(onRx_);
-    rx->SetOnRxError(onRxError_);
+    rx->SetOnRx(m_onRx);
+    rx->SetOnRxError(m_onRxError);
     tx->SetOnTxEmpty([this](QObject *) { NotifyTxEmpty(this); });
-    tx->SetOnTxError(onTxError_);
-    ev->SetOnCommEvent(onCommEvent_);
+    tx->SetOnTxError(m_onTxError);
+    ev->SetOnCommEvent(m_onCommEvent);
 
-    port_ = std::move(port);
-    rxThread_ = std::move(rx);
-    txThread_ = std::move(tx);
-    eventThread_ = std::move(ev);
-    active_ = true;
-    if (!rxThread_->Resume() || !txThread_->Resume() || !eventThread_->Resume()) {
+    m_port = std::move(port);
+    m_rxThread = std::move(rx);
+    m_txThread = std::move(tx);
+    m_eventThread = std::move(ev);
+    m_active = true;
+    if (!m_rxThread->Resume() || !m_txThread->Resume() || !m_eventThread->Resume()) {
         Close();
         OpenFailed(EAGAIN);
         return false;
     }
-    lastError_ = 0;
-    if (onOpen_)
-        onOpen_(this);
+    m_lastError = 0;
+    if (m_onOpen)
+        m_onOpen(this);
     return true;
 }
 
 bool TCommDevice::Close()
 {
-    if (!active_)
+    if (!m_active)
         return false;
-    active_ = false;
+    m_active = false;
 
     // Taken out first, so that whatever runs while the workers are awaited
     // (UI events are dispatched meanwhile) finds a clean, inactive component.
-    auto rx = std::move(rxThread_);
-    auto tx = std::move(txThread_);
-    auto ev = std::move(eventThread_);
-    auto port = std::move(port_);
+    auto rx = std::move(m_rxThread);
+    auto tx = std::move(m_txThread);
+    auto ev = std::move(m_eventThread);
+    auto port = std::move(m_port);
 
     rx->SetOnRx(nullptr);
     rx->SetOnRxError(nullptr);
@@ -139,7 +139,7 @@ bool TCommDevice::Close()
 
 void TCommDevice::SetActive(bool active)
 {
-    if (active == active_)
+    if (active == m_active)
         return;
     if (active)
         Open();
@@ -149,21 +149,21 @@ void TCommDevice::SetActive(bool active)
 
 void TCommDevice::Write(const char *data, int count)
 {
-    if (!active_)
+    if (!m_active)
         return;
-    if (autoRts_)
-        port_->setRts(true);
-    txThread_->Enqueue(data, count);
+    if (m_autoRts)
+        m_port->setRts(true);
+    m_txThread->Enqueue(data, count);
 }
 
 int TCommDevice::Read(char *buffer, int max)
 {
-    return active_ ? rxThread_->Fetch(buffer, max) : 0;
+    return m_active ? m_rxThread->Fetch(buffer, max) : 0;
 }
 
-int TCommDevice::GetReceived() const { return active_ ? rxThread_->Stored() : 0; }
+int TCommDevice::GetReceived() const { return m_active ? m_rxThread->Stored() : 0; }
 
-std::uint32_t TCommDevice::ModemStatus() const { return active_ ? eventThread_->ModemStatus() : 0; }
+std::uint32_t TCommDevice::ModemStatus() const { return m_active ? m_eventThread->ModemStatus() : 0; }
 
 bool TCommDevice::GetCTS() const { return ModemStatus() & zm::posix::MsCtsOn; }
 bool TCommDevice::GetDSR() const { return ModemStatus() & zm::posix::MsDsrOn; }
@@ -172,95 +172,95 @@ bool TCommDevice::GetRLSD() const { return ModemStatus() & zm::posix::MsRlsdOn; 
 
 void TCommDevice::Purge()
 {
-    if (active_)
-        port_->purge();
+    if (m_active)
+        m_port->purge();
 }
 
 void TCommDevice::NotifyTxEmpty(QObject *)
 {
-    if (autoRts_ && active_)
-        port_->setRts(false);
-    if (const TNotifyEvent h = onTxEmpty_)
+    if (m_autoRts && m_active)
+        m_port->setRts(false);
+    if (const TNotifyEvent h = m_onTxEmpty)
         h(this);
 }
 
 void TCommDevice::ApplyModemLines()
 {
-    port_->setDtr(dtr_);
-    if (!autoRts_)
-        port_->setRts(rts_);
+    m_port->setDtr(m_dtr);
+    if (!m_autoRts)
+        m_port->setRts(m_rts);
 }
 
 void TCommDevice::SetDeviceName(const QByteArray &name)
 {
-    if (!active_)
-        deviceName_ = name;
+    if (!m_active)
+        m_deviceName = name;
 }
 
 void TCommDevice::SetBaudRate(int rate)
 {
-    if (!active_)
-        baudRate_ = std::clamp(rate, 50, 115200);
+    if (!m_active)
+        m_baudRate = std::clamp(rate, 50, 115200);
 }
 
 void TCommDevice::SetParity(int parity)
 {
-    if (!active_ && parity >= cpNone && parity <= cpSpace)
-        parity_ = static_cast<TCommParity>(parity);
+    if (!m_active && parity >= cpNone && parity <= cpSpace)
+        m_parity = static_cast<TCommParity>(parity);
 }
 
 void TCommDevice::SetStopBits(int stopBits)
 {
-    if (!active_ && stopBits >= csbOne && stopBits <= csbTwo)
-        stopBits_ = static_cast<TCommStopBits>(stopBits);
+    if (!m_active && stopBits >= csbOne && stopBits <= csbTwo)
+        m_stopBits = static_cast<TCommStopBits>(stopBits);
 }
 
 void TCommDevice::SetReadTimeout(int ms)
 {
     if (ms <= 0)
         return;
-    readTimeout_ = ms;
-    if (active_)
-        port_->setReadInterval(ms);
+    m_readTimeout = ms;
+    if (m_active)
+        m_port->setReadInterval(ms);
 }
 
 void TCommDevice::SetWriteTimeout(int ms)
 {
     if (ms <= 0)
         return;
-    writeTimeout_ = ms;
-    if (active_)
-        port_->setWriteTimeout(ms);
+    m_writeTimeout = ms;
+    if (m_active)
+        m_port->setWriteTimeout(ms);
 }
 
 void TCommDevice::SetDTR(bool on)
 {
-    dtr_ = on;
-    if (active_)
-        port_->setDtr(on);
+    m_dtr = on;
+    if (m_active)
+        m_port->setDtr(on);
 }
 
 void TCommDevice::SetRTS(bool on)
 {
-    rts_ = autoRts_ ? false : on;
-    if (active_ && !autoRts_)
-        port_->setRts(on);
+    m_rts = m_autoRts ? false : on;
+    if (m_active && !m_autoRts)
+        m_port->setRts(on);
 }
 
 void TCommDevice::SetAutoRTS(bool on)
 {
-    autoRts_ = on;
+    m_autoRts = on;
     if (on)
-        rts_ = false;
-    if (active_)
-        port_->setRts(!on && rts_);
+        m_rts = false;
+    if (m_active)
+        m_port->setRts(!on && m_rts);
 }
 
 void TCommDevice::SetFlowControlCTS(bool on)
 {
-    ctsFlow_ = on;
-    if (active_) {
-        port_->setCtsFlow(on);
+    m_ctsFlow = on;
+    if (m_active) {
+        m_port->setCtsFlow(on);
         ApplyModemLines();
     }
 }
@@ -268,26 +268,26 @@ void TCommDevice::SetFlowControlCTS(bool on)
 void TCommDevice::SetFlowControlDSR(bool on)
 {
     // Linux has no output flow control by DSR: the value is only kept.
-    dsrFlow_ = on;
-    if (active_)
+    m_dsrFlow = on;
+    if (m_active)
         ApplyModemLines();
 }
 
 void TCommDevice::SetMonitorEvents(TCommEvents events)
 {
-    monitorEvents_ = events;
-    if (active_)
-        port_->setCommMask(eventMask(events));
+    m_monitorEvents = events;
+    if (m_active)
+        m_port->setCommMask(eventMask(events));
 }
 
 void TCommDevice::SetRxBufferSize(int size)
 {
-    if (!active_ && size > 0)
-        rxBufferSize_ = std::min(size, kMaxBuffer);
+    if (!m_active && size > 0)
+        m_rxBufferSize = std::min(size, kMaxBuffer);
 }
 
 void TCommDevice::SetTxBufferSize(int size)
 {
-    if (!active_ && size > 0)
-        txBufferSize_ = std::min(size, kMaxBuffer);
+    if (!m_active && size > 0)
+        m_txBufferSize = std::min(size, kMaxBuffer);
 }

@@ -34,7 +34,7 @@ public:
     bool Open();
     bool Close();
     void SetActive(bool active);
-    bool Active() const { return active_; }
+    bool Active() const { return m_active; }
 
     // Queues count bytes for the transmit thread; nothing while inactive.
     void Write(const char *data, int count);
@@ -49,24 +49,24 @@ public:
     // Discards what is queued in the driver in both directions.
     void Purge();
     // errno of the last failed Open; 0 after a successful one.
-    int LastError() const { return lastError_; }
+    int LastError() const { return m_lastError; }
     // The device the last Open used.
-    QByteArray DevicePath() const { return devicePath_; }
+    QByteArray DevicePath() const { return m_devicePath; }
 
-    QByteArray DeviceName() const { return deviceName_; }
-    int BaudRate() const { return baudRate_; }
-    TCommParity Parity() const { return parity_; }
-    TCommStopBits StopBits() const { return stopBits_; }
-    int ReadTimeout() const { return readTimeout_; }
-    int WriteTimeout() const { return writeTimeout_; }
-    bool DTR() const { return dtr_; }
-    bool RTS() const { return rts_; }
-    bool AutoRTS() const { return autoRts_; }
-    bool FlowControlCTS() const { return ctsFlow_; }
-    bool FlowControlDSR() const { return dsrFlow_; }
-    int RxBufferSize() const { return rxBufferSize_; }
-    int TxBufferSize() const { return txBufferSize_; }
-    TCommEvents MonitorEvents() const { return monitorEvents_; }
+    QByteArray DeviceName() const { return m_deviceName; }
+    int BaudRate() const { return m_baudRate; }
+    TCommParity Parity() const { return m_parity; }
+    TCommStopBits StopBits() const { return m_stopBits; }
+    int ReadTimeout() const { return m_readTimeout; }
+    int WriteTimeout() const { return m_writeTimeout; }
+    bool DTR() const { return m_dtr; }
+    bool RTS() const { return m_rts; }
+    bool AutoRTS() const { return m_autoRts; }
+    bool FlowControlCTS() const { return m_ctsFlow; }
+    bool FlowControlDSR() const { return m_dsrFlow; }
+    int RxBufferSize() const { return m_rxBufferSize; }
+    int TxBufferSize() const { return m_txBufferSize; }
+    TCommEvents MonitorEvents() const { return m_monitorEvents; }
 
     // Line settings and buffer sizes change only while inactive; the rest
     // apply at once to an open port as well.
@@ -88,13 +88,13 @@ public:
     // OnOpen, OnOpenError and OnTxEmpty are read when the event happens;
     // OnRx, OnRxError, OnTxError and OnCommEvent are copied into the threads
     // by Open, so changing them while active takes effect at the next Open.
-    void SetOnOpen(TNotifyEvent handler) { onOpen_ = std::move(handler); }
-    void SetOnOpenError(TNotifyEvent handler) { onOpenError_ = std::move(handler); }
-    void SetOnTxEmpty(TNotifyEvent handler) { onTxEmpty_ = std::move(handler); }
-    void SetOnTxError(TNotifyEvent handler) { onTxError_ = std::move(handler); }
-    void SetOnRx(TNotifyEvent handler) { onRx_ = std::move(handler); }
-    void SetOnRxError(TNotifyEvent handler) { onRxError_ = std::move(handler); }
-    void SetOnCommEvent(TCommEventHandler handler) { onCommEvent_ = std::move(handler); }
+    void SetOnOpen(TNotifyEvent handler) { m_onOpen = std::move(handler); }
+    void SetOnOpenError(TNotifyEvent handler) { m_onOpenError = std::move(handler); }
+    void SetOnTxEmpty(TNotifyEvent handler) { m_onTxEmpty = std::move(handler); }
+    void SetOnTxError(TNotifyEvent handler) { m_onTxError = std::move(handler); }
+    void SetOnRx(TNotifyEvent handler) { m_onRx = std::move(handler); }
+    void SetOnRxError(TNotifyEvent handler) { m_onRxError = std::move(handler); }
+    void SetOnCommEvent(TCommEventHandler handler) { m_onCommEvent = std::move(handler); }
 
     // The transmit thread's transmit-empty report: drops RTS under AutoRTS,
     // then raises OnTxEmpty with the component as Sender.
@@ -105,33 +105,33 @@ private:
     void ApplyModemLines();
     std::uint32_t ModemStatus() const;
 
-    std::unique_ptr<zm::posix::SerialPort> port_;
-    std::unique_ptr<TCommTxThread> txThread_;
-    std::unique_ptr<TCommRxThread> rxThread_;
-    std::unique_ptr<TCommEventThread> eventThread_;
-    bool active_ = false;
-    int lastError_ = 0;
-    QByteArray devicePath_;
+    std::unique_ptr<zm::posix::SerialPort> m_port;
+    std::unique_ptr<TCommTxThread> m_txThread;
+    std::unique_ptr<TCommRxThread> m_rxThread;
+    std::unique_ptr<TCommEventThread> m_eventThread;
+    bool m_active = false;
+    int m_lastError = 0;
+    QByteArray m_devicePath;
 
-    QByteArray deviceName_ = QByteArrayLiteral("ttyS0");
-    int baudRate_ = 9600;
-    TCommParity parity_ = cpNone;
-    TCommStopBits stopBits_ = csbOne;
-    int readTimeout_ = 1000;
-    int writeTimeout_ = 1000;
-    bool dtr_ = false;
-    bool rts_ = false;
-    bool autoRts_ = false;
-    bool ctsFlow_ = false;
-    bool dsrFlow_ = false;
-    int rxBufferSize_ = 16384;
-    int txBufferSize_ = 16384;
-    TCommEvents monitorEvents_ = 0;
-    TNotifyEvent onOpen_;
-    TNotifyEvent onOpenError_;
-    TNotifyEvent onTxEmpty_;
-    TNotifyEvent onTxError_;
-    TNotifyEvent onRx_;
-    TNotifyEvent onRxError_;
-    TCommEventHandler onCommEvent_;
+    QByteArray m_deviceName = QByteArrayLiteral("ttyS0");
+    int m_baudRate = 9600;
+    TCommParity m_parity = cpNone;
+    TCommStopBits m_stopBits = csbOne;
+    int m_readTimeout = 1000;
+    int m_writeTimeout = 1000;
+    bool m_dtr = false;
+    bool m_rts = false;
+    bool m_autoRts = false;
+    bool m_ctsFlow = false;
+    bool m_dsrFlow = false;
+    int m_rxBufferSize = 16384;
+    int m_txBufferSize = 16384;
+    TCommEvents m_monitorEvents = 0;
+    TNotifyEvent m_onOpen;
+    TNotifyEvent m_onOpenError;
+    TNotifyEvent m_onTxEmpty;
+    TNotifyEvent m_onTxError;
+    TNotifyEvent m_onRx;
+    TNotifyEvent m_onRxError;
+    TCommEventHandler m_onCommEvent;
 };

@@ -24,7 +24,7 @@ TCommThread::~TCommThread() = default;
 bool TCommThread::Resume()
 {
     try {
-        thread_ = std::thread([this] { Body(); });
+        m_thread = std::thread([this] { Body(); });
         return true;
     } catch (const std::system_error &) {
         return false;
@@ -33,50 +33,50 @@ bool TCommThread::Resume()
 
 void TCommThread::Terminate()
 {
-    terminated_.store(true);
+    m_terminated.store(true);
     StopEvent.set();
 }
 
 void TCommThread::Body()
 {
     Execute();
-    std::lock_guard g(finishedLock_);
-    finished_ = true;
-    finishedCv_.notify_all();
+    std::lock_guard g(m_finishedLock);
+    m_finished = true;
+    m_finishedCv.notify_all();
 }
 
 void TCommThread::Shutdown()
 {
     Terminate();
-    if (!thread_.joinable())
+    if (!m_thread.joinable())
         return;
-    std::unique_lock lock(finishedLock_);
-    while (!finished_) {
+    std::unique_lock lock(m_finishedLock);
+    while (!m_finished) {
         lock.unlock();
         // A body parked in Synchronize needs this thread to run its call.
         QCoreApplication::processEvents();
         lock.lock();
-        finishedCv_.wait_for(lock, 5ms, [this] { return finished_; });
+        m_finishedCv.wait_for(lock, 5ms, [this] { return m_finished; });
     }
     lock.unlock();
-    thread_.join();
+    m_thread.join();
 }
 
 // Not Qt::BlockingQueuedConnection: its hand-over goes through futexes inside
 // Qt that ThreadSanitizer cannot see, so every report looked like a race.
-// Here the worker builds the event and parks the call under handOverLock_,
+// Here the worker builds the event and parks the call under m_handOverLock,
 // and the UI thread takes that lock before it reads either. Shutdown()
 // delivers the event before this object goes away.
 void TCommThread::Synchronize(const std::function<void()> &fn)
 {
-    std::unique_lock lock(handOverLock_);
+    std::unique_lock lock(m_handOverLock);
     auto *wake = new QEvent(HandOverEvent());
-    handOver_ = &fn;
-    handOverRan_ = false;
+    m_handOver = &fn;
+    m_handOverRan = false;
     lock.unlock();
     QCoreApplication::postEvent(this, wake);
     lock.lock();
-    handOverCv_.wait(lock, [this] { return handOverRan_; });
+    m_handOverCv.wait(lock, [this] { return m_handOverRan; });
 }
 
 QEvent::Type TCommThread::HandOverEvent()
@@ -87,18 +87,18 @@ QEvent::Type TCommThread::HandOverEvent()
 
 bool TCommThread::event(QEvent *e)
 {
-    std::unique_lock lock(handOverLock_);
+    std::unique_lock lock(m_handOverLock);
     if (e->type() != HandOverEvent()) {
         lock.unlock();
         return QObject::event(e);
     }
-    const std::function<void()> *call = std::exchange(handOver_, nullptr);
+    const std::function<void()> *call = std::exchange(m_handOver, nullptr);
     lock.unlock();
     if (call)
         (*call)();
     lock.lock();
-    handOverRan_ = true;
-    handOverCv_.notify_all();
+    m_handOverRan = true;
+    m_handOverCv.notify_all();
     return true;
 }
 
@@ -311,7 +311,7 @@ int TCommRxThread::Stored() const
     return StoredCount;
 }
 
-TCommEventThread::TCommEventThread(SerialPort &port) : TCommThread(port), modemStatus_(port.modemStatus()) {}
+TCommEventThread::TCommEventThread(SerialPort &port) : TCommThread(port), m_modemStatus(port.modemStatus()) {}
 
 TCommEventThread::~TCommEventThread() { Shutdown(); }
 
@@ -337,7 +337,7 @@ void TCommEventThread::Execute()
                 events |= commEventBit(ceRing);
             if (EventMask & EvBreak)
                 events |= commEventBit(ceBreak);
-            modemStatus_.store(Port.modemStatus());
+            m_modemStatus.store(Port.modemStatus());
             if (const TCommEventHandler h = OnCommEvent.get())
                 h(this, events);
         });

@@ -30,23 +30,23 @@ class HandlerSlot {
 public:
     void set(Handler h)
     {
-        std::lock_guard g(lock_);
-        handler_ = std::move(h);
+        std::lock_guard g(m_lock);
+        m_handler = std::move(h);
     }
     Handler get() const
     {
-        std::lock_guard g(lock_);
-        return handler_;
+        std::lock_guard g(m_lock);
+        return m_handler;
     }
     explicit operator bool() const
     {
-        std::lock_guard g(lock_);
-        return static_cast<bool>(handler_);
+        std::lock_guard g(m_lock);
+        return static_cast<bool>(m_handler);
     }
 
 private:
-    mutable std::mutex lock_;
-    Handler handler_;
+    mutable std::mutex m_lock;
+    Handler m_handler;
 };
 
 class TCommThread : public QObject {
@@ -64,7 +64,7 @@ protected:
     explicit TCommThread(zm::posix::SerialPort &port);
     // Stops the body and waits for it; every derived destructor calls it first.
     void Shutdown();
-    bool Terminated() const { return terminated_.load(); }
+    bool Terminated() const { return m_terminated.load(); }
     // Runs fn on the UI thread and returns when it has run there.
     void Synchronize(const std::function<void()> &fn);
     // The event that carries a Synchronize call to the UI thread.
@@ -81,17 +81,17 @@ protected:
 private:
     void Body();
 
-    std::thread thread_;
-    std::atomic<bool> terminated_{false};
-    mutable std::mutex finishedLock_;
-    std::condition_variable finishedCv_;
-    bool finished_ = false;
+    std::thread m_thread;
+    std::atomic<bool> m_terminated{false};
+    mutable std::mutex m_finishedLock;
+    std::condition_variable m_finishedCv;
+    bool m_finished = false;
     // The call parked by Synchronize; everything of a hand-over is passed
     // under this lock, so a race detector sees the hand-over both ways.
-    std::mutex handOverLock_;
-    std::condition_variable handOverCv_;
-    const std::function<void()> *handOver_ = nullptr;
-    bool handOverRan_ = false;
+    std::mutex m_handOverLock;
+    std::condition_variable m_handOverCv;
+    const std::function<void()> *m_handOver = nullptr;
+    bool m_handOverRan = false;
 };
 
 class TCommTxThread : public TCommThread {
@@ -161,12 +161,12 @@ public:
 
     void SetOnCommEvent(TCommEventHandler handler) { OnCommEvent.set(std::move(handler)); }
     // The modem status read at creation and after each reported line event.
-    std::uint32_t ModemStatus() const { return modemStatus_.load(); }
+    std::uint32_t ModemStatus() const { return m_modemStatus.load(); }
 
 private:
     void Execute() override;
 
     std::uint32_t EventMask = 0; // written by the body before a hand-over, read during it
-    std::atomic<std::uint32_t> modemStatus_;
+    std::atomic<std::uint32_t> m_modemStatus;
     HandlerSlot<TCommEventHandler> OnCommEvent;
 };

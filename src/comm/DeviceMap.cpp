@@ -55,7 +55,7 @@ public:
             const Lock lock{id[0].toUInt(&ok[0], 16), id[1].toUInt(&ok[1], 16), id[2].toULongLong(&ok[2]),
                             f[4].toLongLong(&ok[3])};
             if (ok[0] && ok[1] && ok[2] && ok[3])
-                locks_.push_back(lock);
+                m_locks.push_back(lock);
         }
     }
 
@@ -63,7 +63,7 @@ public:
     // PID, or -1 when the lock names none (an open-file-description lock).
     std::optional<qint64> holder(const struct stat &st, qint64 except = 0) const
     {
-        for (const Lock &l : locks_) {
+        for (const Lock &l : m_locks) {
             if (l.major == major(st.st_dev) && l.minor == minor(st.st_dev) && l.inode == st.st_ino &&
                 (except == 0 || l.pid != except))
                 return l.pid;
@@ -84,7 +84,7 @@ private:
         unsigned long long inode;
         qint64 pid;
     };
-    std::vector<Lock> locks_;
+    std::vector<Lock> m_locks;
 };
 
 bool processAlive(qint64 pid)

@@ -25,26 +25,26 @@ constexpr std::uint32_t kComeAndGo =
 
 TPortWatcher::TPortWatcher(QObject *parent)
     : QObject(parent)
-    , fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
-    , settle_(new QTimer(this))
+    , m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    , m_settle(new QTimer(this))
 {
-    settle_->setSingleShot(true);
-    settle_->setInterval(kSettleMs);
-    connect(settle_, &QTimer::timeout, this, [this] {
+    m_settle->setSingleShot(true);
+    m_settle->setInterval(kSettleMs);
+    connect(m_settle, &QTimer::timeout, this, [this] {
         rewatch();
         Q_EMIT changed();
     });
-    if (fd_ < 0)
+    if (m_fd < 0)
         return;
-    notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, &TPortWatcher::readEvents);
+    m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &TPortWatcher::readEvents);
     rewatch();
 }
 
 TPortWatcher::~TPortWatcher()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 void TPortWatcher::wantWatch(QHash<QString, Watch> &wanted, const QString &path, Filter filter,
@@ -56,7 +56,7 @@ void TPortWatcher::wantWatch(QHash<QString, Watch> &wanted, const QString &path,
 
 void TPortWatcher::rewatch()
 {
-    if (fd_ < 0)
+    if (m_fd < 0)
         return;
     const zm::DeviceMapRoots r = zm::deviceMapRoots();
     QHash<QString, Watch> wanted;
@@ -89,14 +89,14 @@ void TPortWatcher::rewatch()
         }
     }
 
-    for (auto it = watches_.begin(); it != watches_.end();) {
+    for (auto it = m_watches.begin(); it != m_watches.end();) {
         const auto w = wanted.constFind(it->path);
         if (w != wanted.constEnd() && w->filter == it->filter && w->name == it->name) {
             wanted.remove(it->path);
             ++it;
         } else {
-            ::inotify_rm_watch(fd_, it.key());
-            it = watches_.erase(it);
+            ::inotify_rm_watch(m_fd, it.key());
+            it = m_watches.erase(it);
         }
     }
     for (const Watch &w : std::as_const(wanted)) {
@@ -105,9 +105,9 @@ void TPortWatcher::rewatch()
             mask |= IN_CLOSE_WRITE | IN_CLOSE_NOWRITE;
         else if (w.filter == Filter::OnlyName)
             mask = IN_CREATE | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
-        const int wd = ::inotify_add_watch(fd_, QFile::encodeName(w.path).constData(), mask);
+        const int wd = ::inotify_add_watch(m_fd, QFile::encodeName(w.path).constData(), mask);
         if (wd >= 0)
-            watches_.insert(wd, w);
+            m_watches.insert(wd, w);
     }
 }
 
@@ -116,7 +116,7 @@ void TPortWatcher::readEvents()
     alignas(inotify_event) char buffer[8192];
     bool relevant = false;
     for (;;) {
-        const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+        const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
         if (n <= 0)
             break;
         for (ssize_t at = 0; at < n;) {
@@ -127,11 +127,11 @@ void TPortWatcher::readEvents()
                 relevant = true;
                 continue;
             }
-            const auto w = watches_.constFind(e->wd);
-            if (w == watches_.constEnd())
+            const auto w = m_watches.constFind(e->wd);
+            if (w == m_watches.constEnd())
                 continue;
             if (e->mask & IN_IGNORED) {
-                watches_.erase(w);
+                m_watches.erase(w);
                 relevant = true;
                 continue;
             }
@@ -154,5 +154,5 @@ void TPortWatcher::readEvents()
         }
     }
     if (relevant)
-        settle_->start();
+        m_settle->start();
 }

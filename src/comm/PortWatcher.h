@@ -27,7 +27,7 @@ public:
 
     // False when inotify is not available: the list is then only as fresh
     // as the last time the menu was opened.
-    bool valid() const { return fd_ >= 0; }
+    bool valid() const { return m_fd >= 0; }
     void rewatch();
 
 Q_SIGNALS:
@@ -44,8 +44,8 @@ private:
     void wantWatch(QHash<QString, Watch> &wanted, const QString &path, Filter filter,
                    const QString &name = {});
 
-    int fd_;
-    QSocketNotifier *notifier_ = nullptr;
-    QTimer *settle_;
-    QHash<int, Watch> watches_; // by watch descriptor
+    int m_fd;
+    QSocketNotifier *m_notifier = nullptr;
+    QTimer *m_settle;
+    QHash<int, Watch> m_watches; // by watch descriptor
 };

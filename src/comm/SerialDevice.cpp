@@ -52,71 +52,71 @@ QString openFailureReason(int err, const QByteArray &path)
 
 TSerialDevice::TSerialDevice(TCommDevice *device, ReplyHandler onReply, QObject *parent)
     : QObject(parent)
-    , txErrorTimer_(new QTimer(this))
-    , device_(device)
-    , onReply_(std::move(onReply))
-    , watcher_(new TPortWatcher(this))
-    , retryTimer_(new QTimer(this))
+    , m_txErrorTimer(new QTimer(this))
+    , m_device(device)
+    , m_onReply(std::move(onReply))
+    , m_watcher(new TPortWatcher(this))
+    , m_retryTimer(new QTimer(this))
 {
     EnumeratePorts();
-    device_->SetActive(false);
+    m_device->SetActive(false);
 
-    device_->SetOnOpenError([this](QObject *) { DeviceOpenError(); });
-    device_->SetOnTxEmpty([this](QObject *) { DeviceTxEmpty(); });
-    device_->SetOnTxError([this](QObject *) { DeviceTxError(); });
-    device_->SetOnRx([this](QObject *) { DeviceRx(); });
-    device_->SetOnCommEvent([this](QObject *, TCommEvents events) { DeviceCommEvent(events); });
-    device_->SetReadTimeout(200);
-    device_->SetWriteTimeout(200);
-    rxBuffer_.resize(static_cast<size_t>(device_->RxBufferSize()));
+    m_device->SetOnOpenError([this](QObject *) { DeviceOpenError(); });
+    m_device->SetOnTxEmpty([this](QObject *) { DeviceTxEmpty(); });
+    m_device->SetOnTxError([this](QObject *) { DeviceTxError(); });
+    m_device->SetOnRx([this](QObject *) { DeviceRx(); });
+    m_device->SetOnCommEvent([this](QObject *, TCommEvents events) { DeviceCommEvent(events); });
+    m_device->SetReadTimeout(200);
+    m_device->SetWriteTimeout(200);
+    m_rxBuffer.resize(static_cast<size_t>(m_device->RxBufferSize()));
 
-    txErrorTimer_->setObjectName(QStringLiteral("TxErrorTimer"));
-    txErrorTimer_->setInterval(333);
-    connect(txErrorTimer_, &QTimer::timeout, this, &TSerialDevice::TxErrorTimerTick);
-    txErrorTimer_->start();
+    m_txErrorTimer->setObjectName(QStringLiteral("TxErrorTimer"));
+    m_txErrorTimer->setInterval(333);
+    connect(m_txErrorTimer, &QTimer::timeout, this, &TSerialDevice::TxErrorTimerTick);
+    m_txErrorTimer->start();
 
-    connect(watcher_, &TPortWatcher::changed, this, &TSerialDevice::DeviceMapChanged);
-    retryTimer_->setSingleShot(true);
-    retryTimer_->setInterval(kRetryMs);
-    connect(retryTimer_, &QTimer::timeout, this, &TSerialDevice::DeviceMapChanged);
+    connect(m_watcher, &TPortWatcher::changed, this, &TSerialDevice::DeviceMapChanged);
+    m_retryTimer->setSingleShot(true);
+    m_retryTimer->setInterval(kRetryMs);
+    connect(m_retryTimer, &QTimer::timeout, this, &TSerialDevice::DeviceMapChanged);
 }
 
 TSerialDevice::~TSerialDevice()
 {
-    txErrorTimer_->stop();
-    device_->SetOnOpenError(nullptr);
-    device_->SetOnTxEmpty(nullptr);
-    device_->SetOnTxError(nullptr);
-    device_->SetOnRx(nullptr);
-    device_->SetOnCommEvent(nullptr);
-    device_->SetActive(false);
+    m_txErrorTimer->stop();
+    m_device->SetOnOpenError(nullptr);
+    m_device->SetOnTxEmpty(nullptr);
+    m_device->SetOnTxError(nullptr);
+    m_device->SetOnRx(nullptr);
+    m_device->SetOnCommEvent(nullptr);
+    m_device->SetActive(false);
 }
 
 std::vector<zm::SerialDeviceStruct> TSerialDevice::ListPorts() { return zm::enumerateSerialPorts(); }
 
 void TSerialDevice::TellPortChange(bool chosen)
 {
-    if (onPortChange_)
-        onPortChange_(chosen);
+    if (m_onPortChange)
+        m_onPortChange(chosen);
 }
 
 bool TSerialDevice::ChosenPortPresent() const
 {
-    if (std::any_of(ports_.begin(), ports_.end(),
-                    [this](const zm::SerialDeviceStruct &p) { return p.Name == portName_; }))
+    if (std::any_of(m_ports.begin(), m_ports.end(),
+                    [this](const zm::SerialDeviceStruct &p) { return p.Name == m_portName; }))
         return true;
     // A device the operator named by its path is not in the map; it is there
     // as long as its node is.
-    return portName_.startsWith('/') && zm::posix::nodeKind(portName_) == zm::posix::NodeKind::Terminal;
+    return m_portName.startsWith('/') && zm::posix::nodeKind(m_portName) == zm::posix::NodeKind::Terminal;
 }
 
 void TSerialDevice::EnumeratePorts()
 {
     // A port being waited for is looked at like any other: it is not open.
-    ports_ = zm::enumerateSerialPorts(lost_ ? kNoPort : portName_);
+    m_ports = zm::enumerateSerialPorts(m_lost ? kNoPort : m_portName);
     // Links may lead somewhere new, and folders may have appeared.
-    watcher_->rewatch();
-    if (portName_ == kNoPort || lost_ || closing_ || ChosenPortPresent())
+    m_watcher->rewatch();
+    if (m_portName == kNoPort || m_lost || m_closing || ChosenPortPresent())
         return;
     PortVanished();
 }
@@ -126,19 +126,19 @@ void TSerialDevice::PortVanished()
     // Whatever the transmit thread says about it belongs to the port being
     // closed; and closing dispatches events, in which neither the timer nor
     // the device watch may close it a second time.
-    txErrorPending_ = false;
-    closing_ = true;
-    device_->Purge();
-    device_->SetActive(false);
-    closing_ = false;
-    if (onPortLost_) {
-        lost_ = true;
+    m_txErrorPending = false;
+    m_closing = true;
+    m_device->Purge();
+    m_device->SetActive(false);
+    m_closing = false;
+    if (m_onPortLost) {
+        m_lost = true;
         UpdateStatus();
-        onPortLost_();
+        m_onPortLost();
         return;
     }
     TellPortChange(false);
-    portName_ = kNoPort;
+    m_portName = kNoPort;
     // Without this the panel would go on naming the lost port until the next
     // change; the "no port" state shows "Не выбран" and no terminal.
     UpdateStatus();
@@ -146,10 +146,10 @@ void TSerialDevice::PortVanished()
 
 void TSerialDevice::DeviceMapChanged()
 {
-    if (inReply_ || closing_) {
+    if (m_inReply || m_closing) {
         // Closing a port here would wait for the receive thread, which waits
         // for the reply handler under us; or a close is already under way.
-        retryTimer_->start();
+        m_retryTimer->start();
         return;
     }
     EnumeratePorts();
@@ -159,37 +159,37 @@ void TSerialDevice::DeviceMapChanged()
 
 void TSerialDevice::TryReconnect()
 {
-    if (!lost_)
+    if (!m_lost)
         return;
-    const auto back = std::find_if(ports_.begin(), ports_.end(), [this](const zm::SerialDeviceStruct &p) {
-        return p.Identity == identity_;
+    const auto back = std::find_if(m_ports.begin(), m_ports.end(), [this](const zm::SerialDeviceStruct &p) {
+        return p.Identity == m_identity;
     });
-    if (back == ports_.end())
+    if (back == m_ports.end())
         return; // not there yet: the watcher will say when something comes
     if (!back->Available) {
-        retryTimer_->start();
+        m_retryTimer->start();
         return;
     }
     const QByteArray name = back->Name;
-    portName_ = name;
-    device_->SetDeviceName(name);
-    reconnecting_ = true;
-    device_->SetActive(true);
-    reconnecting_ = false;
-    if (!device_->Active()) {
-        retryTimer_->start();
+    m_portName = name;
+    m_device->SetDeviceName(name);
+    m_reconnecting = true;
+    m_device->SetActive(true);
+    m_reconnecting = false;
+    if (!m_device->Active()) {
+        m_retryTimer->start();
         UpdateStatus();
         return;
     }
-    lost_ = false;
-    retryTimer_->stop();
+    m_lost = false;
+    m_retryTimer->stop();
     qCInfo(lcComm) << "port" << name << "is back and open again";
-    ports_ = zm::enumerateSerialPorts(portName_);
+    m_ports = zm::enumerateSerialPorts(m_portName);
     BuildPortMenu();
     TellPortChange(true);
     UpdateStatus();
-    if (onPortOpened_)
-        onPortOpened_();
+    if (m_onPortOpened)
+        m_onPortOpened();
 }
 
 void TSerialDevice::BuildPortMenu()
@@ -206,45 +206,45 @@ void TSerialDevice::PortMenuClick()
 void TSerialDevice::ChooseName(const QByteArray &name)
 {
     Q_EMIT portChosen(name);
-    if (name == portName_ && !lost_)
+    if (name == m_portName && !m_lost)
         return;
-    lost_ = false;
-    retryTimer_->stop();
-    portName_ = name;
+    m_lost = false;
+    m_retryTimer->stop();
+    m_portName = name;
     TellPortChange(true);
-    device_->SetActive(false);
+    m_device->SetActive(false);
     // A transmit error belongs to the port it happened on: left pending, it
     // would close the newly chosen port at the next tick.
-    txErrorPending_ = false;
+    m_txErrorPending = false;
     UpdateStatus();
     if (name == kNoPort)
         return;
-    const auto entry = std::find_if(ports_.begin(), ports_.end(),
+    const auto entry = std::find_if(m_ports.begin(), m_ports.end(),
                                     [&](const zm::SerialDeviceStruct &p) { return p.Name == name; });
-    identity_ = entry != ports_.end() ? entry->Identity : name;
-    device_->SetDeviceName(name);
-    device_->SetActive(true);
+    m_identity = entry != m_ports.end() ? entry->Identity : name;
+    m_device->SetDeviceName(name);
+    m_device->SetActive(true);
     TellPortChange(true);
     UpdateStatus();
-    if (device_->Active() && onPortOpened_)
-        onPortOpened_();
+    if (m_device->Active() && m_onPortOpened)
+        m_onPortOpened();
 }
 
 bool TSerialDevice::ChoosePort(const QByteArray &name)
 {
     PortMenuClick();
     QByteArray chosen = name;
-    auto found = std::find_if(ports_.begin(), ports_.end(),
+    auto found = std::find_if(m_ports.begin(), m_ports.end(),
                               [&](const zm::SerialDeviceStruct &p) { return p.Name == name; });
-    if (found == ports_.end() && name.startsWith('/')) {
+    if (found == m_ports.end() && name.startsWith('/')) {
         // A path to a listed port chooses that port under its name.
         const QString canonical = QFileInfo(QFile::decodeName(name)).canonicalFilePath();
-        found = std::find_if(ports_.begin(), ports_.end(), [&](const zm::SerialDeviceStruct &p) {
+        found = std::find_if(m_ports.begin(), m_ports.end(), [&](const zm::SerialDeviceStruct &p) {
             return !canonical.isEmpty() &&
                    QFileInfo(QFile::decodeName(p.DevicePath)).canonicalFilePath() == canonical;
         });
     }
-    if (found != ports_.end()) {
+    if (found != m_ports.end()) {
         chosen = found->Name;
     } else {
         // Known but not listed: a path of its own, or a virtual link to
@@ -259,36 +259,36 @@ bool TSerialDevice::ChoosePort(const QByteArray &name)
 
 void TSerialDevice::DeviceOpenError()
 {
-    if (reconnecting_) {
+    if (m_reconnecting) {
         // Still waiting: the next try or the next change of the map decides.
-        qCInfo(lcComm) << "port" << device_->DeviceName()
-                       << "is back but cannot be opened yet:" << qt_error_string(device_->LastError());
+        qCInfo(lcComm) << "port" << m_device->DeviceName()
+                       << "is back but cannot be opened yet:" << qt_error_string(m_device->LastError());
         return;
     }
     TellPortChange(false);
-    portName_ = kNoPort;
+    m_portName = kNoPort;
     EnumeratePorts();
     BuildPortMenu();
     UpdateStatus();
-    const QString text = QStringLiteral("Невозможно открыть порт ") + QString::fromLocal8Bit(device_->DeviceName());
-    const QString reason = openFailureReason(device_->LastError(), device_->DevicePath());
-    if (prompter_)
-        prompter_->message(text, QStringLiteral("Ошибка!"), zm::MsgError, reason);
+    const QString text = QStringLiteral("Невозможно открыть порт ") + QString::fromLocal8Bit(m_device->DeviceName());
+    const QString reason = openFailureReason(m_device->LastError(), m_device->DevicePath());
+    if (m_prompter)
+        m_prompter->message(text, QStringLiteral("Ошибка!"), zm::MsgError, reason);
     else
         qCWarning(lcComm).noquote() << text << '-' << reason;
 }
 
 bool TSerialDevice::SetLineParams(int baudRate, TCommStopBits stopBits, TCommParity parity)
 {
-    if (device_->Active() && device_->BaudRate() == baudRate && device_->StopBits() == stopBits
-        && device_->Parity() == parity)
+    if (m_device->Active() && m_device->BaudRate() == baudRate && m_device->StopBits() == stopBits
+        && m_device->Parity() == parity)
         return true;
-    const bool wasActive = device_->Active();
-    device_->SetActive(false);
-    device_->SetBaudRate(baudRate);
-    device_->SetStopBits(stopBits);
-    device_->SetParity(parity);
-    device_->SetActive(wasActive);
+    const bool wasActive = m_device->Active();
+    m_device->SetActive(false);
+    m_device->SetBaudRate(baudRate);
+    m_device->SetStopBits(stopBits);
+    m_device->SetParity(parity);
+    m_device->SetActive(wasActive);
     UpdateStatus();
     return wasActive;
 }
@@ -296,61 +296,61 @@ bool TSerialDevice::SetLineParams(int baudRate, TCommStopBits stopBits, TCommPar
 void TSerialDevice::Send(const char *text, unsigned length)
 {
     auto message = makeMessage(text, length, kMessageSent);
-    device_->Write(text, static_cast<int>(length));
-    if (sink_)
-        sink_->AddMessage(std::move(message));
+    m_device->Write(text, static_cast<int>(length));
+    if (m_sink)
+        m_sink->AddMessage(std::move(message));
 }
 
 void TSerialDevice::DeviceRx()
 {
-    unsigned n = static_cast<unsigned>(device_->Read(rxBuffer_.data(), static_cast<int>(rxBuffer_.size())));
-    if (sink_)
-        sink_->AddMessage(makeMessage(rxBuffer_.data(), n, kMessageReceived));
-    if (onReply_) {
+    unsigned n = static_cast<unsigned>(m_device->Read(m_rxBuffer.data(), static_cast<int>(m_rxBuffer.size())));
+    if (m_sink)
+        m_sink->AddMessage(makeMessage(m_rxBuffer.data(), n, kMessageReceived));
+    if (m_onReply) {
         // The reply handler may open a modal box; the receive thread waits for
         // it meanwhile, so the timer must not close the port from inside it.
-        inReply_ = true;
-        onReply_(rxBuffer_.data(), &n);
-        inReply_ = false;
+        m_inReply = true;
+        m_onReply(m_rxBuffer.data(), &n);
+        m_inReply = false;
     }
 }
 
-void TSerialDevice::DeviceTxError() { txErrorPending_ = true; }
+void TSerialDevice::DeviceTxError() { m_txErrorPending = true; }
 
 void TSerialDevice::TxErrorTimerTick()
 {
-    if (!txErrorPending_ || inReply_ || closing_)
+    if (!m_txErrorPending || m_inReply || m_closing)
         return;
-    txErrorTimer_->stop();
-    closing_ = true;
-    device_->SetActive(false);
-    closing_ = false;
-    if (onPortLost_) {
+    m_txErrorTimer->stop();
+    m_closing = true;
+    m_device->SetActive(false);
+    m_closing = false;
+    if (m_onPortLost) {
         // A port whose device is gone is waited for; one that is still there
         // failed, and is given up as before.
-        ports_ = zm::enumerateSerialPorts(portName_);
+        m_ports = zm::enumerateSerialPorts(m_portName);
         if (!ChosenPortPresent()) {
             PortVanished();
             BuildPortMenu();
-            txErrorTimer_->start();
+            m_txErrorTimer->start();
             return;
         }
     }
     TellPortChange(false);
-    portName_ = kNoPort;
+    m_portName = kNoPort;
     EnumeratePorts();
     BuildPortMenu();
     UpdateStatus();
-    txErrorPending_ = false;
-    txErrorTimer_->start();
+    m_txErrorPending = false;
+    m_txErrorTimer->start();
 }
 
 void TSerialDevice::DeviceTxEmpty()
 {
-    if (!isClosing_ || !isClosing_())
+    if (!m_isClosing || !m_isClosing())
         return;
-    if (requestQuit_)
-        requestQuit_();
+    if (m_requestQuit)
+        m_requestQuit();
     else
         QCoreApplication::quit();
 }
@@ -365,21 +365,21 @@ void TSerialDevice::DeviceCommEvent(TCommEvents events)
 void TSerialDevice::UpdateStatus()
 {
     Status now;
-    if (device_->Active()) {
-        now.text = QString::fromLocal8Bit(device_->DeviceName()) + QLatin1Char(' ') +
-                   QString::number(device_->BaudRate()) + QStringLiteral("-8") +
-                   QLatin1Char("NOEMS"[device_->Parity()]) + QLatin1Char("152"[device_->StopBits()]);
+    if (m_device->Active()) {
+        now.text = QString::fromLocal8Bit(m_device->DeviceName()) + QLatin1Char(' ') +
+                   QString::number(m_device->BaudRate()) + QStringLiteral("-8") +
+                   QLatin1Char("NOEMS"[m_device->Parity()]) + QLatin1Char("152"[m_device->StopBits()]);
         now.terminal = Status::EnableTerminal;
-    } else if (lost_) {
-        now.text = QString::fromLocal8Bit(portName_) + QStringLiteral(": ожидание");
-        now.toolTip = QStringLiteral("Порт ") + QString::fromLocal8Bit(portName_) +
+    } else if (m_lost) {
+        now.text = QString::fromLocal8Bit(m_portName) + QStringLiteral(": ожидание");
+        now.toolTip = QStringLiteral("Порт ") + QString::fromLocal8Bit(m_portName) +
                       QStringLiteral(" пропал. Когда это устройство появится снова, порт будет "
                                      "открыт с теми же настройками.");
     } else {
         now.text = kNotChosen;
-        if (portName_ == kNoPort)
+        if (m_portName == kNoPort)
             now.terminal = Status::DisableTerminal;
     }
-    status_ = now;
+    m_status = now;
     Q_EMIT statusChanged();
 }

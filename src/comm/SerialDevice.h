@@ -67,22 +67,22 @@ public:
 
     void Send(const char *text, unsigned length) override;
     bool SetLineParams(int baudRate, TCommStopBits stopBits, TCommParity parity) override;
-    QByteArray PortName() const override { return portName_; }
+    QByteArray PortName() const override { return m_portName; }
 
-    void SetOnPortChange(PortChangeHandler handler) { onPortChange_ = std::move(handler); }
-    void SetOnPortOpened(PortOpenedHandler handler) { onPortOpened_ = std::move(handler); }
+    void SetOnPortChange(PortChangeHandler handler) { m_onPortChange = std::move(handler); }
+    void SetOnPortOpened(PortOpenedHandler handler) { m_onPortOpened = std::move(handler); }
     // Told once the port is lost and being waited for, while PortName() names it.
-    void SetOnPortLost(PortLostHandler handler) { onPortLost_ = std::move(handler); }
-    bool WaitingForPort() const { return lost_; }
+    void SetOnPortLost(PortLostHandler handler) { m_onPortLost = std::move(handler); }
+    bool WaitingForPort() const { return m_lost; }
     // The open-failure box goes here; without one it is only logged.
-    void SetPrompter(zm::IPrompter *prompter) { prompter_ = prompter; }
+    void SetPrompter(zm::IPrompter *prompter) { m_prompter = prompter; }
     // Echo of the traffic and the terminal window's visibility; may be null.
-    void SetTerminalSink(ITerminalSink *sink) { sink_ = sink; }
-    ITerminalSink *TerminalSink() const { return sink_; }
+    void SetTerminalSink(ITerminalSink *sink) { m_sink = sink; }
+    ITerminalSink *TerminalSink() const { return m_sink; }
     // When isClosing says so, the next transmitter-empty report calls
     // requestQuit (QCoreApplication::quit unless set).
-    void SetIsClosing(std::function<bool()> isClosing) { isClosing_ = std::move(isClosing); }
-    void SetRequestQuit(std::function<void()> requestQuit) { requestQuit_ = std::move(requestQuit); }
+    void SetIsClosing(std::function<bool()> isClosing) { m_isClosing = std::move(isClosing); }
+    void SetRequestQuit(std::function<void()> requestQuit) { m_requestQuit = std::move(requestQuit); }
 
     // Chooses the port exactly as the operator's click on its menu item does
     // (also a busy one: its opening then fails with the reason). A name the
@@ -95,8 +95,8 @@ public:
     // Every port of the device map, looked at; needs no widgets or event loop.
     static std::vector<zm::SerialDeviceStruct> ListPorts();
 
-    const std::vector<zm::SerialDeviceStruct> &Ports() const { return ports_; }
-    bool TxErrorPending() const { return txErrorPending_; }
+    const std::vector<zm::SerialDeviceStruct> &Ports() const { return m_ports; }
+    bool TxErrorPending() const { return m_txErrorPending; }
 
     // The operator chose the port of a menu item, or none ("NULL").
     void ChooseName(const QByteArray &name);
@@ -110,7 +110,7 @@ public:
     // Tells the view to build the menu again from Ports().
     void BuildPortMenu();
     void UpdateStatus();
-    const Status &CurrentStatus() const { return status_; }
+    const Status &CurrentStatus() const { return m_status; }
 
 Q_SIGNALS:
     // Ports() or the chosen port's state changed: the menu is built again.
@@ -131,26 +131,26 @@ private:
     void DeviceCommEvent(TCommEvents events);
     void TellPortChange(bool chosen);
 
-    std::vector<zm::SerialDeviceStruct> ports_;
-    std::vector<char> rxBuffer_;
-    QByteArray portName_ = QByteArrayLiteral("NULL");
-    QTimer *txErrorTimer_;
-    TCommDevice *device_;
-    ReplyHandler onReply_;
-    Status status_;
-    PortChangeHandler onPortChange_;
-    PortOpenedHandler onPortOpened_;
-    PortLostHandler onPortLost_;
-    TPortWatcher *watcher_;
-    QTimer *retryTimer_;  // while a device being waited for is there but not yet usable
-    QByteArray identity_; // of the open port
-    bool lost_ = false;
-    bool reconnecting_ = false;
-    bool closing_ = false; // a lost or failed port is being closed
-    zm::IPrompter *prompter_ = nullptr;
-    ITerminalSink *sink_ = nullptr;
-    std::function<bool()> isClosing_;
-    std::function<void()> requestQuit_;
-    bool txErrorPending_ = false;
-    bool inReply_ = false;
+    std::vector<zm::SerialDeviceStruct> m_ports;
+    std::vector<char> m_rxBuffer;
+    QByteArray m_portName = QByteArrayLiteral("NULL");
+    QTimer *m_txErrorTimer;
+    TCommDevice *m_device;
+    ReplyHandler m_onReply;
+    Status m_status;
+    PortChangeHandler m_onPortChange;
+    PortOpenedHandler m_onPortOpened;
+    PortLostHandler m_onPortLost;
+    TPortWatcher *m_watcher;
+    QTimer *m_retryTimer;  // while a device being waited for is there but not yet usable
+    QByteArray m_identity; // of the open port
+    bool m_lost = false;
+    bool m_reconnecting = false;
+    bool m_closing = false; // a lost or failed port is being closed
+    zm::IPrompter *m_prompter = nullptr;
+    ITerminalSink *m_sink = nullptr;
+    std::function<bool()> m_isClosing;
+    std::function<void()> m_requestQuit;
+    bool m_txErrorPending = false;
+    bool m_inReply = false;
 };

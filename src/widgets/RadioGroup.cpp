@@ -17,26 +17,26 @@ RadioGroup::RadioGroup(QWidget *parent)
 
 RadioGroup::RadioGroup(const QString &caption, QWidget *parent)
     : QGroupBox(caption, parent)
-    , buttons_(new QButtonGroup(this))
-    , layout_(new QVBoxLayout(this))
+    , m_buttons(new QButtonGroup(this))
+    , m_layout(new QVBoxLayout(this))
 {
-    buttons_->setExclusive(true);
+    m_buttons->setExclusive(true);
     // QButtonGroup::idClicked follows the operator only: setChecked() from
     // code does not raise it.
-    connect(buttons_, &QButtonGroup::idClicked, this, &RadioGroup::itemClicked);
+    connect(m_buttons, &QButtonGroup::idClicked, this, &RadioGroup::itemClicked);
 }
 
 void RadioGroup::setItems(const QStringList &items)
 {
-    const auto old = buttons_->buttons();
+    const auto old = m_buttons->buttons();
     for (QAbstractButton *b : old) {
-        buttons_->removeButton(b);
+        m_buttons->removeButton(b);
         delete b;
     }
     for (int i = 0; i < items.size(); ++i) {
         auto *b = new QRadioButton(items.at(i), this);
-        buttons_->addButton(b, i);
-        layout_->addWidget(b);
+        m_buttons->addButton(b, i);
+        m_layout->addWidget(b);
     }
     fitItems();
 }
@@ -49,9 +49,9 @@ void RadioGroup::resizeEvent(QResizeEvent *event)
 
 void RadioGroup::fitItems()
 {
-    const QMargins m = layout_->contentsMargins();
+    const QMargins m = m_layout->contentsMargins();
     const int width = contentsRect().width() - m.left() - m.right();
-    for (QAbstractButton *b : buttons_->buttons())
+    for (QAbstractButton *b : m_buttons->buttons())
         fitCaption(b, width);
 }
 
@@ -59,31 +59,31 @@ QStringList RadioGroup::items() const
 {
     QStringList out;
     for (int i = 0; i < count(); ++i)
-        out.append(buttons_->button(i)->text());
+        out.append(m_buttons->button(i)->text());
     return out;
 }
 
 int RadioGroup::count() const
 {
-    return static_cast<int>(buttons_->buttons().size());
+    return static_cast<int>(m_buttons->buttons().size());
 }
 
 int RadioGroup::itemIndex() const
 {
-    return buttons_->checkedId();
+    return m_buttons->checkedId();
 }
 
 void RadioGroup::setItemIndex(int index)
 {
     if (index >= 0 && index < count()) {
-        buttons_->button(index)->setChecked(true);
+        m_buttons->button(index)->setChecked(true);
         return;
     }
     // An exclusive group refuses to uncheck its last checked button.
-    if (QAbstractButton *checked = buttons_->checkedButton()) {
-        buttons_->setExclusive(false);
+    if (QAbstractButton *checked = m_buttons->checkedButton()) {
+        m_buttons->setExclusive(false);
         checked->setChecked(false);
-        buttons_->setExclusive(true);
+        m_buttons->setExclusive(true);
     }
 }
 

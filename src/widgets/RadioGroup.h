@@ -37,8 +37,8 @@ protected:
 private:
     void fitItems();
 
-    QButtonGroup *buttons_;
-    QVBoxLayout *layout_;
+    QButtonGroup *m_buttons;
+    QVBoxLayout *m_layout;
 };
 
 } // namespace zm

@@ -18,29 +18,29 @@ class PtyPair {
 public:
     PtyPair()
     {
-        master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-        if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0)
+        m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (m_master < 0 || ::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0)
             return;
-        slavePath_ = QByteArray(::ptsname(master_));
-        ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+        m_slavePath = QByteArray(::ptsname(m_master));
+        ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
     }
     ~PtyPair() { closeMaster(); }
     PtyPair(const PtyPair &) = delete;
     PtyPair &operator=(const PtyPair &) = delete;
 
-    bool valid() const { return master_ >= 0 && !slavePath_.isEmpty(); }
-    QByteArray slavePath() const { return slavePath_; }
+    bool valid() const { return m_master >= 0 && !m_slavePath.isEmpty(); }
+    QByteArray slavePath() const { return m_slavePath; }
 
     void closeMaster()
     {
-        if (master_ >= 0)
-            ::close(master_);
-        master_ = -1;
+        if (m_master >= 0)
+            ::close(m_master);
+        m_master = -1;
     }
 
     bool write(const QByteArray &bytes) const
     {
-        return ::write(master_, bytes.constData(), static_cast<size_t>(bytes.size())) == bytes.size();
+        return ::write(m_master, bytes.constData(), static_cast<size_t>(bytes.size())) == bytes.size();
     }
 
     // Reads until `expected` bytes came or the time is up; UI events keep
@@ -51,10 +51,10 @@ public:
         const QDeadlineTimer deadline(timeoutMs);
         while (got.size() < expected && !deadline.hasExpired()) {
             QCoreApplication::processEvents();
-            pollfd p{master_, POLLIN, 0};
+            pollfd p{m_master, POLLIN, 0};
             if (::poll(&p, 1, 10) == 1 && (p.revents & POLLIN)) {
                 char buffer[4096];
-                const ssize_t n = ::read(master_, buffer, sizeof buffer);
+                const ssize_t n = ::read(m_master, buffer, sizeof buffer);
                 if (n > 0)
                     got.append(buffer, n);
             }
@@ -63,8 +63,8 @@ public:
     }
 
 private:
-    int master_ = -1;
-    QByteArray slavePath_;
+    int m_master = -1;
+    QByteArray m_slavePath;
 };
 
 inline int countEntries(const char *dir)

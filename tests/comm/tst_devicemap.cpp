@@ -50,27 +50,27 @@ public:
     {
         if (::geteuid() != 0)
             return;
-        groups_.resize(size_t(::getgroups(0, nullptr)));
-        ::getgroups(int(groups_.size()), groups_.data());
-        switched_ = true;
-        ok_ = ::setgroups(0, nullptr) == 0 && ::setegid(65534) == 0 && ::seteuid(65534) == 0;
+        m_groups.resize(size_t(::getgroups(0, nullptr)));
+        ::getgroups(int(m_groups.size()), m_groups.data());
+        m_switched = true;
+        m_ok = ::setgroups(0, nullptr) == 0 && ::setegid(65534) == 0 && ::seteuid(65534) == 0;
     }
     ~ActAsNobody()
     {
-        if (!switched_)
+        if (!m_switched)
             return;
         [[maybe_unused]] const int a = ::seteuid(0);
         [[maybe_unused]] const int b = ::setegid(0);
-        [[maybe_unused]] const int c = ::setgroups(groups_.size(), groups_.data());
+        [[maybe_unused]] const int c = ::setgroups(m_groups.size(), m_groups.data());
     }
     ActAsNobody(const ActAsNobody &) = delete;
     ActAsNobody &operator=(const ActAsNobody &) = delete;
-    bool ok() const { return ok_; }
+    bool ok() const { return m_ok; }
 
 private:
-    std::vector<gid_t> groups_;
-    bool switched_ = false;
-    bool ok_ = true;
+    std::vector<gid_t> m_groups;
+    bool m_switched = false;
+    bool m_ok = true;
 };
 
 } // namespace

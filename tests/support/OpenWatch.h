@@ -15,27 +15,27 @@ namespace zm::test {
 class OpenWatch {
 public:
     explicit OpenWatch(const QList<QByteArray> &paths)
-        : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
     {
         for (const QByteArray &path : paths)
-            ok_ = ok_ && ::inotify_add_watch(fd_, path.constData(), IN_OPEN) >= 0;
+            m_ok = m_ok && ::inotify_add_watch(m_fd, path.constData(), IN_OPEN) >= 0;
     }
     ~OpenWatch()
     {
-        if (fd_ >= 0)
-            ::close(fd_);
+        if (m_fd >= 0)
+            ::close(m_fd);
     }
     OpenWatch(const OpenWatch &) = delete;
     OpenWatch &operator=(const OpenWatch &) = delete;
 
-    bool valid() const { return fd_ >= 0 && ok_; }
+    bool valid() const { return m_fd >= 0 && m_ok; }
     // How many opens were reported since the last call.
     int opens()
     {
         int count = 0;
         alignas(inotify_event) char buffer[4096];
         for (;;) {
-            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
             if (n <= 0)
                 return count;
             for (ssize_t at = 0; at < n;) {
@@ -47,8 +47,8 @@ public:
     }
 
 private:
-    int fd_;
-    bool ok_ = true;
+    int m_fd;
+    bool m_ok = true;
 };
 
 } // namespace zm::test

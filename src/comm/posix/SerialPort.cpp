@@ -112,25 +112,25 @@ bool lowerDtrRts(int fd)
 // The fd of an opening that has not succeeded yet; undoes whatever was done.
 class PendingFd {
 public:
-    explicit PendingFd(int fd) : fd_(fd) {}
+    explicit PendingFd(int fd) : m_fd(fd) {}
     ~PendingFd()
     {
-        if (fd_ < 0)
+        if (m_fd < 0)
             return;
-        if (exclusive_)
-            ::ioctl(fd_, TIOCNXCL);
-        ::close(fd_);
+        if (m_exclusive)
+            ::ioctl(m_fd, TIOCNXCL);
+        ::close(m_fd);
     }
     PendingFd(const PendingFd &) = delete;
     PendingFd &operator=(const PendingFd &) = delete;
-    int get() const { return fd_; }
-    void adopt(int fd) { fd_ = fd; }
-    void setExclusive() { exclusive_ = true; }
-    int release() { return std::exchange(fd_, -1); }
+    int get() const { return m_fd; }
+    void adopt(int fd) { m_fd = fd; }
+    void setExclusive() { m_exclusive = true; }
+    int release() { return std::exchange(m_fd, -1); }
 
 private:
-    int fd_;
-    bool exclusive_ = false;
+    int m_fd;
+    bool m_exclusive = false;
 };
 
 // One range of device numbers that a tty driver serves.
@@ -280,24 +280,24 @@ NodeKind nodeKind(const QByteArray &path)
     return nodeKindOf(st.st_mode, st.st_rdev);
 }
 
-EventFd::EventFd() : fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+EventFd::EventFd() : m_fd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
 EventFd::~EventFd()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 void EventFd::set() const
 {
     const std::uint64_t one = 1;
-    [[maybe_unused]] const auto n = ::write(fd_, &one, sizeof one);
+    [[maybe_unused]] const auto n = ::write(m_fd, &one, sizeof one);
 }
 
 void EventFd::clear() const
 {
     std::uint64_t value;
-    [[maybe_unused]] const auto n = ::read(fd_, &value, sizeof value);
+    [[maybe_unused]] const auto n = ::read(m_fd, &value, sizeof value);
 }
 
 std::unique_ptr<SerialPort> SerialPort::open(const QByteArray &path, const LineSettings &settings,
@@ -330,7 +330,7 @@ std::unique_ptr<SerialPort> SerialPort::open(const QByteArray &path, const LineS
     if (err == 0) {
         port.reset(new SerialPort(fd.release(), settings.baudRate, readInterval, writeTimeout, modemLines,
                                   std::move(savedLine)));
-        if (!port->txEmpty_.valid()) {
+        if (!port->m_txEmpty.valid()) {
             err = errno;
             port.reset();
         }
@@ -342,33 +342,33 @@ std::unique_ptr<SerialPort> SerialPort::open(const QByteArray &path, const LineS
 
 SerialPort::SerialPort(int fd, int baudRate, int readInterval, int writeTimeout, bool modemLines,
                        std::vector<char> savedLine)
-    : fd_(fd)
-    , baudRate_(baudRate)
-    , savedLine_(std::move(savedLine))
-    , readInterval_(readInterval)
-    , writeTimeout_(writeTimeout)
-    , modemLines_(modemLines)
+    : m_fd(fd)
+    , m_baudRate(baudRate)
+    , m_savedLine(std::move(savedLine))
+    , m_readInterval(readInterval)
+    , m_writeTimeout(writeTimeout)
+    , m_modemLines(modemLines)
 {
 }
 
 SerialPort::~SerialPort()
 {
-    ::ioctl(fd_, TIOCNXCL);
+    ::ioctl(m_fd, TIOCNXCL);
     // Unsent output would otherwise hold close() for the driver's closing
     // wait (up to 30 s) when flow control keeps the line stopped.
-    ::tcflush(fd_, TCOFLUSH);
+    ::tcflush(m_fd, TCOFLUSH);
     // The next user of the port (a getty, another program) finds it as it was.
-    if (!savedLine_.empty())
-        restoreLineState(fd_, savedLine_);
-    ::close(fd_);
+    if (!m_savedLine.empty())
+        restoreLineState(m_fd, m_savedLine);
+    ::close(m_fd);
 }
 
 void SerialPort::setLine(int bit, bool on)
 {
-    if (!modemLines_.load())
+    if (!m_modemLines.load())
         return;
-    if (::ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &bit) != 0 && noModemLines(errno))
-        modemLines_.store(false);
+    if (::ioctl(m_fd, on ? TIOCMBIS : TIOCMBIC, &bit) != 0 && noModemLines(errno))
+        m_modemLines.store(false);
 }
 
 void SerialPort::setDtr(bool on) { setLine(TIOCM_DTR, on); }
@@ -377,7 +377,7 @@ void SerialPort::setRts(bool on) { setLine(TIOCM_RTS, on); }
 std::uint32_t SerialPort::modemStatus()
 {
     int lines = 0;
-    if (!modemLines_.load() || ::ioctl(fd_, TIOCMGET, &lines) != 0)
+    if (!m_modemLines.load() || ::ioctl(m_fd, TIOCMGET, &lines) != 0)
         return 0;
     return ((lines & TIOCM_CTS) ? MsCtsOn : 0u) | ((lines & TIOCM_DSR) ? MsDsrOn : 0u)
         | ((lines & TIOCM_RNG) ? MsRingOn : 0u) | ((lines & TIOCM_CAR) ? MsRlsdOn : 0u);
@@ -386,21 +386,21 @@ std::uint32_t SerialPort::modemStatus()
 bool SerialPort::setCtsFlow(bool on)
 {
     termios tio{};
-    if (::tcgetattr(fd_, &tio) != 0)
+    if (::tcgetattr(m_fd, &tio) != 0)
         return false;
     if (on)
         tio.c_cflag |= CRTSCTS;
     else
         tio.c_cflag &= ~CRTSCTS;
-    return ::tcsetattr(fd_, TCSANOW, &tio) == 0;
+    return ::tcsetattr(m_fd, TCSANOW, &tio) == 0;
 }
 
-void SerialPort::purge() { ::tcflush(fd_, TCIOFLUSH); }
+void SerialPort::purge() { ::tcflush(m_fd, TCIOFLUSH); }
 
 SerialPort::Wake SerialPort::waitEvent(const EventFd &event, const EventFd &stop)
 {
     for (;;) {
-        pollfd fds[3] = {{event.fd(), POLLIN, 0}, {stop.fd(), POLLIN, 0}, {fd_, 0, 0}};
+        pollfd fds[3] = {{event.fd(), POLLIN, 0}, {stop.fd(), POLLIN, 0}, {m_fd, 0, 0}};
         if (::poll(fds, 3, -1) < 0)
             continue; // EINTR
         if (fds[1].revents)
@@ -420,7 +420,7 @@ IoResult SerialPort::readBlock(char *buffer, int max, const EventFd &stop)
         const int timeout = r.count == 0 ? -1 : msUntil(quietUntil);
         if (r.count > 0 && timeout == 0)
             return r;
-        pollfd fds[2] = {{fd_, POLLIN, 0}, {stop.fd(), POLLIN, 0}};
+        pollfd fds[2] = {{m_fd, POLLIN, 0}, {stop.fd(), POLLIN, 0}};
         const int ready = ::poll(fds, 2, timeout);
         if (ready < 0)
             continue; // EINTR
@@ -430,10 +430,10 @@ IoResult SerialPort::readBlock(char *buffer, int max, const EventFd &stop)
         }
         if (ready == 0)
             return r; // quiet for the read interval: the block is complete
-        const ssize_t n = ::read(fd_, buffer + r.count, static_cast<size_t>(max - r.count));
+        const ssize_t n = ::read(m_fd, buffer + r.count, static_cast<size_t>(max - r.count));
         if (n > 0) {
             r.count += static_cast<int>(n);
-            quietUntil = Clock::now() + std::chrono::milliseconds(readInterval_.load());
+            quietUntil = Clock::now() + std::chrono::milliseconds(m_readInterval.load());
         } else if (n == 0) {
             // With VMIN 1 a tty reads 0 only after a hang-up.
             r.status = IoStatus::Vanished;
@@ -452,13 +452,13 @@ IoResult SerialPort::write(const char *data, int count, const EventFd &stop)
     IoResult r;
     // Milliseconds for one 11-bit character plus one, times the count, plus the
     // fixed part: the same budget a single write has on any serial driver.
-    const auto budget = std::chrono::milliseconds(static_cast<long long>(11000 / baudRate_ + 1) * count
-                                                  + writeTimeout_.load());
+    const auto budget = std::chrono::milliseconds(static_cast<long long>(11000 / m_baudRate + 1) * count
+                                                  + m_writeTimeout.load());
     const auto deadline = Clock::now() + budget;
     int pending = 0; // bytes handed to the driver but not yet sent
     for (;;) {
         if (r.count < count) {
-            const ssize_t n = ::write(fd_, data + r.count, static_cast<size_t>(count - r.count));
+            const ssize_t n = ::write(m_fd, data + r.count, static_cast<size_t>(count - r.count));
             if (n > 0) {
                 r.count += static_cast<int>(n);
                 continue;
@@ -468,8 +468,8 @@ IoResult SerialPort::write(const char *data, int count, const EventFd &stop)
                 r.status = errorKind(errno) == PortError::Vanished ? IoStatus::Vanished : IoStatus::Failed;
                 return r;
             }
-        } else if (::ioctl(fd_, TIOCOUTQ, &pending) != 0 || pending == 0) {
-            txEmpty_.set();
+        } else if (::ioctl(m_fd, TIOCOUTQ, &pending) != 0 || pending == 0) {
+            m_txEmpty.set();
             return r;
         }
         int timeout = msUntil(deadline);
@@ -480,8 +480,8 @@ IoResult SerialPort::write(const char *data, int count, const EventFd &stop)
         }
         // While draining, look again about when the queued characters are out.
         if (r.count == count)
-            timeout = std::clamp(pending * 11000 / baudRate_, 1, std::min(timeout, 100));
-        pollfd fds[2] = {{fd_, static_cast<short>(r.count < count ? POLLOUT : 0), 0}, {stop.fd(), POLLIN, 0}};
+            timeout = std::clamp(pending * 11000 / m_baudRate, 1, std::min(timeout, 100));
+        pollfd fds[2] = {{m_fd, static_cast<short>(r.count < count ? POLLOUT : 0), 0}, {stop.fd(), POLLIN, 0}};
         if (::poll(fds, 2, timeout) < 0)
             continue;
         if (fds[1].revents) {
@@ -497,35 +497,35 @@ IoResult SerialPort::write(const char *data, int count, const EventFd &stop)
 
 void SerialPort::sampleLines(std::uint32_t *events)
 {
-    if (modemLines_.load()) {
+    if (m_modemLines.load()) {
         int lines = 0;
-        if (::ioctl(fd_, TIOCMGET, &lines) == 0) {
-            const int changed = sampled_ ? (lines ^ lastLines_) : 0;
-            lastLines_ = lines;
+        if (::ioctl(m_fd, TIOCMGET, &lines) == 0) {
+            const int changed = m_sampled ? (lines ^ m_lastLines) : 0;
+            m_lastLines = lines;
             *events |= ((changed & TIOCM_CTS) ? EvCts : 0u) | ((changed & TIOCM_DSR) ? EvDsr : 0u)
                 | ((changed & TIOCM_CAR) ? EvRlsd : 0u) | ((changed & TIOCM_RNG) ? EvRing : 0u);
         } else if (noModemLines(errno)) {
-            modemLines_.store(false);
+            m_modemLines.store(false);
         }
     }
     // The counters also catch transitions shorter than one step, and breaks and
     // receive errors, which the line states cannot show.
-    if (haveICount_) {
+    if (m_haveICount) {
         serial_icounter_struct ic{};
-        if (::ioctl(fd_, TIOCGICOUNT, &ic) == 0) {
+        if (::ioctl(m_fd, TIOCGICOUNT, &ic) == 0) {
             const int counts[6] = {ic.cts, ic.dsr, ic.dcd, ic.rng, ic.brk,
                                    ic.frame + ic.overrun + ic.parity + ic.buf_overrun};
             static constexpr std::uint32_t bits[6] = {EvCts, EvDsr, EvRlsd, EvRing, EvBreak, EvErr};
             for (int i = 0; i < 6; ++i) {
-                if (sampled_ && counts[i] != lastCounts_[i])
+                if (m_sampled && counts[i] != m_lastCounts[i])
                     *events |= bits[i];
-                lastCounts_[i] = counts[i];
+                m_lastCounts[i] = counts[i];
             }
         } else if (errno == ENOTTY || errno == EINVAL) {
-            haveICount_ = false;
+            m_haveICount = false;
         }
     }
-    sampled_ = true;
+    m_sampled = true;
 }
 
 std::uint32_t SerialPort::waitCommEvent(const EventFd &stop, int timeoutMs)
@@ -533,25 +533,25 @@ std::uint32_t SerialPort::waitCommEvent(const EventFd &stop, int timeoutMs)
     constexpr std::uint32_t kLineEvents = EvCts | EvDsr | EvRlsd | EvRing | EvBreak | EvErr;
     // Sampling is the only reason to wake on a timer; a pty or a mask without
     // line events would otherwise cost ten wake-ups a second for nothing.
-    const bool sample = (commMask_.load() & kLineEvents) != 0 && (modemLines_.load() || haveICount_);
-    pollfd fds[3] = {{txEmpty_.fd(), POLLIN, 0}, {stop.fd(), POLLIN, 0}, {maskChanged_.fd(), POLLIN, 0}};
+    const bool sample = (m_commMask.load() & kLineEvents) != 0 && (m_modemLines.load() || m_haveICount);
+    pollfd fds[3] = {{m_txEmpty.fd(), POLLIN, 0}, {stop.fd(), POLLIN, 0}, {m_maskChanged.fd(), POLLIN, 0}};
     if (::poll(fds, 3, sample ? timeoutMs : -1) < 0)
         return 0;
     if (fds[1].revents)
         return 0;
     if (fds[2].revents) {
-        maskChanged_.clear();
+        m_maskChanged.clear();
         // Changes from before the mask asked for them are not events.
-        sampled_ = false;
+        m_sampled = false;
     }
     std::uint32_t events = 0;
     if (fds[0].revents) {
-        txEmpty_.clear();
+        m_txEmpty.clear();
         events |= EvTxEmpty;
     }
-    if (sample || !sampled_)
+    if (sample || !m_sampled)
         sampleLines(&events);
-    return events & commMask_.load();
+    return events & m_commMask.load();
 }
 
 void SerialPort::waitStop(const EventFd &stop)

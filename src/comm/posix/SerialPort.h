@@ -42,13 +42,13 @@ public:
     EventFd(const EventFd &) = delete;
     EventFd &operator=(const EventFd &) = delete;
 
-    bool valid() const { return fd_ >= 0; }
-    int fd() const { return fd_; }
+    bool valid() const { return m_fd >= 0; }
+    int fd() const { return m_fd; }
     void set() const;
     void clear() const;
 
 private:
-    int fd_;
+    int m_fd;
 };
 
 struct LineSettings {
@@ -85,12 +85,12 @@ public:
     std::uint32_t modemStatus(); // Ms* bits; 0 without modem lines
 
     bool setCtsFlow(bool on);
-    void setReadInterval(int ms) { readInterval_.store(ms); }
-    void setWriteTimeout(int ms) { writeTimeout_.store(ms); }
+    void setReadInterval(int ms) { m_readInterval.store(ms); }
+    void setWriteTimeout(int ms) { m_writeTimeout.store(ms); }
     void setCommMask(std::uint32_t mask)
     {
-        commMask_.store(mask | EvTxEmpty);
-        maskChanged_.set();
+        m_commMask.store(mask | EvTxEmpty);
+        m_maskChanged.set();
     }
     void purge();
 
@@ -117,21 +117,21 @@ private:
     void setLine(int bit, bool on);
     void sampleLines(std::uint32_t *events);
 
-    const int fd_;
-    const int baudRate_;
-    const std::vector<char> savedLine_; // the termios the port had before open
-    std::atomic<int> readInterval_;
-    std::atomic<int> writeTimeout_;
-    std::atomic<std::uint32_t> commMask_{EvTxEmpty};
-    std::atomic<bool> modemLines_;
-    EventFd txEmpty_;
-    EventFd maskChanged_;
+    const int m_fd;
+    const int m_baudRate;
+    const std::vector<char> m_savedLine; // the termios the port had before open
+    std::atomic<int> m_readInterval;
+    std::atomic<int> m_writeTimeout;
+    std::atomic<std::uint32_t> m_commMask{EvTxEmpty};
+    std::atomic<bool> m_modemLines;
+    EventFd m_txEmpty;
+    EventFd m_maskChanged;
 
     // Owned by the line-event thread.
-    bool sampled_ = false;
-    bool haveICount_ = true;
-    int lastLines_ = 0;
-    int lastCounts_[6] = {};
+    bool m_sampled = false;
+    bool m_haveICount = true;
+    int m_lastLines = 0;
+    int m_lastCounts[6] = {};
 };
 
 // Sets the input and the output speed to baudRate, with its B-constant when
