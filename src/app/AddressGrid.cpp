@@ -17,6 +17,8 @@
 
 #include <functional>
 
+namespace zm {
+
 namespace {
 
 constexpr int kHeaderHeight = 19;
@@ -230,7 +232,7 @@ bool editorPressConsumed(int key)
 } // namespace
 
 
-TAddressGrid::TAddressGrid(TAddress &list, QTableWidget *grid, zm::RadioGroup *modeGroup)
+AddressGrid::AddressGrid(TAddress &list, QTableWidget *grid, RadioGroup *modeGroup)
     : modeGroup(modeGroup)
     , grid(grid)
     , m_list(&list)
@@ -251,7 +253,7 @@ TAddressGrid::TAddressGrid(TAddress &list, QTableWidget *grid, zm::RadioGroup *m
             gridCellChosen(row + 1);
     });
     if (modeGroup) {
-        connect(modeGroup, &zm::RadioGroup::itemClicked, hooks, [this](int item) { modeClicked(item); });
+        connect(modeGroup, &RadioGroup::itemClicked, hooks, [this](int item) { modeClicked(item); });
         modeGroup->setToolTip(QString::fromUtf8("Разрешение сетевого обмена"));
     }
 
@@ -261,7 +263,7 @@ TAddressGrid::TAddressGrid(TAddress &list, QTableWidget *grid, zm::RadioGroup *m
 
     connect(&list, &TAddressList::cleared, hooks, [this] { cleared(); });
     connect(&list, &TAddressList::textTaken, hooks, [this] { textTaken(); });
-    connect(&list, &QObject::destroyed, this, &TAddressGrid::release);
+    connect(&list, &QObject::destroyed, this, &AddressGrid::release);
 
     cleared();
     if (!list.addresses[0]) {
@@ -273,26 +275,26 @@ TAddressGrid::TAddressGrid(TAddress &list, QTableWidget *grid, zm::RadioGroup *m
     ShowList(0);
 }
 
-TAddressGrid::~TAddressGrid()
+AddressGrid::~AddressGrid()
 {
     release();
 }
 
-void TAddressGrid::release()
+void AddressGrid::release()
 {
     m_hooks.reset();
     delete editor.data();
     m_list = nullptr;
 }
 
-void TAddressGrid::setActiveLook(bool active)
+void AddressGrid::setActiveLook(bool active)
 {
     if (grid)
         setLook(grid, active);
 }
 
 // The list was emptied: one empty row, every station, the grid unusable.
-void TAddressGrid::cleared()
+void AddressGrid::cleared()
 {
     if (grid) {
         Quiet quiet(m_quiet);
@@ -309,7 +311,7 @@ void TAddressGrid::cleared()
 }
 
 // A text gave the list: with addresses in it, the list is used.
-void TAddressGrid::textTaken()
+void AddressGrid::textTaken()
 {
     if (m_list && !m_list->addresses[0]) {
         if (grid)
@@ -321,7 +323,7 @@ void TAddressGrid::textTaken()
     ShowList(0);
 }
 
-void TAddressGrid::ShowList(int row)
+void AddressGrid::ShowList(int row)
 {
     if (!grid || !m_list)
         return;
@@ -342,12 +344,12 @@ void TAddressGrid::ShowList(int row)
     grid->horizontalHeader()->setFixedHeight(kHeaderHeight);
 }
 
-bool TAddressGrid::rowIsEmpty(int row) const
+bool AddressGrid::rowIsEmpty(int row) const
 {
     return cellText(grid, row, 0).isEmpty();
 }
 
-bool TAddressGrid::filterEvent(QObject *watched, QEvent *event)
+bool AddressGrid::filterEvent(QObject *watched, QEvent *event)
 {
     if (!grid || !editor || !m_list)
         return false;
@@ -375,7 +377,7 @@ bool TAddressGrid::filterEvent(QObject *watched, QEvent *event)
     return false;
 }
 
-void TAddressGrid::gridKeyReleased(int key)
+void AddressGrid::gridKeyReleased(int key)
 {
     const int row = currentRow(grid);
     if (isEnter(key) || key == Qt::Key_Insert) {
@@ -385,25 +387,25 @@ void TAddressGrid::gridKeyReleased(int key)
     }
 }
 
-void TAddressGrid::gridMouseReleased()
+void AddressGrid::gridMouseReleased()
 {
     const int row = currentRow(grid);
     if (row >= 1 && rowIsEmpty(row))
         openEditor(row);
 }
 
-void TAddressGrid::gridCellChosen(int row)
+void AddressGrid::gridCellChosen(int row)
 {
     if (row >= 1 && rowIsEmpty(row))
         openEditor(row);
 }
 
-void TAddressGrid::editorKeyReleased(int key)
+void AddressGrid::editorKeyReleased(int key)
 {
     editorRelease(key, keyFlag, editor, grid);
 }
 
-void TAddressGrid::editorLeft()
+void AddressGrid::editorLeft()
 {
     editor->hide();
     if (editor->text().trimmed().isEmpty()) {
@@ -430,7 +432,7 @@ void TAddressGrid::editorLeft()
     grid->setFocus();
 }
 
-void TAddressGrid::modeClicked(int item)
+void AddressGrid::modeClicked(int item)
 {
     if (item == 1) {
         m_list->ExchangeWithAll(false);
@@ -451,7 +453,7 @@ void TAddressGrid::modeClicked(int item)
     }
 }
 
-void TAddressGrid::openEditor(int row)
+void AddressGrid::openEditor(int row)
 {
     if (!grid || !editor || row < 1 || row > grid->rowCount())
         return;
@@ -459,7 +461,7 @@ void TAddressGrid::openEditor(int row)
     placeEditor(editor, grid, row, cellText(grid, row, 0));
 }
 
-TZM23AddressGrid::TZM23AddressGrid(TZM23Address &list, QTableWidget *grid)
+ZM23AddressGrid::ZM23AddressGrid(TZM23Address &list, QTableWidget *grid)
     : grid(grid)
     , m_list(&list)
 {
@@ -497,18 +499,18 @@ TZM23AddressGrid::TZM23AddressGrid(TZM23Address &list, QTableWidget *grid)
 
     connect(&list, &TAddressList::cleared, hooks, [this] { cleared(); });
     connect(&list, &TAddressList::textTaken, hooks, [this] { ShowAtRow(0); });
-    connect(&list, &QObject::destroyed, this, &TZM23AddressGrid::release);
+    connect(&list, &QObject::destroyed, this, &ZM23AddressGrid::release);
 
     cleared();
     ShowAtRow(0);
 }
 
-TZM23AddressGrid::~TZM23AddressGrid()
+ZM23AddressGrid::~ZM23AddressGrid()
 {
     release();
 }
 
-void TZM23AddressGrid::release()
+void ZM23AddressGrid::release()
 {
     m_hooks.reset();
     delete speedBox.data();
@@ -516,14 +518,14 @@ void TZM23AddressGrid::release()
     m_list = nullptr;
 }
 
-void TZM23AddressGrid::setCurrent(int row, int column)
+void ZM23AddressGrid::setCurrent(int row, int column)
 {
     Quiet quiet(m_quiet);
     if (grid && row >= 1 && row <= grid->rowCount())
         grid->setCurrentCell(row - 1, column);
 }
 
-void TZM23AddressGrid::cleared()
+void ZM23AddressGrid::cleared()
 {
     if (grid) {
         Quiet quiet(m_quiet);
@@ -536,7 +538,7 @@ void TZM23AddressGrid::cleared()
     keyFlag = 0;
 }
 
-int TZM23AddressGrid::ShowList(int address)
+int ZM23AddressGrid::ShowList(int address)
 {
     if (!grid || !m_list)
         return 1;
@@ -569,7 +571,7 @@ int TZM23AddressGrid::ShowList(int address)
     return rowOfAddress;
 }
 
-void TZM23AddressGrid::ShowAtRow(int r)
+void ZM23AddressGrid::ShowAtRow(int r)
 {
     keyFlag = 1;
     ShowList(0);
@@ -580,7 +582,7 @@ void TZM23AddressGrid::ShowAtRow(int r)
     setCurrent(row, currentColumn(grid));
 }
 
-bool TZM23AddressGrid::filterEvent(QObject *watched, QEvent *event)
+bool ZM23AddressGrid::filterEvent(QObject *watched, QEvent *event)
 {
     if (!grid || !editor || !speedBox || !m_list)
         return false;
@@ -620,7 +622,7 @@ bool TZM23AddressGrid::filterEvent(QObject *watched, QEvent *event)
     return false;
 }
 
-bool TZM23AddressGrid::gridKeyPressed(int key)
+bool ZM23AddressGrid::gridKeyPressed(int key)
 {
     if (isTab(key))
         return true;
@@ -635,7 +637,7 @@ bool TZM23AddressGrid::gridKeyPressed(int key)
     return true;
 }
 
-void TZM23AddressGrid::gridKeyReleased(int key)
+void ZM23AddressGrid::gridKeyReleased(int key)
 {
     const int row = currentRow(grid);
     if (isTab(key) || isEnter(key) || key == Qt::Key_Insert) {
@@ -655,7 +657,7 @@ void TZM23AddressGrid::gridKeyReleased(int key)
     }
 }
 
-void TZM23AddressGrid::gridMouseReleased()
+void ZM23AddressGrid::gridMouseReleased()
 {
     keyFlag = 1;
     const int row = currentRow(grid);
@@ -667,7 +669,7 @@ void TZM23AddressGrid::gridMouseReleased()
         openSpeedEditor(row);
 }
 
-void TZM23AddressGrid::gridCellChosen(int row, int column)
+void ZM23AddressGrid::gridCellChosen(int row, int column)
 {
     if (row < 1)
         return;
@@ -677,12 +679,12 @@ void TZM23AddressGrid::gridCellChosen(int row, int column)
         openEditor(row);
 }
 
-void TZM23AddressGrid::editorKeyReleased(int key)
+void ZM23AddressGrid::editorKeyReleased(int key)
 {
     editorRelease(key, keyFlag, editor, grid);
 }
 
-void TZM23AddressGrid::editorLeft()
+void ZM23AddressGrid::editorLeft()
 {
     editor->hide();
     const int n = editorNumber(editor);
@@ -703,7 +705,7 @@ void TZM23AddressGrid::editorLeft()
     grid->setFocus();
 }
 
-void TZM23AddressGrid::speedChosen(int item)
+void ZM23AddressGrid::speedChosen(int item)
 {
     const int n = m_list->AddressAtRow(m_speedRow);
     if (n == 0 || item < 0 || item >= TZM23Address::kSpeedCount)
@@ -712,14 +714,14 @@ void TZM23AddressGrid::speedChosen(int item)
     m_list->SetSpeed(n, item);
 }
 
-void TZM23AddressGrid::speedKeyReleased(int key)
+void ZM23AddressGrid::speedKeyReleased(int key)
 {
     // Tab ends the choice like Enter: the operator goes on to the next address.
     if (isEnter(key) || isTab(key))
         grid->setFocus();
 }
 
-void TZM23AddressGrid::speedLeft()
+void ZM23AddressGrid::speedLeft()
 {
     speedBox->hide();
     keyFlag = 0;
@@ -733,7 +735,7 @@ void TZM23AddressGrid::speedLeft()
     }
 }
 
-void TZM23AddressGrid::openEditor(int row)
+void ZM23AddressGrid::openEditor(int row)
 {
     if (!grid || !editor || row < 1 || row > grid->rowCount())
         return;
@@ -741,7 +743,7 @@ void TZM23AddressGrid::openEditor(int row)
     placeEditor(editor, grid, row, cellText(grid, row, 0));
 }
 
-void TZM23AddressGrid::openSpeedEditor(int row)
+void ZM23AddressGrid::openSpeedEditor(int row)
 {
     if (!grid || !speedBox || row < 1 || row > grid->rowCount())
         return;
@@ -754,3 +756,5 @@ void TZM23AddressGrid::openSpeedEditor(int row)
     speedBox->raise();
     speedBox->setFocus();
 }
+
+} // namespace zm

@@ -12,9 +12,10 @@ class QLineEdit;
 class QTableWidget;
 class TAddress;
 class TZM23Address;
+
 namespace zm {
+
 class RadioGroup;
-}
 
 // The grid editors of the two address lists: each shows its list in the main
 // window's QTableWidget and turns the operator's keys, clicks and typing into
@@ -28,18 +29,18 @@ class RadioGroup;
 // ZM-21: one column of addresses, and the radio group `modeGroup` choosing
 // between every station (item 0) and the list (item 1); the grid is usable
 // only with the list.
-class TAddressGrid : public QObject {
+class AddressGrid : public QObject {
     Q_OBJECT
 public:
-    TAddressGrid(TAddress &list, QTableWidget *grid, zm::RadioGroup *modeGroup);
-    ~TAddressGrid() override;
+    AddressGrid(TAddress &list, QTableWidget *grid, RadioGroup *modeGroup);
+    ~AddressGrid() override;
 
     // Shows the list; row (when not 0) becomes current.
     void ShowList(int row);
 
     // Arms the editor's finishing keys (Enter, Tab, Up, Down).
     unsigned char keyFlag = 0;
-    QPointer<zm::RadioGroup> modeGroup;
+    QPointer<RadioGroup> modeGroup;
     QPointer<QLineEdit> editor;
     QPointer<QTableWidget> grid;
 
@@ -66,11 +67,11 @@ private:
 
 // ZM-23: the address column and the speed column, with an address editor and
 // a speed editor.
-class TZM23AddressGrid : public QObject {
+class ZM23AddressGrid : public QObject {
     Q_OBJECT
 public:
-    TZM23AddressGrid(TZM23Address &list, QTableWidget *grid);
-    ~TZM23AddressGrid() override;
+    ZM23AddressGrid(TZM23Address &list, QTableWidget *grid);
+    ~ZM23AddressGrid() override;
 
     // Shows the list; gives the row of address (1 when it is 0 or not listed).
     int ShowList(int address);
@@ -105,3 +106,5 @@ private:
     int m_editRow = 0;
     int m_quiet = 0;
 };
+
+} // namespace zm

@@ -102,7 +102,7 @@ TConfForm::TConfForm(ProgramState &state, QWidget *parent)
     m_controls.ZM23Item = _ZM23;
 
     m_state.Params.setPrompter(m_prompter);
-    m_views = new ParamViews(m_state.Params, m_controls, this);
+    m_views = new zm::ParamViews(m_state.Params, m_controls, this);
 
     m_dialogue = std::make_unique<ModemDialogue>(m_state.Dialogue, m_state.Params, *this, *m_prompter);
 
@@ -331,7 +331,7 @@ void TConfForm::FormShow()
         m_dialogue->ParseReply(data, length);
     });
     // The menu's view goes with the port manager.
-    new PortMenu(*m_serial, CommPorts, Terminal, Panels[1], m_serial.get());
+    new zm::PortMenu(*m_serial, CommPorts, Terminal, Panels[1], m_serial.get());
     m_state.SerialDevice = m_serial.get();
     m_serial->SetOnPortChange([this](bool reopened) { m_dialogue->OnPortChange(reopened); });
     m_serial->SetOnPortOpened([this] { m_dialogue->OnPortOpened(); });

@@ -63,7 +63,7 @@ public:
     ProgramState &state() { return m_state; }
     zm::IPrompter &prompter() { return *m_prompter; }
     void setPrompter(zm::IPrompter *prompter); // tests script the boxes
-    const ParamControls &paramControls() const { return m_controls; }
+    const zm::ParamControls &paramControls() const { return m_controls; }
     TSerialDevice *serialDevice() const { return m_serial.get(); }
     ConfigFileCommands *configCommands() const { return m_config; }
     QTimer *sendTimer() const { return ModemSendTimer; }
@@ -147,8 +147,8 @@ private:
     ProgramState &m_state;
     std::unique_ptr<GuiPrompter> m_guiPrompter;
     zm::IPrompter *m_prompter;
-    ParamControls m_controls;
-    ParamViews *m_views = nullptr;
+    zm::ParamControls m_controls;
+    zm::ParamViews *m_views = nullptr;
     std::unique_ptr<ModemDialogue> m_dialogue;
     std::unique_ptr<TSerialDevice> m_serial;
     ConfigFileCommands *m_config = nullptr;

@@ -16,6 +16,8 @@
 #include <QStringList>
 #include <QTableWidget>
 
+namespace zm {
+
 namespace {
 
 QString uiText(const char *utf8)
@@ -111,15 +113,15 @@ ComboBoxView::ComboBoxView(TComboBoxParam &param, QComboBox *control)
     control->setCurrentIndex(param.index);
     // activated follows the operator's choices only.
     connect(control, &QComboBox::activated, context(),
-            [&param, control] { param.ControlChanged(zm::toCp1251(control->currentText())); });
+            [&param, control] { param.ControlChanged(toCp1251(control->currentText())); });
     connect(&param, &TModemParam::changed, context(), [&param, control] { control->setCurrentIndex(param.index); });
 }
 
-RadioGroupView::RadioGroupView(TRadioGroupParam &param, zm::RadioGroup *control, QWidget *dependent)
+RadioGroupView::RadioGroupView(TRadioGroupParam &param, RadioGroup *control, QWidget *dependent)
     : ParamView(control, param)
     , control(control)
 {
-    connect(control, &zm::RadioGroup::itemClicked, context(),
+    connect(control, &RadioGroup::itemClicked, context(),
             [&param, control] { param.ControlChanged(control->itemIndex()); });
     connect(&param, &TModemParam::changed, context(), [&param, control] { control->setItemIndex(param.index); });
     control->setItems(itemTexts(param));
@@ -156,7 +158,7 @@ CheckBoxView::CheckBoxView(TCheckBoxParam &param, QCheckBox *control)
     connect(&param, &TModemParam::changed, context(), [&param, control] { control->setChecked(param.index == 1); });
 }
 
-SpinEditView::SpinEditView(TSpinEditParam &param, zm::SpinEdit *control)
+SpinEditView::SpinEditView(TSpinEditParam &param, SpinEdit *control)
     : ParamView(control, param)
     , control(control)
 {
@@ -165,10 +167,10 @@ SpinEditView::SpinEditView(TSpinEditParam &param, zm::SpinEdit *control)
     control->setToolTip(uiText(param.description));
 
     auto snap = [&param, control] { param.ControlChanged(control->cleanText()); };
-    connect(control, &zm::SpinEdit::exited, context(), snap);
-    connect(control, &zm::SpinEdit::topClick, context(), snap);
-    connect(control, &zm::SpinEdit::bottomClick, context(), snap);
-    connect(control, &zm::SpinEdit::keyReleased, context(), [snap](int key) {
+    connect(control, &SpinEdit::exited, context(), snap);
+    connect(control, &SpinEdit::topClick, context(), snap);
+    connect(control, &SpinEdit::bottomClick, context(), snap);
+    connect(control, &SpinEdit::keyReleased, context(), [snap](int key) {
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
             snap();
     });
@@ -274,7 +276,7 @@ void ParamViews::bindZM21()
     bindSlot<SpinEditView, TSpinEditParam>(s, 12, c.StartUpTimeEdit);
 
     if (auto *list = dynamic_cast<TAddress *>(s.AddressParam.get()); list && c.AddressStringGrid)
-        m_grid = std::make_unique<TAddressGrid>(*list, c.AddressStringGrid, c.AddressExchange);
+        m_grid = std::make_unique<AddressGrid>(*list, c.AddressStringGrid, c.AddressExchange);
 }
 
 void ParamViews::bindZM23()
@@ -301,5 +303,7 @@ void ParamViews::bindZM23()
     bindSlot<SpinEditView, TSpinEditParam>(s, 12, c.StartUpTimeEdit);
 
     if (auto *list = dynamic_cast<TZM23Address *>(s.AddressParam.get()); list && c.AddressStringGrid)
-        m_grid = std::make_unique<TZM23AddressGrid>(*list, c.AddressStringGrid);
+        m_grid = std::make_unique<ZM23AddressGrid>(*list, c.AddressStringGrid);
 }
+
+} // namespace zm

@@ -18,10 +18,11 @@ class TComboBoxParam;
 class TModemParam;
 class TRadioGroupParam;
 class TSpinEditParam;
+
 namespace zm {
+
 class RadioGroup;
 class SpinEdit;
-} // namespace zm
 
 // The binding layer between the parameters (params/, no widgets) and the main
 // window's controls. A view fills its control from the parameter's table,
@@ -63,8 +64,8 @@ public:
 class RadioGroupView : public ParamView {
     Q_OBJECT
 public:
-    RadioGroupView(TRadioGroupParam &param, zm::RadioGroup *control, QWidget *dependent = nullptr);
-    QPointer<zm::RadioGroup> control;
+    RadioGroupView(TRadioGroupParam &param, RadioGroup *control, QWidget *dependent = nullptr);
+    QPointer<RadioGroup> control;
     QPointer<QWidget> dependent;
 
 protected:
@@ -85,8 +86,8 @@ public:
 class SpinEditView : public ParamView {
     Q_OBJECT
 public:
-    SpinEditView(TSpinEditParam &param, zm::SpinEdit *control);
-    QPointer<zm::SpinEdit> control;
+    SpinEditView(TSpinEditParam &param, SpinEdit *control);
+    QPointer<SpinEdit> control;
     QPointer<QLineEdit> overlay;
 
 protected:
@@ -103,16 +104,16 @@ private:
 struct ParamControls {
     QComboBox *VoltageInput = nullptr;
     QComboBox *VoltageOutput = nullptr;
-    zm::SpinEdit *VoltageOutputSpin = nullptr;
+    SpinEdit *VoltageOutputSpin = nullptr;
     QComboBox *SpeedRadiochannel = nullptr;
-    zm::SpinEdit *StartUpTimeEdit = nullptr;
-    zm::RadioGroup *SelectUART = nullptr;
+    SpinEdit *StartUpTimeEdit = nullptr;
+    RadioGroup *SelectUART = nullptr;
     QComboBox *SpeedUART = nullptr;
     QCheckBox *AutoRTSCTS = nullptr;
-    zm::RadioGroup *ParityControl = nullptr;
-    zm::RadioGroup *ExchangeMode = nullptr;
+    RadioGroup *ParityControl = nullptr;
+    RadioGroup *ExchangeMode = nullptr;
     QComboBox *FrameSizeBox = nullptr;
-    zm::RadioGroup *AddressExchange = nullptr;
+    RadioGroup *AddressExchange = nullptr;
     QTableWidget *AddressStringGrid = nullptr;
     QAction *ZM21Item = nullptr; // " Модем " radio items, ticked for the model built
     QAction *ZM23Item = nullptr;
@@ -128,7 +129,7 @@ public:
     ParamViews(ParamSet &set, const ParamControls &controls, QObject *parent = nullptr);
     ~ParamViews() override;
 
-    // The current list's grid editor (TAddressGrid or TZM23AddressGrid), or null.
+    // The current list's grid editor (AddressGrid or ZM23AddressGrid), or null.
     QObject *addressGrid() const { return m_grid.get(); }
 
 private:
@@ -140,3 +141,5 @@ private:
     ParamControls m_controls;
     std::unique_ptr<QObject> m_grid;
 };
+
+} // namespace zm

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+namespace zm {
+
 namespace {
 
 const QByteArray kNoPort = QByteArrayLiteral("NULL");
@@ -130,3 +132,5 @@ void PortMenu::terminalClicked()
     if (m_menu && m_menu->parentWidget())
         m_menu->parentWidget()->window()->activateWindow();
 }
+
+} // namespace zm

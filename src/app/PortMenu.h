@@ -10,6 +10,8 @@ class QLabel;
 class QMenu;
 class TSerialDevice;
 
+namespace zm {
+
 // The window's view of the port manager: the " Порт " menu ("Отключен", then
 // every port of the device map, a port that cannot be chosen greyed out with
 // the reason, the chosen port ticked and kept in sight while it is away), the
@@ -34,3 +36,5 @@ private:
     QPointer<QLabel> m_status;
     QActionGroup *m_group;
 };
+
+} // namespace zm

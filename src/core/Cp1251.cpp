@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/Cp1251.h"
 
+#include <mutex>
+#include <unordered_map>
+
 #include <array>
 
 namespace zm {
@@ -75,7 +78,16 @@ QByteArray toCp1251(const QString &text)
 
 QByteArray cp1251(const char *utf8)
 {
-    return toCp1251(QString::fromUtf8(utf8));
+    // The texts are literals and static tables, converted again and again
+    // (every parameter's value text on every save and list scan): each is
+    // converted once and handed out shared.
+    static std::mutex lock;
+    static std::unordered_map<const char *, QByteArray> done;
+    const std::lock_guard<std::mutex> guard(lock);
+    auto it = done.find(utf8);
+    if (it == done.end())
+        it = done.emplace(utf8, toCp1251(QString::fromUtf8(utf8))).first;
+    return it->second;
 }
 
 } // namespace zm

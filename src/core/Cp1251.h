@@ -17,7 +17,8 @@ QString fromCp1251(const char *data, qsizetype length);
 // Unicode -> bytes. Characters Windows-1251 cannot hold become '?'.
 QByteArray toCp1251(const QString &text);
 
-// UTF-8 source literal -> Windows-1251 bytes.
+// UTF-8 source literal -> Windows-1251 bytes. utf8 must live as long as the
+// program (a literal or a static table's text): its conversion is kept.
 QByteArray cp1251(const char *utf8);
 
 } // namespace zm

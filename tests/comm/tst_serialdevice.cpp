@@ -27,6 +27,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using zm::PortMenu;
+
 namespace {
 
 class FakeSink : public ITerminalSink {

@@ -16,6 +16,9 @@
 #include <cstring>
 #include <memory>
 
+using zm::AddressGrid;
+using zm::ZM23AddressGrid;
+
 namespace {
 
 void parse(TAddressList &list, const QByteArray &text)
@@ -95,7 +98,7 @@ private Q_SLOTS:
     void zm21_newList_exchangesWithAllOnDisabledGrid()
     {
         TAddress list(&prompter);
-        TAddressGrid editing(list, grid, mode);
+        AddressGrid editing(list, grid, mode);
         QCOMPARE(list.GetCommand(), QByteArray("*A#000"));
         QCOMPARE(list.maxCount, 32);
         QCOMPARE(mode->itemIndex(), 0);
@@ -145,7 +148,7 @@ private Q_SLOTS:
         QFETCH(QStringList, expectedRows);
 
         TAddress list(&prompter);
-        TAddressGrid editing(list, grid, mode);
+        AddressGrid editing(list, grid, mode);
         parse(list, "*A#250#251"); // something to replace
         parseUnterminated(list, text);
         QCOMPARE(list.GetCommand(), expectedCommand);
@@ -176,7 +179,7 @@ private Q_SLOTS:
         QFETCH(unsigned, length);
 
         TAddress list(&prompter);
-        TAddressGrid editing(list, grid, mode);
+        AddressGrid editing(list, grid, mode);
         parse(list, "*A#5#17");
         auto block = std::make_unique<char[]>(length + 1);
         std::memcpy(block.get(), text.constData(), length);
@@ -188,7 +191,7 @@ private Q_SLOTS:
     void zm21_lengthCutsTheList()
     {
         TAddress list(&prompter);
-        TAddressGrid editing(list, grid, mode);
+        AddressGrid editing(list, grid, mode);
         const QByteArray text("*A#5#17#200");
         const unsigned length = 6; // "*A#5#1"
         list.ParseText(text.constData(), &length);
@@ -198,7 +201,7 @@ private Q_SLOTS:
     void zm21_nullTextOrLength_changesNothing()
     {
         TAddress list(&prompter);
-        TAddressGrid editing(list, grid, mode);
+        AddressGrid editing(list, grid, mode);
         parse(list, "*A#5");
         const unsigned length = 4;
         list.ParseText(nullptr, &length);
@@ -209,7 +212,7 @@ private Q_SLOTS:
     void zm21_modeSwitch_keepsTheList()
     {
         TAddress list(&prompter);
-        TAddressGrid editing(list, grid, mode);
+        AddressGrid editing(list, grid, mode);
         parse(list, "*A#5#17");
         clickRadioItem(mode, 0);
         QCOMPARE(list.GetCommand(), QByteArray("*A#000"));
@@ -223,7 +226,7 @@ private Q_SLOTS:
     void zm21_modeSwitchOnEmptyList_givesLettersAlone()
     {
         TAddress list(&prompter);
-        TAddressGrid editing(list, grid, mode);
+        AddressGrid editing(list, grid, mode);
         clickRadioItem(mode, 1);
         QCOMPARE(list.GetCommand(), QByteArray("*A"));
         QCOMPARE(grid->currentRow(), 0);
@@ -252,7 +255,7 @@ private Q_SLOTS:
         QFETCH(QString, expectedMessage);
 
         TAddress list(&prompter);
-        TAddressGrid editing(list, grid, mode);
+        AddressGrid editing(list, grid, mode);
         if (listed > 0)
             parse(list, "*A" + manyAddresses(1, listed, "#"));
         QCOMPARE(list.AddAddress(address), expectedPosition);
@@ -270,10 +273,10 @@ private Q_SLOTS:
     void addAddress_withoutPrompter_refusesSilently()
     {
         TAddress list;
-        TAddressGrid editing(list, grid, mode);
+        AddressGrid editing(list, grid, mode);
         QCOMPARE(list.AddAddress(255), 0);
         TZM23Address list23;
-        TZM23AddressGrid view23(list23, grid);
+        ZM23AddressGrid view23(list23, grid);
         QCOMPARE(list23.AddAddress(0), 0);
         QCOMPARE(list23.count, 0);
     }
@@ -297,7 +300,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, expectedCommand);
 
         TAddress list(&prompter);
-        TAddressGrid editing(list, grid, mode);
+        AddressGrid editing(list, grid, mode);
         parse(list, "*A#5#17#200");
         QCOMPARE(list.RemoveAtRow(row), expectedRow);
         QCOMPARE(list.GetCommand(), expectedCommand);
@@ -306,7 +309,7 @@ private Q_SLOTS:
     void zm23_newList_isEmptyOnEnabledGrid()
     {
         TZM23Address list(&prompter);
-        TZM23AddressGrid editing(list, grid);
+        ZM23AddressGrid editing(list, grid);
         QCOMPARE(list.GetCommand(), QByteArray("A0 "));
         QVERIFY(grid->isEnabled());
         QCOMPARE(grid->columnCount(), 2);
@@ -355,7 +358,7 @@ private Q_SLOTS:
         QFETCH(QStringList, expectedSpeeds);
 
         TZM23Address list(&prompter);
-        TZM23AddressGrid editing(list, grid);
+        ZM23AddressGrid editing(list, grid);
         parse(list, "A250:2 A251:3"); // something to replace
         parseUnterminated(list, text);
         QCOMPARE(list.GetCommand(), expectedCommand);
@@ -367,7 +370,7 @@ private Q_SLOTS:
     void zm23_lengthCutsTheList()
     {
         TZM23Address list(&prompter);
-        TZM23AddressGrid editing(list, grid);
+        ZM23AddressGrid editing(list, grid);
         const QByteArray text("A5:1 A17:2");
         const unsigned length = 8; // "A5:1 A17"
         list.ParseText(text.constData(), &length);
@@ -377,7 +380,7 @@ private Q_SLOTS:
     void zm23_fullList_hasNoEmptyRow()
     {
         TZM23Address list(&prompter);
-        TZM23AddressGrid editing(list, grid);
+        ZM23AddressGrid editing(list, grid);
         parse(list, manyAddresses(1, 254, " A"));
         QCOMPARE(list.count, 254);
         QCOMPARE(grid->rowCount(), 254);
@@ -388,7 +391,7 @@ private Q_SLOTS:
     void zm23_addAddress_refusesOutOfRangeWithErrorBox()
     {
         TZM23Address list(&prompter);
-        TZM23AddressGrid editing(list, grid);
+        ZM23AddressGrid editing(list, grid);
         QCOMPARE(list.AddAddress(255), 0);
         QCOMPARE(prompter.boxes.size(), 1);
         QCOMPARE(prompter.boxes.at(0).text, QStringLiteral("Диапазон адресов 1-254"));
@@ -402,7 +405,7 @@ private Q_SLOTS:
     void destroyedList_leavesGridAndGroupWithoutHandlers()
     {
         auto list = std::make_unique<TAddress>(&prompter);
-        TAddressGrid editing(*list, grid, mode);
+        AddressGrid editing(*list, grid, mode);
         QPointer<QLineEdit> editor = editing.editor.data();
         list.reset();
         QVERIFY(editor.isNull());
@@ -410,7 +413,7 @@ private Q_SLOTS:
         QVERIFY(!grid->isEnabled());
 
         auto list23 = std::make_unique<TZM23Address>(&prompter);
-        TZM23AddressGrid view23(*list23, grid);
+        ZM23AddressGrid view23(*list23, grid);
         QPointer<QComboBox> box = view23.speedBox.data();
         list23.reset();
         QVERIFY(box.isNull());

@@ -16,6 +16,9 @@
 
 #include <memory>
 
+using zm::AddressGrid;
+using zm::ZM23AddressGrid;
+
 namespace {
 
 QWidget *focused()
@@ -139,7 +142,7 @@ private Q_SLOTS:
     void zm21_typingAddressesOneAfterAnother_buildsTheList()
     {
         TAddress list(&prompter);
-        TAddressGrid editing(list, grid, mode);
+        AddressGrid editing(list, grid, mode);
         clickRadioItem(mode, 1);
         QVERIFY(grid->isEnabled());
         QCOMPARE(list.GetCommand(), QByteArray("*A"));
@@ -169,7 +172,7 @@ private Q_SLOTS:
     void zm21_addressTypedInTheMiddle_movesSelectionToIt()
     {
         TAddress list(&prompter);
-        TAddressGrid editing(list, grid, mode);
+        AddressGrid editing(list, grid, mode);
         parse(list, "*A#5#17");
         CHECKED(clickCell(3, 0));
         CHECKED(type(QStringLiteral("9")));
@@ -183,7 +186,7 @@ private Q_SLOTS:
     void zm21_enterOnListedRow_editsAndEscapeAbandons()
     {
         TAddress list(&prompter);
-        TAddressGrid editing(list, grid, mode);
+        AddressGrid editing(list, grid, mode);
         parse(list, "*A#5#17");
         grid->setFocus();
         grid->setCurrentCell(0, 0);
@@ -199,7 +202,7 @@ private Q_SLOTS:
     void zm21_deleteKey_removesTheCurrentAddress()
     {
         TAddress list(&prompter);
-        TAddressGrid editing(list, grid, mode);
+        AddressGrid editing(list, grid, mode);
         parse(list, "*A#5#17#200");
         grid->setFocus();
         grid->setCurrentCell(1, 0);
@@ -216,7 +219,7 @@ private Q_SLOTS:
     void zm21_arrowDownToEmptyRow_opensEditorThatFirstKeyOnlyArms()
     {
         TAddress list(&prompter);
-        TAddressGrid editing(list, grid, mode);
+        AddressGrid editing(list, grid, mode);
         parse(list, "*A#5");
         grid->setFocus();
         grid->setCurrentCell(0, 0);
@@ -231,7 +234,7 @@ private Q_SLOTS:
     void zm21_tabInEditor_staysUntilArmedThenFinishes()
     {
         TAddress list(&prompter);
-        TAddressGrid editing(list, grid, mode);
+        AddressGrid editing(list, grid, mode);
         clickRadioItem(mode, 1);
         grid->setFocus();
         CHECKED(strike(Qt::Key_Insert));
@@ -266,7 +269,7 @@ private Q_SLOTS:
         QFETCH(QString, expectedMessage);
 
         TAddress list(&prompter);
-        TAddressGrid editing(list, grid, mode);
+        AddressGrid editing(list, grid, mode);
         parse(list, listed);
         const QByteArray before = list.GetCommand();
         grid->setFocus();
@@ -292,7 +295,7 @@ private Q_SLOTS:
     void zm21_disabledList_opensNoEditor()
     {
         TAddress list(&prompter);
-        TAddressGrid editing(list, grid, mode);
+        AddressGrid editing(list, grid, mode);
         QVERIFY(!grid->isEnabled());
         CHECKED(clickCell(1, 0));
         QVERIFY(!editing.editor->isVisible());
@@ -301,7 +304,7 @@ private Q_SLOTS:
     void zm23_typeAddressPickSpeedTypeNext_buildsTheList()
     {
         TZM23Address list(&prompter);
-        TZM23AddressGrid editing(list, grid);
+        ZM23AddressGrid editing(list, grid);
         CHECKED(clickCell(1, 0));
         CHECKED(checkEditorOver(editing.editor, 1));
         CHECKED(type(QStringLiteral("5")));
@@ -352,7 +355,7 @@ private Q_SLOTS:
     void zm23_deleteKey_removesAddressesDownToTheEmptyRow()
     {
         TZM23Address list(&prompter);
-        TZM23AddressGrid editing(list, grid);
+        ZM23AddressGrid editing(list, grid);
         parse(list, "A5:2 A17:4");
         grid->setFocus();
         grid->setCurrentCell(1, 0);
@@ -369,7 +372,7 @@ private Q_SLOTS:
     void zm23_rightKeyOnAddress_opensSpeedEditor()
     {
         TZM23Address list(&prompter);
-        TZM23AddressGrid editing(list, grid);
+        ZM23AddressGrid editing(list, grid);
         parse(list, "A5:1");
         grid->setFocus();
         grid->setCurrentCell(0, 0);
@@ -382,7 +385,7 @@ private Q_SLOTS:
     void zm23_rightKeyOnEmptyRow_staysInAddressColumn()
     {
         TZM23Address list(&prompter);
-        TZM23AddressGrid editing(list, grid);
+        ZM23AddressGrid editing(list, grid);
         grid->setFocus();
         QCOMPARE(gridRow(), 1);
         CHECKED(strike(Qt::Key_Right));
@@ -394,7 +397,7 @@ private Q_SLOTS:
     void zm23_tabInGrid_opensEditorWithoutLeavingTheGrid()
     {
         TZM23Address list(&prompter);
-        TZM23AddressGrid editing(list, grid);
+        ZM23AddressGrid editing(list, grid);
         parse(list, "A5:1");
         grid->setFocus();
         grid->setCurrentCell(0, 0);
@@ -406,7 +409,7 @@ private Q_SLOTS:
     void zm23_outOfRangeAddress_isRefusedWithErrorBox()
     {
         TZM23Address list(&prompter);
-        TZM23AddressGrid editing(list, grid);
+        ZM23AddressGrid editing(list, grid);
         parse(list, "A5:1");
         CHECKED(clickCell(2, 0));
         CHECKED(checkEditorOver(editing.editor, 2));
@@ -425,7 +428,7 @@ private Q_SLOTS:
     void zm23_leavingForAnotherControl_takesAddressWithoutSpeedEditor()
     {
         TZM23Address list(&prompter);
-        TZM23AddressGrid editing(list, grid);
+        ZM23AddressGrid editing(list, grid);
         CHECKED(clickCell(1, 0));
         CHECKED(type(QStringLiteral("8")));
         QTest::mouseClick(elsewhere, Qt::LeftButton);

@@ -17,6 +17,12 @@
 
 #include <memory>
 
+using zm::ComboBoxView;
+using zm::RadioGroupView;
+using zm::CheckBoxView;
+using zm::SpinEditView;
+using zm::ParamView;
+
 using namespace zm::tables;
 
 namespace {

@@ -20,6 +20,11 @@
 
 #include <memory>
 
+using zm::ParamControls;
+using zm::ParamView;
+using zm::ParamViews;
+using zm::SpinEditView;
+
 namespace {
 
 struct Expected {
