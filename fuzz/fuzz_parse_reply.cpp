@@ -33,7 +33,7 @@ public:
 };
 
 // Words every outcome into a box for the prompter, as the window does.
-class QuietHost : public IDialogueHost {
+class QuietHost : public zm::IDialogueHost {
 public:
     zm::IPrompter *prompter = nullptr;
     void startSendTimer() override {}
@@ -41,7 +41,7 @@ public:
     void requestQuit() override {}
     void setMainWindowEnabled(bool) override {}
     void setModemMenuEnabled(bool) override {}
-    void showStatus(const QString &, StatusColour) override {}
+    void showStatus(const QString &, zm::StatusColour) override {}
     void showProgress(bool, int) override {}
     void setModelPanel(const QString &) override {}
     int report(const zm::Outcome &outcome) override { return zm::showOutcome(*prompter, outcome); }

@@ -5,7 +5,9 @@
 #include <QMessageBox>
 #include <exception>
 
-ZmApplication::ZmApplication(int &argc, char **argv)
+namespace zm {
+
+Application::Application(int &argc, char **argv)
     : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("zmconf"));
@@ -17,7 +19,7 @@ ZmApplication::ZmApplication(int &argc, char **argv)
     setWindowIcon(QIcon::fromTheme(QStringLiteral("zmconf")));
 }
 
-bool ZmApplication::notify(QObject *receiver, QEvent *event)
+bool Application::notify(QObject *receiver, QEvent *event)
 {
     try {
         return QApplication::notify(receiver, event);
@@ -29,9 +31,11 @@ bool ZmApplication::notify(QObject *receiver, QEvent *event)
     return false;
 }
 
-void ZmApplication::showException(const char *what)
+void Application::showException(const char *what)
 {
     QMessageBox box(QMessageBox::Critical, applicationName(), QString::fromLocal8Bit(what), QMessageBox::Ok);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
+
+} // namespace zm

@@ -3,11 +3,15 @@
 
 #include <QApplication>
 
+namespace zm {
+
 // An exception that escapes an event handler is shown in a standard error
 // box and the message loop goes on.
-class ZmApplication : public QApplication {
+class Application : public QApplication {
 public:
-    ZmApplication(int &argc, char **argv);
+    Application(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;
     static void showException(const char *what);
 };
+
+} // namespace zm

@@ -60,7 +60,7 @@ TConfForm::TConfForm(ProgramState &state, QWidget *parent)
                               | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                               | Qt::WindowCloseButtonHint)
     , m_state(state)
-    , m_guiPrompter(std::make_unique<GuiPrompter>(this))
+    , m_guiPrompter(std::make_unique<zm::GuiPrompter>(this))
     , m_prompter(m_guiPrompter.get())
 {
     setObjectName(QStringLiteral("ConfForm"));
@@ -106,10 +106,10 @@ TConfForm::TConfForm(ProgramState &state, QWidget *parent)
 
     m_dialogue = std::make_unique<ModemDialogue>(m_state.Dialogue, m_state.Params, *this, *m_prompter);
 
-    m_config = new ConfigFileCommands(FilesItem, this, m_state.Params,
+    m_config = new zm::ConfigFileCommands(FilesItem, this, m_state.Params,
                                       [this] { return m_state.Dialogue.CommandMode; }, m_prompter, this);
-    connect(Item_Open, &QAction::triggered, m_config, &ConfigFileCommands::Item_OpenClick);
-    connect(Item_Save, &QAction::triggered, m_config, &ConfigFileCommands::Item_SaveClick);
+    connect(Item_Open, &QAction::triggered, m_config, &zm::ConfigFileCommands::Item_OpenClick);
+    connect(Item_Save, &QAction::triggered, m_config, &zm::ConfigFileCommands::Item_SaveClick);
 
     // Fixed client area; the menu bar sits above it.
     setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
@@ -277,7 +277,7 @@ void TConfForm::buildControls()
     bold.setBold(true);
     StatusLabel->setFont(bold);
     StatusLabel->setFocusPolicy(Qt::NoFocus);
-    showStatus(StatusLabel->text(), StatusColour{0, 128, 0});
+    showStatus(StatusLabel->text(), zm::StatusColour{0, 128, 0});
     StatusLabel->hide();
 
     WriteProgress = new QProgressBar(client);
@@ -483,7 +483,7 @@ void TConfForm::setModemMenuEnabled(bool enabled)
     Modems->menuAction()->setEnabled(enabled);
 }
 
-void TConfForm::showStatus(const QString &text, StatusColour colour)
+void TConfForm::showStatus(const QString &text, zm::StatusColour colour)
 {
     if (StatusLabel->text() != text)
         StatusLabel->setText(text);

@@ -28,7 +28,9 @@ class QTableWidget;
 class QTimer;
 class TCommDevice;
 class TSerialDevice;
+namespace zm {
 class ConfigFileCommands;
+}
 class TTerminalForm;
 namespace zm {
 class RadioGroup;
@@ -39,7 +41,7 @@ class SpinEdit;
 // the menus and the nine-panel status bar, in a fixed 578 × 424 client area.
 // It carries the modem dialogue (as its host) and owns the send timer, the
 // serial component and, from the first show on, the port manager.
-class TConfForm : public QMainWindow, public IDialogueHost {
+class TConfForm : public QMainWindow, public zm::IDialogueHost {
     Q_OBJECT
 public:
     explicit TConfForm(ProgramState &state, QWidget *parent = nullptr);
@@ -65,7 +67,7 @@ public:
     void setPrompter(zm::IPrompter *prompter); // tests script the boxes
     const zm::ParamControls &paramControls() const { return m_controls; }
     TSerialDevice *serialDevice() const { return m_serial.get(); }
-    ConfigFileCommands *configCommands() const { return m_config; }
+    zm::ConfigFileCommands *configCommands() const { return m_config; }
     QTimer *sendTimer() const { return ModemSendTimer; }
 
     // Handlers with their design names.
@@ -77,13 +79,13 @@ public:
     void ModemZM23Click();
     void OnModemSendTimer();
 
-    // IDialogueHost
+    // zm::IDialogueHost
     void startSendTimer() override;
     void stopSendTimer() override;
     void requestQuit() override;
     void setMainWindowEnabled(bool enabled) override;
     void setModemMenuEnabled(bool enabled) override;
-    void showStatus(const QString &text, StatusColour colour) override;
+    void showStatus(const QString &text, zm::StatusColour colour) override;
     void showProgress(bool visible, int position) override;
     void setModelPanel(const QString &text) override;
     int report(const zm::Outcome &outcome) override;
@@ -145,13 +147,13 @@ private:
     void closingSteps();
 
     ProgramState &m_state;
-    std::unique_ptr<GuiPrompter> m_guiPrompter;
+    std::unique_ptr<zm::GuiPrompter> m_guiPrompter;
     zm::IPrompter *m_prompter;
     zm::ParamControls m_controls;
     zm::ParamViews *m_views = nullptr;
     std::unique_ptr<ModemDialogue> m_dialogue;
     std::unique_ptr<TSerialDevice> m_serial;
-    ConfigFileCommands *m_config = nullptr;
+    zm::ConfigFileCommands *m_config = nullptr;
     // The terminal window is destroyed before this window (main.cpp), whose
     // destructor still shuts down: a guarded pointer forgets it in time.
     QPointer<TTerminalForm> m_terminal;

@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QVariant>
 
+namespace zm {
+
 namespace {
 
 const QString kFilter = QStringLiteral("Conguration files (*.cfg)");
@@ -26,7 +28,7 @@ QVariant entryData(int index, const QByteArray &path)
 ConfigFileCommands::ConfigFileCommands(QMenu *recentMenu, QWidget *dialogParent,
                                        ParamSet &params,
                                        std::function<bool()> commandMode,
-                                       zm::IPrompter *prompter, QObject *parent)
+                                       IPrompter *prompter, QObject *parent)
     : QObject(parent),
       m_menu(recentMenu),
       m_dialogParent(dialogParent),
@@ -153,3 +155,5 @@ void ConfigFileCommands::RecentFileClick(QAction *action)
     }
     RebuildRecentMenu();
 }
+
+} // namespace zm

@@ -12,8 +12,8 @@ class QMenu;
 class QWidget;
 class ParamSet;
 namespace zm {
+
 class IPrompter;
-}
 
 // The " Файл " menu's open and save commands and the " Последние файлы "
 // menu, on behalf of the main window. Owns the recent-files list and the two
@@ -27,12 +27,12 @@ public:
 
     ConfigFileCommands(QMenu *recentMenu, QWidget *dialogParent, ParamSet &params,
                        std::function<bool()> commandMode,
-                       zm::IPrompter *prompter, QObject *parent = nullptr);
+                       IPrompter *prompter, QObject *parent = nullptr);
 
     void setOpenPathChooser(PathChooser chooser) { m_chooseOpen = std::move(chooser); }
     void setSavePathChooser(PathChooser chooser) { m_chooseSave = std::move(chooser); }
     void setIniPath(const QString &iniPath) { m_iniPath = iniPath; }
-    void setPrompter(zm::IPrompter *prompter) { m_prompter = prompter; }
+    void setPrompter(IPrompter *prompter) { m_prompter = prompter; }
 
     RecentFiles &recentFiles() { return m_recent; }
     // The name the save dialog offers next.
@@ -57,7 +57,7 @@ private:
     QWidget *m_dialogParent;
     ParamSet &m_params;
     std::function<bool()> m_commandMode;
-    zm::IPrompter *m_prompter;
+    IPrompter *m_prompter;
     RecentFiles m_recent;
     QString m_iniPath;
     QString m_openName;
@@ -65,3 +65,5 @@ private:
     PathChooser m_chooseOpen;
     PathChooser m_chooseSave;
 };
+
+} // namespace zm

@@ -4,7 +4,7 @@
 #include <QMessageBox>
 #include <QWidget>
 
-using namespace zm;
+namespace zm {
 
 namespace {
 
@@ -115,3 +115,5 @@ void GuiPrompter::raiseWaitDialog()
         m_wait->activateWindow();
     }
 }
+
+} // namespace zm

@@ -8,9 +8,11 @@
 class QMessageBox;
 class QWidget;
 
+namespace zm {
+
 // Message boxes of the GUI: always plain text (a port name or modem text is
 // never rendered as markup), centred on the main window.
-class GuiPrompter : public zm::IPrompter {
+class GuiPrompter : public IPrompter {
 public:
     explicit GuiPrompter(QWidget *owner);
     ~GuiPrompter() override;
@@ -28,3 +30,5 @@ private:
     QPointer<QMessageBox> m_wait;
     std::function<void(int)> m_waitFinished;
 };
+
+} // namespace zm

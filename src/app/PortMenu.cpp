@@ -120,14 +120,14 @@ void PortMenu::showStatus()
     } else if (status.terminal == TSerialDevice::Status::DisableTerminal) {
         if (m_terminal)
             m_terminal->setEnabled(false);
-        if (ITerminalSink *sink = m_serial.TerminalSink())
+        if (zm::ITerminalSink *sink = m_serial.TerminalSink())
             sink->hideTerminal();
     }
 }
 
 void PortMenu::terminalClicked()
 {
-    if (ITerminalSink *sink = m_serial.TerminalSink())
+    if (zm::ITerminalSink *sink = m_serial.TerminalSink())
         sink->showTerminal();
     if (m_menu && m_menu->parentWidget())
         m_menu->parentWidget()->window()->activateWindow();

@@ -11,7 +11,7 @@
 
 int main(int argc, char **argv)
 {
-    ZmApplication app(argc, argv);
+    zm::Application app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Configurator for ZM-21 and ZM-23 radio modems."));
     parser.addHelpOption();
@@ -42,9 +42,9 @@ int main(int argc, char **argv)
         form.reset();
         state.reset();
     } catch (const std::exception &e) {
-        ZmApplication::showException(e.what());
+        zm::Application::showException(e.what());
     } catch (...) {
-        ZmApplication::showException("unknown exception");
+        zm::Application::showException("unknown exception");
     }
     return 0;
 }

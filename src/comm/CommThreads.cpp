@@ -102,7 +102,7 @@ bool TCommThread::event(QEvent *e)
     return true;
 }
 
-void TCommThread::Report(const HandlerSlot<TNotifyEvent> &slot)
+void TCommThread::Report(const zm::HandlerSlot<TNotifyEvent> &slot)
 {
     if (!slot)
         return;
@@ -120,7 +120,7 @@ TCommTxThread::TCommTxThread(SerialPort &port, int bufferSize)
 
 TCommTxThread::~TCommTxThread() { Shutdown(); }
 
-void TCommTxThread::Report(const HandlerSlot<TNotifyEvent> &slot)
+void TCommTxThread::Report(const zm::HandlerSlot<TNotifyEvent> &slot)
 {
     if (!slot)
         return;

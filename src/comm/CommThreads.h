@@ -24,6 +24,8 @@
 using TNotifyEvent = std::function<void(QObject *Sender)>;
 using TCommEventHandler = std::function<void(QObject *Sender, TCommEvents Events)>;
 
+namespace zm {
+
 // A handler slot shared by the UI thread (install, remove) and the worker (test).
 template<typename Handler>
 class HandlerSlot {
@@ -49,6 +51,8 @@ private:
     Handler m_handler;
 };
 
+} // namespace zm
+
 class TCommThread : public QObject {
 public:
     ~TCommThread() override;
@@ -72,7 +76,7 @@ protected:
     bool event(QEvent *e) override;
     // Runs the slot's handler on the UI thread with this thread as Sender,
     // if it is set both before and during the hand-over.
-    void Report(const HandlerSlot<TNotifyEvent> &slot);
+    void Report(const zm::HandlerSlot<TNotifyEvent> &slot);
     virtual void Execute() = 0;
 
     zm::posix::SerialPort &Port;
@@ -109,7 +113,7 @@ public:
 private:
     void Execute() override;
     // As TCommThread::Report, marked so that an Enqueue waiting for room can run it.
-    void Report(const HandlerSlot<TNotifyEvent> &slot);
+    void Report(const zm::HandlerSlot<TNotifyEvent> &slot);
     bool WaitRoomFree(std::unique_lock<std::mutex> &lock);
 
     const int BufferSize;
@@ -123,8 +127,8 @@ private:
     const zm::posix::EventFd DataReadyEvent;
     std::mutex Lock;
     std::condition_variable RoomFreeCv;
-    HandlerSlot<TNotifyEvent> OnTxEmpty;
-    HandlerSlot<TNotifyEvent> OnTxError;
+    zm::HandlerSlot<TNotifyEvent> OnTxEmpty;
+    zm::HandlerSlot<TNotifyEvent> OnTxError;
 };
 
 class TCommRxThread : public TCommThread {
@@ -150,8 +154,8 @@ private:
     bool DataAvailable = false;
     mutable std::mutex Lock;
     std::condition_variable DataAvailableCv;
-    HandlerSlot<TNotifyEvent> OnRx;
-    HandlerSlot<TNotifyEvent> OnRxError;
+    zm::HandlerSlot<TNotifyEvent> OnRx;
+    zm::HandlerSlot<TNotifyEvent> OnRxError;
 };
 
 class TCommEventThread : public TCommThread {
@@ -168,5 +172,5 @@ private:
 
     std::uint32_t EventMask = 0; // written by the body before a hand-over, read during it
     std::atomic<std::uint32_t> m_modemStatus;
-    HandlerSlot<TCommEventHandler> OnCommEvent;
+    zm::HandlerSlot<TCommEventHandler> OnCommEvent;
 };

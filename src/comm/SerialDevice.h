@@ -13,7 +13,9 @@
 #include <vector>
 
 class QTimer;
+namespace zm {
 class ITerminalSink;
+}
 class TPortWatcher;
 namespace zm {
 class IPrompter;
@@ -77,8 +79,8 @@ public:
     // The open-failure box goes here; without one it is only logged.
     void SetPrompter(zm::IPrompter *prompter) { m_prompter = prompter; }
     // Echo of the traffic and the terminal window's visibility; may be null.
-    void SetTerminalSink(ITerminalSink *sink) { m_sink = sink; }
-    ITerminalSink *TerminalSink() const { return m_sink; }
+    void SetTerminalSink(zm::ITerminalSink *sink) { m_sink = sink; }
+    zm::ITerminalSink *TerminalSink() const { return m_sink; }
     // When isClosing says so, the next transmitter-empty report calls
     // requestQuit (QCoreApplication::quit unless set).
     void SetIsClosing(std::function<bool()> isClosing) { m_isClosing = std::move(isClosing); }
@@ -148,7 +150,7 @@ private:
     bool m_reconnecting = false;
     bool m_closing = false; // a lost or failed port is being closed
     zm::IPrompter *m_prompter = nullptr;
-    ITerminalSink *m_sink = nullptr;
+    zm::ITerminalSink *m_sink = nullptr;
     std::function<bool()> m_isClosing;
     std::function<void()> m_requestQuit;
     bool m_txErrorPending = false;

@@ -15,6 +15,8 @@ struct TerminalMessage {
 
 enum : std::uint8_t { kMessageReceived = 1, kMessageSent = 2 };
 
+namespace zm {
+
 // What the port manager needs of the terminal window.
 class ITerminalSink {
 public:
@@ -23,3 +25,5 @@ public:
     virtual void showTerminal() = 0;
     virtual void hideTerminal() = 0;
 };
+
+} // namespace zm

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace zm {
+
 // A colour of the status text, as the window shows it.
 struct StatusColour {
     int red = 0;
@@ -28,7 +30,9 @@ public:
     // visible false hides the bar; position is 0..100 while visible.
     virtual void showProgress(bool visible, int position) = 0;
     virtual void setModelPanel(const QString &text) = 0;
-    // What happened (zm::OutcomeText words it for a box). Questions are
+    // What happened (OutcomeText words it for a box). Questions are
     // answered zm::MrYes or zm::MrNo; the answer to anything else is ignored.
-    virtual int report(const zm::Outcome &outcome) = 0;
+    virtual int report(const Outcome &outcome) = 0;
 };
+
+} // namespace zm

@@ -15,10 +15,10 @@ using namespace zm;
 
 namespace {
 
-constexpr StatusColour kRed{255, 0, 0};
-constexpr StatusColour kGreen{0, 128, 0};
-constexpr StatusColour kMaroon{128, 0, 0};
-constexpr StatusColour kYellow{255, 255, 0};
+constexpr zm::StatusColour kRed{255, 0, 0};
+constexpr zm::StatusColour kGreen{0, 128, 0};
+constexpr zm::StatusColour kMaroon{128, 0, 0};
+constexpr zm::StatusColour kYellow{255, 255, 0};
 
 // Far more than any settings list; more than this is not one.
 constexpr qsizetype kMaxListing = 4096;
@@ -49,7 +49,7 @@ Outcome portOutcome(OutcomeKind kind, const QByteArray &port)
 
 } // namespace
 
-ModemDialogue::ModemDialogue(DialogueState &state, ParamSet &params, IDialogueHost &host, IPrompter &prompter)
+ModemDialogue::ModemDialogue(DialogueState &state, ParamSet &params, zm::IDialogueHost &host, IPrompter &prompter)
     : m_state(state)
     , m_params(params)
     , m_host(host)

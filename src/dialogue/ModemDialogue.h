@@ -30,7 +30,7 @@
 
 class ModemDialogue {
 public:
-    ModemDialogue(DialogueState &state, ParamSet &params, IDialogueHost &host, zm::IPrompter &prompter);
+    ModemDialogue(DialogueState &state, ParamSet &params, zm::IDialogueHost &host, zm::IPrompter &prompter);
     ModemDialogue(const ModemDialogue &) = delete;
     ModemDialogue &operator=(const ModemDialogue &) = delete;
 
@@ -102,7 +102,7 @@ private:
 
     DialogueState &m_state;
     ParamSet &m_params;
-    IDialogueHost &m_host;
+    zm::IDialogueHost &m_host;
     zm::IPrompter &m_prompter;
     zm::ILine *m_line = nullptr;
     QString m_errorLogPath;

@@ -46,7 +46,7 @@ class ILine;
 // of typed lines, a limit on the traffic kept, saving the traffic so far and
 // logging what follows to a file. The choices and the typed lines are kept in
 // the program's settings; out of the box the window looks and acts as always.
-class TTerminalForm : public QWidget, public ITerminalSink {
+class TTerminalForm : public QWidget, public zm::ITerminalSink {
     Q_OBJECT
 
 public:

@@ -31,7 +31,7 @@ using zm::PortMenu;
 
 namespace {
 
-class FakeSink : public ITerminalSink {
+class FakeSink : public zm::ITerminalSink {
 public:
     QList<TerminalMessage> messages;
     int shown = 0, hidden = 0;

@@ -22,7 +22,7 @@ const QString kOpenError = QStringLiteral("Ошибка открытия фай�
 struct Bench {
     explicit Bench(const QByteArray &model = "ZM-21") : window(model)
     {
-        commands = std::make_unique<ConfigFileCommands>(&menu, &parent, window.set,
+        commands = std::make_unique<zm::ConfigFileCommands>(&menu, &parent, window.set,
                                                         [this] { return commandMode; },
                                                         &window.prompter);
         commands->setIniPath(iniPath());
@@ -82,7 +82,7 @@ struct Bench {
     QWidget parent; // the main window the file dialogs belong to
     QMenu menu{QStringLiteral(" Последние файлы ")};
     bool commandMode = false;
-    std::unique_ptr<ConfigFileCommands> commands;
+    std::unique_ptr<zm::ConfigFileCommands> commands;
 };
 
 } // namespace

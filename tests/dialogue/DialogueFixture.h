@@ -25,7 +25,7 @@ public:
 };
 
 // Words every outcome into a box for the prompter, as the window does.
-class FakeHost : public IDialogueHost {
+class FakeHost : public zm::IDialogueHost {
 public:
     IPrompter *prompter = nullptr;
     bool timerRunning = true;
@@ -42,7 +42,7 @@ public:
     void requestQuit() override { ++quitRequests; }
     void setMainWindowEnabled(bool e) override { mainEnabled = e; }
     void setModemMenuEnabled(bool e) override { modemMenuEnabled = e; }
-    void showStatus(const QString &t, StatusColour c) override
+    void showStatus(const QString &t, zm::StatusColour c) override
     {
         status = t;
         colour = QColor(c.red, c.green, c.blue);

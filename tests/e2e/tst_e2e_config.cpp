@@ -60,7 +60,7 @@ void E2eConfig::openConfig_takesFileOnlyOfTheConnectedModel()
     SimProcess sim;
     Session s;
     QVERIFY(s.show());
-    ConfigFileCommands *commands = s.form->configCommands();
+    zm::ConfigFileCommands *commands = s.form->configCommands();
     commands->setSavePathChooser([&path] { return path; });
     commands->setOpenPathChooser([&path] { return path; });
 

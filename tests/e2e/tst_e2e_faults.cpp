@@ -485,7 +485,7 @@ void E2eFaults::saveToUnwritablePath_failsQuietlyAndChangesNothing()
     }
     Session s;
     QVERIFY(s.show());
-    ConfigFileCommands *commands = s.form->configCommands();
+    zm::ConfigFileCommands *commands = s.form->configCommands();
     QString chosen = existing;
     commands->setSavePathChooser([&chosen] { return chosen; });
     s.takeSettings(zm::e2e::kZm21List);
@@ -579,7 +579,7 @@ void E2eFaults::hugeConfigFile_isRefusedQuickly()
     const QString path = dir.filePath(QStringLiteral("huge.cfg"));
     Session s;
     QVERIFY(s.show());
-    ConfigFileCommands *commands = s.form->configCommands();
+    zm::ConfigFileCommands *commands = s.form->configCommands();
     commands->setSavePathChooser([&path] { return path; });
     commands->setOpenPathChooser([&path] { return path; });
     // A real file of the window's settings, blown up to 10 MiB.
@@ -639,7 +639,7 @@ void E2eFaults::markupInModemReply_isShownLiterally()
     QCOMPARE(text, QStringLiteral("  Обнаруженный модем ZM<b>\n\nпрограммой не поддерживается"));
 
     // The window's own boxes take such a text as plain text.
-    GuiPrompter gui(s.form.get());
+    zm::GuiPrompter gui(s.form.get());
     QString shown;
     int format = -1;
     QTimer::singleShot(0, s.form.get(), [&] {

@@ -160,7 +160,7 @@ void CliSession::requestQuit()
     // sets; its own end goes through finish().
 }
 
-void CliSession::showStatus(const QString &text, StatusColour)
+void CliSession::showStatus(const QString &text, zm::StatusColour)
 {
     m_status = text;
 }

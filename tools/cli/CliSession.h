@@ -45,7 +45,7 @@ struct SessionOptions {
 // The session always ends by sending the modem back to data mode ("ATO")
 // when it is in command mode - on success, on failure and on SIGINT/SIGTERM -
 // and waits until that command has left the transmitter.
-class CliSession : public QObject, public IDialogueHost {
+class CliSession : public QObject, public zm::IDialogueHost {
     Q_OBJECT
 public:
     explicit CliSession(const SessionOptions &options, QObject *parent = nullptr);
@@ -59,7 +59,7 @@ public:
     void requestQuit() override;
     void setMainWindowEnabled(bool) override {}
     void setModemMenuEnabled(bool) override {}
-    void showStatus(const QString &text, StatusColour colour) override;
+    void showStatus(const QString &text, zm::StatusColour colour) override;
     void showProgress(bool visible, int position) override;
     void setModelPanel(const QString &) override {}
     int report(const zm::Outcome &outcome) override;

@@ -42,7 +42,7 @@ int main(int argc, char **argv)
     // Not prepareEnvironment(): it would remove the simulator's port link.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    ZmApplication app(argc, argv);
+    zm::Application app(argc, argv);
     QCommandLineParser parser;
     const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port to open."),
                                   QStringLiteral("name"));
