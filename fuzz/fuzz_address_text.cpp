@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// TAddress::ParseText and TZM23Address::ParseText on any block. Whatever a list parses to must survive its own command
-// text: parsing GetCommand() again gives the same list.
+// TAddress::ParseText and TZM23Address::ParseText on any block. Whatever a list parses to must survive its
+// own command text: parsing GetCommand() again gives the same list.
 
 #include "FuzzSupport.h"
 

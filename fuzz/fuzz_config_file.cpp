@@ -98,7 +98,7 @@ void fuzzOne(const std::uint8_t *data, std::size_t size)
         zm::fuzz::broken("a refused file changed the ZM-23 set");
     text23 = after23;
     // The same test of the model the loader makes: the first name found.
-    const QByteArray fileModel = bytes.contains("ZM-21") ? QByteArray("ZM-21")
+    const QByteArray fileModel = bytes.contains("ZM-21")   ? QByteArray("ZM-21")
                                  : bytes.contains("ZM-23") ? QByteArray("ZM-23")
                                                            : QByteArray();
     const bool wantSwitch = (size & 15) == 0;

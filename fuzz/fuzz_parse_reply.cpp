@@ -70,15 +70,12 @@ struct Rig {
     }
 
     // A reply may switch the model; the next input expects this rig's own.
-    void restoreModel()
-    {
-        SwitchModel(params, model);
-    }
+    void restoreModel() { SwitchModel(params, model); }
 };
 
-constexpr std::array<int, 8> kCodes = {QueryNone,         QueryIdentify, QueryKeepAlive,
-                                       QueryRead,         QueryFactoryReset, QueryStore,
-                                       QueryParameter,    QueryLeaveCommandMode};
+constexpr std::array<int, 8> kCodes = {QueryNone,      QueryIdentify,        QueryKeepAlive,
+                                       QueryRead,      QueryFactoryReset,    QueryStore,
+                                       QueryParameter, QueryLeaveCommandMode};
 
 // The queue as it stands while the code is outstanding: its own query in
 // front, one more operation behind it.

@@ -29,9 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     {
         QFile file(iniPath);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            || file.write(reinterpret_cast<const char *>(data), static_cast<qint64>(size))
-                   != static_cast<qint64>(size))
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(reinterpret_cast<const char *>(data), static_cast<qint64>(size)) !=
+                static_cast<qint64>(size))
             return 0;
     }
     RecentFiles recent;

@@ -17,10 +17,11 @@ packages=(
 )
 # Xvfb for windows without a display (the start script on a machine without
 # one, the benchmarks, the screenshots); clang and its runtime for the fuzz
-# targets.
+# targets; the formatter whose layout the test script checks.
 test_packages=(
   xvfb xauth
   clang-14 libclang-rt-14-dev
+  clang-format-14
 )
 
 if [[ ${1:-} == --run ]]; then

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what is missing, builds, and runs every test (unit and end-to-end),
-# then the whole suite again under AddressSanitizer + UBSan and the serial
-# layer under ThreadSanitizer, then a short run of each fuzz target.
+# Installs what is missing, checks that the sources are laid out by
+# .clang-format, builds, and runs every test (unit and end-to-end), then the
+# whole suite again under AddressSanitizer + UBSan and the serial layer under
+# ThreadSanitizer, then a short run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+scripts/format.sh --check
 scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "${ZM_BUILD_DIR:-build}" --output-on-failure -j2

@@ -29,7 +29,7 @@
 namespace {
 
 constexpr qint64 kTotal = 8LL << 20; // bytes per transfer
-constexpr int kChunk = 16384;         // the component's buffer size
+constexpr int kChunk = 16384;        // the component's buffer size
 constexpr int kRounds = 15;
 constexpr qint64 kTimeoutMs = 60000;
 
@@ -96,7 +96,10 @@ std::vector<char> payload()
     return bytes;
 }
 
-double mbPerSecond(qint64 bytes, qint64 ns) { return ns > 0 ? bytes / 1e6 / (ns / 1e9) : 0; }
+double mbPerSecond(qint64 bytes, qint64 ns)
+{
+    return ns > 0 ? bytes / 1e6 / (ns / 1e9) : 0;
+}
 
 // The two ends of a transfer both run plain loops.
 double plainTransmit(const std::vector<char> &data)
@@ -142,7 +145,8 @@ bool openDevice(TCommDevice &device, const Pty &pty)
     // every 4 KiB push of the pty and measure that instead.
     device.SetReadTimeout(200);
     if (!device.Open()) {
-        std::fprintf(stderr, "TCommDevice::Open %s: %s\n", pty.slavePath.constData(), std::strerror(device.LastError()));
+        std::fprintf(stderr, "TCommDevice::Open %s: %s\n", pty.slavePath.constData(),
+                     std::strerror(device.LastError()));
         return false;
     }
     return true;
@@ -237,13 +241,13 @@ double cpuSeconds()
 {
     rusage u{};
     ::getrusage(RUSAGE_SELF, &u);
-    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec)
-        + static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 struct Figures {
-    std::vector<double> rate;     // MB/s
-    std::vector<double> cpu;      // ms of CPU per MiB
+    std::vector<double> rate; // MB/s
+    std::vector<double> cpu;  // ms of CPU per MiB
 };
 
 void measure(Figures &figures, double (*transfer)(const std::vector<char> &), const std::vector<char> &data)

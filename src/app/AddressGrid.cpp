@@ -231,7 +231,6 @@ bool editorPressConsumed(int key)
 
 } // namespace
 
-
 AddressGrid::AddressGrid(TAddress &list, QTableWidget *grid, RadioGroup *modeGroup)
     : modeGroup(modeGroup)
     , grid(grid)

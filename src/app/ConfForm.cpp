@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ConfForm.h"
 
-#include "comm/CommDevice.h"
-#include "comm/SerialDevice.h"
 #include "app/ConfigFileCommands.h"
 #include "app/ParamViews.h"
 #include "app/PortMenu.h"
+#include "comm/CommDevice.h"
+#include "comm/SerialDevice.h"
 #include "core/Cp1251.h"
 #include "core/TerminalMessage.h"
 #include "dialogue/OutcomeText.h"
@@ -56,9 +56,9 @@ QComboBox *makeCombo(QWidget *parent, const char *name, int x, int y, int w)
 } // namespace
 
 TConfForm::TConfForm(ProgramState &state, QWidget *parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                              | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                              | Qt::WindowCloseButtonHint)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint)
     , m_state(state)
     , m_guiPrompter(std::make_unique<zm::GuiPrompter>(this))
     , m_prompter(m_guiPrompter.get())
@@ -106,8 +106,8 @@ TConfForm::TConfForm(ProgramState &state, QWidget *parent)
 
     m_dialogue = std::make_unique<ModemDialogue>(m_state.Dialogue, m_state.Params, *this, *m_prompter);
 
-    m_config = new zm::ConfigFileCommands(FilesItem, this, m_state.Params,
-                                      [this] { return m_state.Dialogue.CommandMode; }, m_prompter, this);
+    m_config = new zm::ConfigFileCommands(
+        FilesItem, this, m_state.Params, [this] { return m_state.Dialogue.CommandMode; }, m_prompter, this);
     connect(Item_Open, &QAction::triggered, m_config, &zm::ConfigFileCommands::Item_OpenClick);
     connect(Item_Save, &QAction::triggered, m_config, &zm::ConfigFileCommands::Item_SaveClick);
 
@@ -298,7 +298,8 @@ void TConfForm::buildStatusBar()
     QFont small = font();
     small.setPointSizeF(7.5);
     StatusBar->setFont(small);
-    static const char *const texts[9] = {"Порт:", "Не выбран", "", "Тип модема:", "", "", "Состояние:", "", ""};
+    static const char *const texts[9] = {"Порт:",      "Не выбран", "", "Тип модема:", "", "",
+                                         "Состояние:", "",          ""};
     int x = 0;
     for (int i = 0; i < 9; ++i) {
         // Panels are placed by hand: their widths are part of the window's design.
@@ -327,9 +328,8 @@ void TConfForm::FormShow()
 {
     m_state.Dialogue.CommandMode = false;
 
-    m_serial = std::make_unique<TSerialDevice>(CommDevice, [this](char *data, unsigned *length) {
-        m_dialogue->ParseReply(data, length);
-    });
+    m_serial = std::make_unique<TSerialDevice>(
+        CommDevice, [this](char *data, unsigned *length) { m_dialogue->ParseReply(data, length); });
     // The menu's view goes with the port manager.
     new zm::PortMenu(*m_serial, CommPorts, Terminal, Panels[1], m_serial.get());
     m_state.SerialDevice = m_serial.get();
@@ -423,9 +423,9 @@ void TConfForm::AboutItemClick()
                                    "Поддерживаемые модемы:\n"
                                    "ЗМ-21     (версии 1.4 и ниже)\n"
                                    "ЗМ-23     (версии 1.8)\n"
-                                   "\n")
-                        + QStringLiteral("zmconf ") + QStringLiteral(ZM_VERSION) + QStringLiteral("\n")
-                        + QStringLiteral(ZM_HOMEPAGE),
+                                   "\n") +
+                        QStringLiteral("zmconf ") + QStringLiteral(ZM_VERSION) + QStringLiteral("\n") +
+                        QStringLiteral(ZM_HOMEPAGE),
                     QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
     box.adjustSize();

@@ -25,26 +25,25 @@ QVariant entryData(int index, const QByteArray &path)
 
 } // namespace
 
-ConfigFileCommands::ConfigFileCommands(QMenu *recentMenu, QWidget *dialogParent,
-                                       ParamSet &params,
-                                       std::function<bool()> commandMode,
-                                       IPrompter *prompter, QObject *parent)
-    : QObject(parent),
-      m_menu(recentMenu),
-      m_dialogParent(dialogParent),
-      m_params(params),
-      m_commandMode(std::move(commandMode)),
-      m_prompter(prompter),
-      m_iniPath(RecentFiles::defaultIniPath()),
-      m_chooseOpen([this] { return runOpenDialog(); }),
-      m_chooseSave([this] { return runSaveDialog(); })
+ConfigFileCommands::ConfigFileCommands(QMenu *recentMenu, QWidget *dialogParent, ParamSet &params,
+                                       std::function<bool()> commandMode, IPrompter *prompter,
+                                       QObject *parent)
+    : QObject(parent)
+    , m_menu(recentMenu)
+    , m_dialogParent(dialogParent)
+    , m_params(params)
+    , m_commandMode(std::move(commandMode))
+    , m_prompter(prompter)
+    , m_iniPath(RecentFiles::defaultIniPath())
+    , m_chooseOpen([this] { return runOpenDialog(); })
+    , m_chooseSave([this] { return runSaveDialog(); })
 {
 }
 
 QString ConfigFileCommands::runOpenDialog()
 {
-    QFileDialog dialog(m_dialogParent, QStringLiteral("Открыть файл с конфигурацией"),
-                       kInitialFolder, kFilter);
+    QFileDialog dialog(m_dialogParent, QStringLiteral("Открыть файл с конфигурацией"), kInitialFolder,
+                       kFilter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setDefaultSuffix(kSuffix);
     if (!m_openName.isEmpty())
@@ -56,8 +55,8 @@ QString ConfigFileCommands::runOpenDialog()
 
 QString ConfigFileCommands::runSaveDialog()
 {
-    QFileDialog dialog(m_dialogParent, QStringLiteral("Сохранить конфигурацию в файл"),
-                       kInitialFolder, kFilter);
+    QFileDialog dialog(m_dialogParent, QStringLiteral("Сохранить конфигурацию в файл"), kInitialFolder,
+                       kFilter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);

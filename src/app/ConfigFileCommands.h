@@ -26,8 +26,7 @@ public:
     using PathChooser = std::function<QString()>;
 
     ConfigFileCommands(QMenu *recentMenu, QWidget *dialogParent, ParamSet &params,
-                       std::function<bool()> commandMode,
-                       IPrompter *prompter, QObject *parent = nullptr);
+                       std::function<bool()> commandMode, IPrompter *prompter, QObject *parent = nullptr);
 
     void setOpenPathChooser(PathChooser chooser) { m_chooseOpen = std::move(chooser); }
     void setSavePathChooser(PathChooser chooser) { m_chooseSave = std::move(chooser); }

@@ -114,7 +114,8 @@ ComboBoxView::ComboBoxView(TComboBoxParam &param, QComboBox *control)
     // activated follows the operator's choices only.
     connect(control, &QComboBox::activated, context(),
             [&param, control] { param.ControlChanged(toCp1251(control->currentText())); });
-    connect(&param, &TModemParam::changed, context(), [&param, control] { control->setCurrentIndex(param.index); });
+    connect(&param, &TModemParam::changed, context(),
+            [&param, control] { control->setCurrentIndex(param.index); });
 }
 
 RadioGroupView::RadioGroupView(TRadioGroupParam &param, RadioGroup *control, QWidget *dependent)
@@ -123,7 +124,8 @@ RadioGroupView::RadioGroupView(TRadioGroupParam &param, RadioGroup *control, QWi
 {
     connect(control, &RadioGroup::itemClicked, context(),
             [&param, control] { param.ControlChanged(control->itemIndex()); });
-    connect(&param, &TModemParam::changed, context(), [&param, control] { control->setItemIndex(param.index); });
+    connect(&param, &TModemParam::changed, context(),
+            [&param, control] { control->setItemIndex(param.index); });
     control->setItems(itemTexts(param));
     control->setTitle(uiText(param.description));
     control->setItemIndex(param.index);
@@ -154,8 +156,10 @@ CheckBoxView::CheckBoxView(TCheckBoxParam &param, QCheckBox *control)
     control->setText(uiText(param.description));
     control->setTristate(false);
     control->setCheckState(param.index != 0 ? Qt::Checked : Qt::Unchecked);
-    connect(control, &QCheckBox::clicked, context(), [&param, control] { param.ControlChanged(control->isChecked()); });
-    connect(&param, &TModemParam::changed, context(), [&param, control] { control->setChecked(param.index == 1); });
+    connect(control, &QCheckBox::clicked, context(),
+            [&param, control] { param.ControlChanged(control->isChecked()); });
+    connect(&param, &TModemParam::changed, context(),
+            [&param, control] { control->setChecked(param.index == 1); });
 }
 
 SpinEditView::SpinEditView(TSpinEditParam &param, SpinEdit *control)

@@ -90,8 +90,9 @@ void PortMenu::rebuild()
     }
     // The chosen port stays in sight while it is away, and when it was named
     // by its path.
-    if (chosen != kNoPort &&
-        std::none_of(ports.begin(), ports.end(), [&](const zm::SerialDeviceStruct &p) { return p.Name == chosen; })) {
+    if (chosen != kNoPort && std::none_of(ports.begin(), ports.end(), [&](const zm::SerialDeviceStruct &p) {
+            return p.Name == chosen;
+        })) {
         QAction *item = addItem(caption(chosen, waiting ? QStringLiteral("ожидание") : QString()), chosen);
         item->setChecked(true);
         item->setEnabled(!waiting);

@@ -36,9 +36,15 @@ std::uint32_t eventMask(TCommEvents events)
 
 } // namespace
 
-TCommDevice::TCommDevice(QObject *owner) : QObject(owner) {}
+TCommDevice::TCommDevice(QObject *owner)
+    : QObject(owner)
+{
+}
 
-TCommDevice::~TCommDevice() { Close(); }
+TCommDevice::~TCommDevice()
+{
+    Close();
+}
 
 void TCommDevice::OpenFailed(int err)
 {
@@ -161,14 +167,32 @@ int TCommDevice::Read(char *buffer, int max)
     return m_active ? m_rxThread->Fetch(buffer, max) : 0;
 }
 
-int TCommDevice::GetReceived() const { return m_active ? m_rxThread->Stored() : 0; }
+int TCommDevice::GetReceived() const
+{
+    return m_active ? m_rxThread->Stored() : 0;
+}
 
-std::uint32_t TCommDevice::ModemStatus() const { return m_active ? m_eventThread->ModemStatus() : 0; }
+std::uint32_t TCommDevice::ModemStatus() const
+{
+    return m_active ? m_eventThread->ModemStatus() : 0;
+}
 
-bool TCommDevice::GetCTS() const { return ModemStatus() & zm::posix::MsCtsOn; }
-bool TCommDevice::GetDSR() const { return ModemStatus() & zm::posix::MsDsrOn; }
-bool TCommDevice::GetRI() const { return ModemStatus() & zm::posix::MsRingOn; }
-bool TCommDevice::GetRLSD() const { return ModemStatus() & zm::posix::MsRlsdOn; }
+bool TCommDevice::GetCTS() const
+{
+    return ModemStatus() & zm::posix::MsCtsOn;
+}
+bool TCommDevice::GetDSR() const
+{
+    return ModemStatus() & zm::posix::MsDsrOn;
+}
+bool TCommDevice::GetRI() const
+{
+    return ModemStatus() & zm::posix::MsRingOn;
+}
+bool TCommDevice::GetRLSD() const
+{
+    return ModemStatus() & zm::posix::MsRlsdOn;
+}
 
 void TCommDevice::Purge()
 {

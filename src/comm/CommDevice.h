@@ -71,19 +71,19 @@ public:
     // Line settings and buffer sizes change only while inactive; the rest
     // apply at once to an open port as well.
     void SetDeviceName(const QByteArray &name);
-    void SetBaudRate(int rate);          // clamped to 50 ... 115200
-    void SetParity(int parity);          // 0 ... 4, others ignored
-    void SetStopBits(int stopBits);      // 0 ... 2, others ignored
-    void SetReadTimeout(int ms);         // above 0, others ignored
-    void SetWriteTimeout(int ms);        // above 0, others ignored
+    void SetBaudRate(int rate);     // clamped to 50 ... 115200
+    void SetParity(int parity);     // 0 ... 4, others ignored
+    void SetStopBits(int stopBits); // 0 ... 2, others ignored
+    void SetReadTimeout(int ms);    // above 0, others ignored
+    void SetWriteTimeout(int ms);   // above 0, others ignored
     void SetDTR(bool on);
-    void SetRTS(bool on);                // stays false under AutoRTS
+    void SetRTS(bool on); // stays false under AutoRTS
     void SetAutoRTS(bool on);
     void SetFlowControlCTS(bool on);
     void SetFlowControlDSR(bool on);
     void SetMonitorEvents(TCommEvents events);
-    void SetRxBufferSize(int size);      // above 0, at most 16384
-    void SetTxBufferSize(int size);      // above 0, at most 16384
+    void SetRxBufferSize(int size); // above 0, at most 16384
+    void SetTxBufferSize(int size); // above 0, at most 16384
 
     // OnOpen, OnOpenError and OnTxEmpty are read when the event happens;
     // OnRx, OnRxError, OnTxError and OnCommEvent are copied into the threads

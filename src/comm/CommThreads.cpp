@@ -17,7 +17,10 @@ using zm::posix::IoStatus;
 using zm::posix::SerialPort;
 using namespace std::chrono_literals;
 
-TCommThread::TCommThread(SerialPort &port) : Port(port) {}
+TCommThread::TCommThread(SerialPort &port)
+    : Port(port)
+{
+}
 
 TCommThread::~TCommThread() = default;
 
@@ -113,12 +116,18 @@ void TCommThread::Report(const zm::HandlerSlot<TNotifyEvent> &slot)
 }
 
 TCommTxThread::TCommTxThread(SerialPort &port, int bufferSize)
-    : TCommThread(port), BufferSize(bufferSize), WriteBuffer(static_cast<size_t>(bufferSize)),
-      QueueBuffer(static_cast<size_t>(bufferSize)), Room(bufferSize)
+    : TCommThread(port)
+    , BufferSize(bufferSize)
+    , WriteBuffer(static_cast<size_t>(bufferSize))
+    , QueueBuffer(static_cast<size_t>(bufferSize))
+    , Room(bufferSize)
 {
 }
 
-TCommTxThread::~TCommTxThread() { Shutdown(); }
+TCommTxThread::~TCommTxThread()
+{
+    Shutdown();
+}
 
 void TCommTxThread::Report(const zm::HandlerSlot<TNotifyEvent> &slot)
 {
@@ -240,12 +249,18 @@ void TCommTxThread::Enqueue(const char *data, int count)
 }
 
 TCommRxThread::TCommRxThread(SerialPort &port, int bufferSize)
-    : TCommThread(port), BufferSize(bufferSize), ReadBuffer(static_cast<size_t>(bufferSize)),
-      StoreBuffer(static_cast<size_t>(bufferSize)), Room(bufferSize)
+    : TCommThread(port)
+    , BufferSize(bufferSize)
+    , ReadBuffer(static_cast<size_t>(bufferSize))
+    , StoreBuffer(static_cast<size_t>(bufferSize))
+    , Room(bufferSize)
 {
 }
 
-TCommRxThread::~TCommRxThread() { Shutdown(); }
+TCommRxThread::~TCommRxThread()
+{
+    Shutdown();
+}
 
 void TCommRxThread::Execute()
 {
@@ -311,9 +326,16 @@ int TCommRxThread::Stored() const
     return StoredCount;
 }
 
-TCommEventThread::TCommEventThread(SerialPort &port) : TCommThread(port), m_modemStatus(port.modemStatus()) {}
+TCommEventThread::TCommEventThread(SerialPort &port)
+    : TCommThread(port)
+    , m_modemStatus(port.modemStatus())
+{
+}
 
-TCommEventThread::~TCommEventThread() { Shutdown(); }
+TCommEventThread::~TCommEventThread()
+{
+    Shutdown();
+}
 
 void TCommEventThread::Execute()
 {

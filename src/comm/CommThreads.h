@@ -27,8 +27,7 @@ using TCommEventHandler = std::function<void(QObject *Sender, TCommEvents Events
 namespace zm {
 
 // A handler slot shared by the UI thread (install, remove) and the worker (test).
-template<typename Handler>
-class HandlerSlot {
+template <typename Handler> class HandlerSlot {
 public:
     void set(Handler h)
     {

@@ -92,7 +92,10 @@ TSerialDevice::~TSerialDevice()
     m_device->SetActive(false);
 }
 
-std::vector<zm::SerialDeviceStruct> TSerialDevice::ListPorts() { return zm::enumerateSerialPorts(); }
+std::vector<zm::SerialDeviceStruct> TSerialDevice::ListPorts()
+{
+    return zm::enumerateSerialPorts();
+}
 
 void TSerialDevice::TellPortChange(bool chosen)
 {
@@ -270,7 +273,8 @@ void TSerialDevice::DeviceOpenError()
     EnumeratePorts();
     BuildPortMenu();
     UpdateStatus();
-    const QString text = QStringLiteral("Невозможно открыть порт ") + QString::fromLocal8Bit(m_device->DeviceName());
+    const QString text =
+        QStringLiteral("Невозможно открыть порт ") + QString::fromLocal8Bit(m_device->DeviceName());
     const QString reason = openFailureReason(m_device->LastError(), m_device->DevicePath());
     if (m_prompter)
         m_prompter->message(text, QStringLiteral("Ошибка!"), zm::MsgError, reason);
@@ -280,8 +284,8 @@ void TSerialDevice::DeviceOpenError()
 
 bool TSerialDevice::SetLineParams(int baudRate, TCommStopBits stopBits, TCommParity parity)
 {
-    if (m_device->Active() && m_device->BaudRate() == baudRate && m_device->StopBits() == stopBits
-        && m_device->Parity() == parity)
+    if (m_device->Active() && m_device->BaudRate() == baudRate && m_device->StopBits() == stopBits &&
+        m_device->Parity() == parity)
         return true;
     const bool wasActive = m_device->Active();
     m_device->SetActive(false);
@@ -303,7 +307,8 @@ void TSerialDevice::Send(const char *text, unsigned length)
 
 void TSerialDevice::DeviceRx()
 {
-    unsigned n = static_cast<unsigned>(m_device->Read(m_rxBuffer.data(), static_cast<int>(m_rxBuffer.size())));
+    unsigned n =
+        static_cast<unsigned>(m_device->Read(m_rxBuffer.data(), static_cast<int>(m_rxBuffer.size())));
     if (m_sink)
         m_sink->AddMessage(makeMessage(m_rxBuffer.data(), n, kMessageReceived));
     if (m_onReply) {
@@ -315,7 +320,10 @@ void TSerialDevice::DeviceRx()
     }
 }
 
-void TSerialDevice::DeviceTxError() { m_txErrorPending = true; }
+void TSerialDevice::DeviceTxError()
+{
+    m_txErrorPending = true;
+}
 
 void TSerialDevice::TxErrorTimerTick()
 {

@@ -24,7 +24,10 @@ const QByteArray kZM23 = QByteArrayLiteral("ZM-23");
 
 class FdCloser {
 public:
-    explicit FdCloser(int fd) : m_fd(fd) {}
+    explicit FdCloser(int fd)
+        : m_fd(fd)
+    {
+    }
     ~FdCloser() { ::close(m_fd); }
     FdCloser(const FdCloser &) = delete;
     FdCloser &operator=(const FdCloser &) = delete;
@@ -67,8 +70,8 @@ bool readUpTo(int fd, qint64 size, QByteArray &data)
 void removeIfSame(const QByteArray &nativePath, const struct stat &measured)
 {
     struct stat now {};
-    if (::lstat(nativePath.constData(), &now) == 0 && S_ISREG(now.st_mode)
-        && now.st_dev == measured.st_dev && now.st_ino == measured.st_ino)
+    if (::lstat(nativePath.constData(), &now) == 0 && S_ISREG(now.st_mode) && now.st_dev == measured.st_dev &&
+        now.st_ino == measured.st_ino)
         ::unlink(nativePath.constData());
 }
 

@@ -73,6 +73,6 @@ bool RecentFiles::save(const QString &iniPath) const
 
 QString RecentFiles::defaultIniPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
-           + QStringLiteral("/ZM21conf.ini");
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
+           QStringLiteral("/ZM21conf.ini");
 }

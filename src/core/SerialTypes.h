@@ -12,4 +12,7 @@ enum TCommEvent : int { ceBreak = 0, ceRxError = 1, ceCTS = 2, ceDSR = 3, ceRLSD
 
 // Set of TCommEvent: bit n = member n.
 using TCommEvents = std::uint8_t;
-constexpr TCommEvents commEventBit(TCommEvent e) { return static_cast<TCommEvents>(1u << e); }
+constexpr TCommEvents commEventBit(TCommEvent e)
+{
+    return static_cast<TCommEvents>(1u << e);
+}

@@ -27,8 +27,8 @@ QByteArray contactLine()
 
 } // namespace
 
-QByteArray errorLogEntry(const QByteArray &timestamp, const QByteArray &modemInfo,
-                         const QByteArray &command, const QByteArray &reply)
+QByteArray errorLogEntry(const QByteArray &timestamp, const QByteArray &modemInfo, const QByteArray &command,
+                         const QByteArray &reply)
 {
     QByteArray text;
     text += kRule + '\n';
@@ -58,8 +58,8 @@ QByteArray errorLogTimestamp()
 {
     const QLocale locale = QLocale::system();
     const QDateTime now = QDateTime::currentDateTime();
-    return toCp1251(locale.toString(now.date(), QLocale::ShortFormat) + QStringLiteral("  ")
-                    + locale.toString(now.time(), QLocale::LongFormat));
+    return toCp1251(locale.toString(now.date(), QLocale::ShortFormat) + QStringLiteral("  ") +
+                    locale.toString(now.time(), QLocale::LongFormat));
 }
 
 bool appendToErrorLog(const QString &path, const QByteArray &entry)
@@ -74,8 +74,8 @@ bool appendToErrorLog(const QString &path, const QByteArray &entry)
 
 QString defaultErrorLogPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-           + QStringLiteral("/ConfigZM.err");
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+           QStringLiteral("/ConfigZM.err");
 }
 
 } // namespace zm

@@ -10,8 +10,8 @@ namespace zm {
 // (the file has always been a CR LF text file); carriage returns already in
 // the texts stay, so a modem's CR LF becomes CR CR LF. Texts are copied as
 // they are, never used as a format.
-QByteArray errorLogEntry(const QByteArray &timestamp, const QByteArray &modemInfo,
-                         const QByteArray &command, const QByteArray &reply);
+QByteArray errorLogEntry(const QByteArray &timestamp, const QByteArray &modemInfo, const QByteArray &command,
+                         const QByteArray &reply);
 
 // Date in the user's short format, two blanks, time in the long format.
 QByteArray errorLogTimestamp();

@@ -49,7 +49,8 @@ Outcome portOutcome(OutcomeKind kind, const QByteArray &port)
 
 } // namespace
 
-ModemDialogue::ModemDialogue(DialogueState &state, ParamSet &params, zm::IDialogueHost &host, IPrompter &prompter)
+ModemDialogue::ModemDialogue(DialogueState &state, ParamSet &params, zm::IDialogueHost &host,
+                             IPrompter &prompter)
     : m_state(state)
     , m_params(params)
     , m_host(host)
@@ -260,8 +261,8 @@ bool ModemDialogue::CheckReplyTimeout()
 
 bool ModemDialogue::HandleCommandError()
 {
-    if (!m_state.CommandMode || m_state.PendingCode != QueryNone || m_state.ModemQueries.empty()
-        || m_state.ModemQueries.frontSends() < proto::kTries)
+    if (!m_state.CommandMode || m_state.PendingCode != QueryNone || m_state.ModemQueries.empty() ||
+        m_state.ModemQueries.frontSends() < proto::kTries)
         return false;
     m_host.stopSendTimer();
     // The query leaves the queue and nothing is outstanding before any box

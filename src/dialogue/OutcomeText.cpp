@@ -14,8 +14,9 @@ OutcomeBox outcomeBox(const Outcome &outcome)
         // "СОМ" is written in Cyrillic letters in this message.
         return {QString::fromUtf8("Не указан \u0421\u041E\u041C-порт"), error, MsgError};
     case OutcomeKind::ModemLost:
-        return {outcome.operationInterrupted ? QStringLiteral("Операция прервана!\n\nВосстановить соединение?")
-                                             : QStringLiteral("Восстановить соединение?"),
+        return {outcome.operationInterrupted
+                    ? QStringLiteral("Операция прервана!\n\nВосстановить соединение?")
+                    : QStringLiteral("Восстановить соединение?"),
                 QStringLiteral("Отсутствует связь с модемом"), MsgWarningYesNo};
     case OutcomeKind::CommandGivenUp:
         return {QStringLiteral("    Ошибка выполнения команды!\n\nПожалуйста, свяжитесь с "
@@ -31,9 +32,11 @@ OutcomeBox outcomeBox(const Outcome &outcome)
     case OutcomeKind::UnknownValues:
         return {DescribeUnknownValues(outcome.issues, outcome.model, true), error, MsgError};
     case OutcomeKind::PortDisconnected:
-        return {QStringLiteral("Порт ") + fromCp1251(outcome.port) + QStringLiteral(" отключен!"), error, MsgError};
+        return {QStringLiteral("Порт ") + fromCp1251(outcome.port) + QStringLiteral(" отключен!"), error,
+                MsgError};
     case OutcomeKind::PortLost:
-        return {QStringLiteral("Порт ") + fromCp1251(outcome.port) + QStringLiteral(" отключен!\n\nОперация прервана!"),
+        return {QStringLiteral("Порт ") + fromCp1251(outcome.port) +
+                    QStringLiteral(" отключен!\n\nОперация прервана!"),
                 error, MsgError};
     }
     return {};

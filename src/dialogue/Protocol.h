@@ -33,18 +33,33 @@ inline constexpr char kStore[] = "AT&W\r";
 inline constexpr char kLeave[] = "ATO\r\n";
 inline constexpr char kZm23ListStart[] = "AT*A-    \r";
 
-inline QByteArray bytes(const char *literal) { return QByteArray(literal); }
+inline QByteArray bytes(const char *literal)
+{
+    return QByteArray(literal);
+}
 
-inline ModemQuery readQuery() { return {bytes(kRead), QueryRead}; }
-inline ModemQuery factoryResetQuery() { return {bytes(kFactoryReset), QueryFactoryReset}; }
-inline ModemQuery storeQuery() { return {bytes(kStore), QueryStore}; }
-inline ModemQuery leaveQuery() { return {bytes(kLeave), QueryLeaveCommandMode}; }
+inline ModemQuery readQuery()
+{
+    return {bytes(kRead), QueryRead};
+}
+inline ModemQuery factoryResetQuery()
+{
+    return {bytes(kFactoryReset), QueryFactoryReset};
+}
+inline ModemQuery storeQuery()
+{
+    return {bytes(kStore), QueryStore};
+}
+inline ModemQuery leaveQuery()
+{
+    return {bytes(kLeave), QueryLeaveCommandMode};
+}
 
 // Timing, in ticks of the 333 ms send timer.
 inline constexpr int kTickMs = 333;
-inline constexpr unsigned char kPollReload = 7;         // next poll 8 ticks later
-inline constexpr unsigned char kReplyTicks = 5;         // time-out on the 6th tick
-inline constexpr unsigned char kKeepAliveReload = 57;   // presence check after 58 idle ticks
+inline constexpr unsigned char kPollReload = 7;           // next poll 8 ticks later
+inline constexpr unsigned char kReplyTicks = 5;           // time-out on the 6th tick
+inline constexpr unsigned char kKeepAliveReload = 57;     // presence check after 58 idle ticks
 inline constexpr unsigned char kKeepAliveAfterIdent = 27; // ... 28 after an identification
 inline constexpr int kLeavePauseMs = 100;
 // A query is given up when the reply time of its third send has run out.

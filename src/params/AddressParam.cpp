@@ -142,7 +142,8 @@ void TAddress::ParseText(const char *text, const unsigned *length)
                 ++digits;
                 ++i;
             }
-            if (digits > 0 && value >= kLowest && value <= kHighest && !addresses[value] && count < maxCount) {
+            if (digits > 0 && value >= kLowest && value <= kHighest && !addresses[value] &&
+                count < maxCount) {
                 addresses[value] = 1;
                 ++count;
             }

@@ -208,8 +208,9 @@ QString DescribeUnknownValues(const SettingIssues &issues, const QByteArray &mod
     }
     const QString where = fromModem ? QStringLiteral("Модем сообщил значения")
                                     : QStringLiteral("В файле ") + file + QStringLiteral(" есть значения");
-    return where + QStringLiteral(", которых нет у модели ") + zm::fromCp1251(model) + QStringLiteral(":\n\n") +
-           lines.join(QLatin1Char('\n')) + QStringLiteral("\n\nЭти параметры сохранили прежние значения.");
+    return where + QStringLiteral(", которых нет у модели ") + zm::fromCp1251(model) +
+           QStringLiteral(":\n\n") + lines.join(QLatin1Char('\n')) +
+           QStringLiteral("\n\nЭти параметры сохранили прежние значения.");
 }
 
 QString DescribeMissing(const SettingIssues &issues, const QString &file)

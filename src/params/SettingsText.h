@@ -17,8 +17,8 @@ class ParamSet;
 struct SettingIssue {
     enum Kind { UnknownValue, Missing };
     Kind kind = UnknownValue;
-    QByteArray letters; // "*K"
-    QString caption;    // the setting's name as the operator knows it
+    QByteArray letters;  // "*K"
+    QString caption;     // the setting's name as the operator knows it
     long long value = 0; // UnknownValue: the number the text holds
     int line = 0;        // UnknownValue: the text's line (1-based) it stands on
 };

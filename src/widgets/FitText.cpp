@@ -51,11 +51,11 @@ bool fitCaption(QWidget *widget, int width)
     const QStyle *style = button->style();
     int indicator = 0;
     if (qobject_cast<QRadioButton *>(button))
-        indicator = style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, button)
-            + style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, button);
+        indicator = style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, button) +
+                    style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, button);
     else if (qobject_cast<QCheckBox *>(button))
-        indicator = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, button)
-            + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, button);
+        indicator = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, button) +
+                    style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, button);
     // The focus frame around the text takes a pixel or two on each side.
     return fitText(button, button->text(), width - indicator - 4);
 }

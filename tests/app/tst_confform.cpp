@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ConfForm.h"
-#include "app/ProgramState.h"
 #include "app/ConfigFileCommands.h"
+#include "app/ProgramState.h"
 #include "core/Cp1251.h"
 #include "support/RecordingPrompter.h"
 #include "terminal/TerminalForm.h"
@@ -134,9 +134,8 @@ void TestConfForm::voltageSpin_coversComboThreePixelsNarrower()
 {
     Rig rig;
     TConfForm &f = *rig.form;
-    QCOMPARE(f.VoltageOutputSpin->geometry(),
-             QRect(f.VoltageOutput->x(), f.VoltageOutput->y(), f.VoltageOutput->width() - 3,
-                   f.VoltageOutput->height()));
+    QCOMPARE(f.VoltageOutputSpin->geometry(), QRect(f.VoltageOutput->x(), f.VoltageOutput->y(),
+                                                    f.VoltageOutput->width() - 3, f.VoltageOutput->height()));
 }
 
 void TestConfForm::firstTick_showsDisconnected()

@@ -230,7 +230,8 @@ void TestCliExit::writeEmptyFile_keepsItAndExits5()
     QVERIFY(rig.startSim({}));
     const QString input = rig.path("empty.cfg");
     QVERIFY(writeFile(input, QByteArray()));
-    const Run run = rig.runCli({QStringLiteral("--port"), QStringLiteral("%PORT"), QStringLiteral("write"), input});
+    const Run run =
+        rig.runCli({QStringLiteral("--port"), QStringLiteral("%PORT"), QStringLiteral("write"), input});
     QCOMPARE(run.status, QProcess::NormalExit);
     QCOMPARE(run.exitCode, 5);
     QVERIFY2(run.err.contains("Файл пустой"), run.err.constData());

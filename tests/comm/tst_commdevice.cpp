@@ -29,8 +29,10 @@ const QMap<QString, Property> &properties()
 {
     static const QMap<QString, Property> table = {
         {QStringLiteral("BaudRate"), {&TCommDevice::SetBaudRate, &TCommDevice::BaudRate}},
-        {QStringLiteral("Parity"), {&TCommDevice::SetParity, [](const TCommDevice &d) { return int(d.Parity()); }}},
-        {QStringLiteral("StopBits"), {&TCommDevice::SetStopBits, [](const TCommDevice &d) { return int(d.StopBits()); }}},
+        {QStringLiteral("Parity"),
+         {&TCommDevice::SetParity, [](const TCommDevice &d) { return int(d.Parity()); }}},
+        {QStringLiteral("StopBits"),
+         {&TCommDevice::SetStopBits, [](const TCommDevice &d) { return int(d.StopBits()); }}},
         {QStringLiteral("ReadTimeout"), {&TCommDevice::SetReadTimeout, &TCommDevice::ReadTimeout}},
         {QStringLiteral("WriteTimeout"), {&TCommDevice::SetWriteTimeout, &TCommDevice::WriteTimeout}},
         {QStringLiteral("RxBufferSize"), {&TCommDevice::SetRxBufferSize, &TCommDevice::RxBufferSize}},
@@ -59,7 +61,8 @@ private Q_SLOTS:
         // Names are looked up in an empty device map, never the machine's.
         QVERIFY(mapRoot.isValid());
         const QString root = mapRoot.path();
-        zm::setDeviceMapRoots({root + QStringLiteral("/sys"), root + QStringLiteral("/dev"), root + QStringLiteral("/ports")});
+        zm::setDeviceMapRoots(
+            {root + QStringLiteral("/sys"), root + QStringLiteral("/dev"), root + QStringLiteral("/ports")});
     }
 
     void setter_clampsOrIgnores_data()

@@ -127,15 +127,18 @@ private Q_SLOTS:
         QVERIFY(makeFile(acmDevice + QStringLiteral("/idVendor"), "2341\n"));
         QVERIFY(makeFile(acmDevice + QStringLiteral("/idProduct"), "0043\n"));
         QVERIFY(makeFile(acmDevice + QStringLiteral("/serial"), "85736323838351F0E1C1\n"));
-        QVERIFY(makeLink(sys + QStringLiteral("/devices/pnp0/00:01"), sys + QStringLiteral("/class/tty/ttyS2/device")));
+        QVERIFY(makeLink(sys + QStringLiteral("/devices/pnp0/00:01"),
+                         sys + QStringLiteral("/class/tty/ttyS2/device")));
         QVERIFY(makeFile(sys + QStringLiteral("/class/tty/ttyS2/type"), "4\n"));
         QVERIFY(makeLink(sys + QStringLiteral("/devices/platform/serial8250"),
                          sys + QStringLiteral("/class/tty/ttyS4/device")));
         QVERIFY(makeFile(sys + QStringLiteral("/class/tty/ttyS4/type"), "0\n")); // no UART behind it
-        QVERIFY(makeLink(sys + QStringLiteral("/devices/pnp0/00:02"), sys + QStringLiteral("/class/tty/ttyS10/device")));
+        QVERIFY(makeLink(sys + QStringLiteral("/devices/pnp0/00:02"),
+                         sys + QStringLiteral("/class/tty/ttyS10/device")));
         QVERIFY(makeLink(usbPort, sys + QStringLiteral("/class/tty/ttyUSB0/device")));
         QVERIFY(makeLink(acmPort, sys + QStringLiteral("/class/tty/ttyACM0/device")));
-        QVERIFY(makeLink(sys + QStringLiteral("/devices/virtual/tty/ttyS3"), sys + QStringLiteral("/class/tty/ttyS3/device")));
+        QVERIFY(makeLink(sys + QStringLiteral("/devices/virtual/tty/ttyS3"),
+                         sys + QStringLiteral("/class/tty/ttyS3/device")));
         QVERIFY(QDir().mkpath(sys + QStringLiteral("/class/tty/tty0"))); // no device link
         QVERIFY(makeLink(QString::fromLatin1(s2.slavePath()), dev + QStringLiteral("/ttyS2")));
         QVERIFY(makeLink(QString::fromLatin1(s4.slavePath()), dev + QStringLiteral("/ttyS4")));
@@ -152,7 +155,8 @@ private Q_SLOTS:
         zm::setDeviceMapRoots({sys + QStringLiteral("/class/tty"), dev, ports});
 
         int err = 0;
-        auto holder = zm::posix::SerialPort::open(QFile::encodeName(dev + QStringLiteral("/ttyS10")), {}, 200, 200, &err);
+        auto holder = zm::posix::SerialPort::open(QFile::encodeName(dev + QStringLiteral("/ttyS10")), {}, 200,
+                                                  200, &err);
         QVERIFY2(holder, qPrintable(qt_error_string(err)));
 
         const auto list = zm::enumerateSerialPorts();
@@ -424,8 +428,8 @@ private Q_SLOTS:
         const zm::DeviceMapRoots roots = zm::defaultDeviceMapRoots();
         QCOMPARE(roots.sysClassTty, QStringLiteral("/sys/class/tty"));
         QCOMPARE(roots.dev, QStringLiteral("/dev"));
-        QCOMPARE(roots.virtualPorts, QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)
-                                         + QStringLiteral("/zmconf/ports"));
+        QCOMPARE(roots.virtualPorts, QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) +
+                                         QStringLiteral("/zmconf/ports"));
     }
 };
 

@@ -71,7 +71,8 @@ struct Rig {
             QFile::link(QString::fromLatin1(a.slavePath()), ports + QStringLiteral("/zmA"));
             QFile::link(QString::fromLatin1(b.slavePath()), ports + QStringLiteral("/zmB"));
         }
-        zm::setDeviceMapRoots({root.filePath(QStringLiteral("sys")), root.filePath(QStringLiteral("dev")), ports});
+        zm::setDeviceMapRoots(
+            {root.filePath(QStringLiteral("sys")), root.filePath(QStringLiteral("dev")), ports});
         device.SetOnOpen([this](QObject *) { ++opens; });
         manager = std::make_unique<TSerialDevice>(&device, [this](char *data, unsigned *length) {
             replies << QByteArray(data, *length);
@@ -115,7 +116,10 @@ struct Rig {
         a->trigger();
         return true;
     }
-    QString linkPath(const char *name) const { return root.filePath(QStringLiteral("ports/") + QLatin1String(name)); }
+    QString linkPath(const char *name) const
+    {
+        return root.filePath(QStringLiteral("ports/") + QLatin1String(name));
+    }
     bool relink(const char *name, const PtyPair &to) const
     {
         QFile::remove(linkPath(name));

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ConfigTestWindow.h"
-#include "config/ConfigFile.h"
 #include "app/ConfigFileCommands.h"
+#include "config/ConfigFile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,11 +20,11 @@ const QString kOpenError = QStringLiteral("Ошибка открытия фай�
 
 // A main window's worth of configuration commands on a temporary folder.
 struct Bench {
-    explicit Bench(const QByteArray &model = "ZM-21") : window(model)
+    explicit Bench(const QByteArray &model = "ZM-21")
+        : window(model)
     {
-        commands = std::make_unique<zm::ConfigFileCommands>(&menu, &parent, window.set,
-                                                        [this] { return commandMode; },
-                                                        &window.prompter);
+        commands = std::make_unique<zm::ConfigFileCommands>(
+            &menu, &parent, window.set, [this] { return commandMode; }, &window.prompter);
         commands->setIniPath(iniPath());
     }
 
@@ -36,10 +36,12 @@ struct Bench {
     {
         const QString p = path(name);
         // A whole file of the model: every setting and the address list.
-        const QByteArray settings = model == "ZM-23"
-            ? QByteArray("*B3\r\n*R0\r\n*G0\r\n*V0\r\n*M0\r\n*F1\r\n*T0\r\nA0 ")
-            : QByteArray("*B3\r\n*R0\r\n*H0\r\n*G0\r\n*N4\r\n*M0\r\n*D1\r\n*P0\r\n*F0\r\n*E1\r\n*K0\r\n*L0\r\n"
-                         "*T0\r\n*A#000");
+        const QByteArray settings =
+            model == "ZM-23"
+                ? QByteArray("*B3\r\n*R0\r\n*G0\r\n*V0\r\n*M0\r\n*F1\r\n*T0\r\nA0 ")
+                : QByteArray(
+                      "*B3\r\n*R0\r\n*H0\r\n*G0\r\n*N4\r\n*M0\r\n*D1\r\n*P0\r\n*F0\r\n*E1\r\n*K0\r\n*L0\r\n"
+                      "*T0\r\n*A#000");
         writeFileBytes(p, model + "\r\n" + settings);
         return p;
     }
@@ -133,8 +135,7 @@ void TestConfigCommands::openClick_addsOnlyLoadedFiles_data()
     QTest::addColumn<QStringList>("messages");
 
     QTest::newRow("cancelled dialog does nothing") << QString() << false << QStringList{};
-    QTest::newRow("loaded file enters the list") << QStringLiteral("good.cfg") << true
-                                                 << QStringList{};
+    QTest::newRow("loaded file enters the list") << QStringLiteral("good.cfg") << true << QStringList{};
     QTest::newRow("file that cannot be opened stays out")
         << QStringLiteral("missing.cfg") << false << QStringList{kOpenError};
 }
@@ -212,8 +213,8 @@ void TestConfigCommands::recentClick_failure_removesTheEntry_data()
 
     QTest::newRow("deleted file") << true << QByteArray() << false << kOpenError;
     QTest::newRow("empty file") << false << QByteArray() << false << QStringLiteral("Файл пустой");
-    QTest::newRow("file naming no model") << false << QByteArray("*B3\r\n") << false
-                                          << QStringLiteral("Неизвестный файл конфигурации");
+    QTest::newRow("file naming no model")
+        << false << QByteArray("*B3\r\n") << false << QStringLiteral("Неизвестный файл конфигурации");
     QTest::newRow("other model while a modem is connected")
         << false << QByteArray("ZM-23\r\n*B3\r\n") << true
         << QStringLiteral("Файл конфигурации другого модема");
@@ -301,11 +302,9 @@ void TestConfigCommands::menu_blankIniLine_endsTheShownList_data()
     QTest::addColumn<QStringList>("shown");
     QTest::addColumn<QByteArray>("savedIni");
 
-    QTest::newRow("blank line between two paths")
-        << QByteArray("/x/a.cfg\r\n\r\n/x/b.cfg\r\n") << QStringList{"/x/a.cfg"}
-        << QByteArray("/x/a.cfg\r\n");
-    QTest::newRow("blank first line") << QByteArray("\r\n/x/a.cfg\r\n") << QStringList{}
-                                      << QByteArray();
+    QTest::newRow("blank line between two paths") << QByteArray("/x/a.cfg\r\n\r\n/x/b.cfg\r\n")
+                                                  << QStringList{"/x/a.cfg"} << QByteArray("/x/a.cfg\r\n");
+    QTest::newRow("blank first line") << QByteArray("\r\n/x/a.cfg\r\n") << QStringList{} << QByteArray();
 }
 
 void TestConfigCommands::menu_blankIniLine_endsTheShownList()

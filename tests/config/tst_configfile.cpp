@@ -25,7 +25,8 @@ bool onlyMissingSettingsNote(const zm::test::RecordingPrompter &prompter)
     if (prompter.boxes.isEmpty())
         return true;
     const auto &box = prompter.boxes.first();
-    return prompter.boxes.size() == 1 && box.type == zm::MsgPlain && box.caption == QStringLiteral("Внимание!") &&
+    return prompter.boxes.size() == 1 && box.type == zm::MsgPlain &&
+           box.caption == QStringLiteral("Внимание!") &&
            box.text.contains(QStringLiteral(" нет параметров:"));
 }
 const QString kOtherModem = QStringLiteral("Файл конфигурации другого модема");
@@ -34,9 +35,8 @@ const QString kCaption = QStringLiteral("Ошибка!");
 
 QString golden(const QByteArray &model)
 {
-    return QStringLiteral(ZM_TEST_DATA_DIR "/")
-           + (model == "ZM-23" ? QStringLiteral("zm23-defaults.cfg")
-                               : QStringLiteral("zm21-defaults.cfg"));
+    return QStringLiteral(ZM_TEST_DATA_DIR "/") +
+           (model == "ZM-23" ? QStringLiteral("zm23-defaults.cfg") : QStringLiteral("zm21-defaults.cfg"));
 }
 
 struct stat statOf(const QString &path)
@@ -106,14 +106,13 @@ void TestConfigFile::loadThenSave_isByteIdentical_data()
 
     QTest::newRow("ZM-21 with an address list")
         << QByteArray("ZM-21")
-        << QByteArrayList{"*B14", "*R2",  "*H3",  "*G9",   "*N1",  "*M1",  "*D0",
-                          "*P2",  "*F1",  "*E0",  "*K255", "*L17", "*T63", "*A#1#5#17#254"};
+        << QByteArrayList{"*B14", "*R2", "*H3", "*G9",   "*N1",  "*M1",  "*D0",
+                          "*P2",  "*F1", "*E0", "*K255", "*L17", "*T63", "*A#1#5#17#254"};
     QTest::newRow("ZM-21 exchanging with all stations")
         << QByteArray("ZM-21") << QByteArrayList{"*B0", "*R1", "*H9", "*G1", "*T1", "*A#000"};
     QTest::newRow("ZM-23 with speeds per address")
         << QByteArray("ZM-23")
-        << QByteArrayList{"*B5", "*R3", "*G25", "*V1", "*M1", "*F0", "*T40",
-                          "A1:0 A5:2 A200:4 A254:3 "};
+        << QByteArrayList{"*B5", "*R3", "*G25", "*V1", "*M1", "*F0", "*T40", "A1:0 A5:2 A200:4 A254:3 "};
     QTest::newRow("ZM-23 with out-of-order codes")
         << QByteArray("ZM-23") << QByteArrayList{"*B4", "*R4", "*G50", "A7:1 "};
 }
@@ -155,8 +154,8 @@ void TestConfigFile::load_takesEachCodeFromTheFirstValueLine_data()
     QTest::addColumn<QByteArrayList>("expected");
 
     QTest::newRow("value lines in another order")
-        << QByteArray("ZM-21") << QByteArrayList{}
-        << QByteArray("ZM-21\r\n*R2\r\n*P1\r\n*B3\r\n") << QByteArrayList{"*B3", "*R2", "*P1"};
+        << QByteArray("ZM-21") << QByteArrayList{} << QByteArray("ZM-21\r\n*R2\r\n*P1\r\n*B3\r\n")
+        << QByteArrayList{"*B3", "*R2", "*P1"};
     QTest::newRow("identity on the last line")
         << QByteArray("ZM-21") << QByteArrayList{} << QByteArray("*B5\r\n*R1\r\nZM-21")
         << QByteArrayList{"*B5", "*R1"};
@@ -166,16 +165,14 @@ void TestConfigFile::load_takesEachCodeFromTheFirstValueLine_data()
     QTest::newRow("first occurrence counts")
         << QByteArray("ZM-21") << QByteArrayList{} << QByteArray("ZM-21\r\n*B3\r\n*B5\r\n")
         << QByteArrayList{"*B3"};
-    QTest::newRow("letters without digits give 0")
-        << QByteArray("ZM-21") << QByteArrayList{"*B5"} << QByteArray("ZM-21\r\n*B\r\n")
-        << QByteArrayList{"*B0"};
+    QTest::newRow("letters without digits give 0") << QByteArray("ZM-21") << QByteArrayList{"*B5"}
+                                                   << QByteArray("ZM-21\r\n*B\r\n") << QByteArrayList{"*B0"};
     QTest::newRow("letters at the very end give 0")
-        << QByteArray("ZM-21") << QByteArrayList{"*B5"} << QByteArray("ZM-21\r\n*B")
-        << QByteArrayList{"*B0"};
+        << QByteArray("ZM-21") << QByteArrayList{"*B5"} << QByteArray("ZM-21\r\n*B") << QByteArrayList{"*B0"};
     QTest::newRow("comment line has no effect")
         << QByteArray("ZM-21") << QByteArrayList{}
-        << QByteArray("ZM-21\r\n" + zm::cp1251("#Скорость обмена по последовательному интерфейсу: 57600")
-                      + "\r\n*B3\r\n")
+        << QByteArray("ZM-21\r\n" + zm::cp1251("#Скорость обмена по последовательному интерфейсу: 57600") +
+                      "\r\n*B3\r\n")
         << QByteArrayList{"*B3"};
     QTest::newRow("comment line in UTF-8 has no effect")
         << QByteArray("ZM-21") << QByteArrayList{"*B5"}
@@ -241,26 +238,26 @@ void TestConfigFile::load_decidesTheModelFromTheText_data()
     QTest::addColumn<int>("type");
 
     QTest::newRow("both models named counts as ZM-21")
-        << QByteArray("ZM-23") << false << QByteArray("ZM-23\r\nZM-21\r\n*B3") << true
-        << QByteArray("ZM-21") << QString() << 0;
-    QTest::newRow("identity on any line") << QByteArray("ZM-21") << false
-                                          << QByteArray("*B3\r\n#note\r\nZM-23\r\n") << true
-                                          << QByteArray("ZM-23") << QString() << 0;
+        << QByteArray("ZM-23") << false << QByteArray("ZM-23\r\nZM-21\r\n*B3") << true << QByteArray("ZM-21")
+        << QString() << 0;
+    QTest::newRow("identity on any line")
+        << QByteArray("ZM-21") << false << QByteArray("*B3\r\n#note\r\nZM-23\r\n") << true
+        << QByteArray("ZM-23") << QString() << 0;
     QTest::newRow("other model without a modem switches")
-        << QByteArray("ZM-21") << false << QByteArray("ZM-23\r\n*B5") << true
-        << QByteArray("ZM-23") << QString() << 0;
+        << QByteArray("ZM-21") << false << QByteArray("ZM-23\r\n*B5") << true << QByteArray("ZM-23")
+        << QString() << 0;
     QTest::newRow("same model with a modem loads")
-        << QByteArray("ZM-23") << true << QByteArray("ZM-23\r\n*B5") << true
-        << QByteArray("ZM-23") << QString() << 0;
+        << QByteArray("ZM-23") << true << QByteArray("ZM-23\r\n*B5") << true << QByteArray("ZM-23")
+        << QString() << 0;
     QTest::newRow("other model with a modem is refused")
-        << QByteArray("ZM-21") << true << QByteArray("ZM-23\r\n*B5") << false
-        << QByteArray("ZM-21") << kOtherModem << int(zm::MsgError);
-    QTest::newRow("no model with a modem is refused as another modem's")
-        << QByteArray("ZM-21") << true << QByteArray("*B5\r\n") << false << QByteArray("ZM-21")
+        << QByteArray("ZM-21") << true << QByteArray("ZM-23\r\n*B5") << false << QByteArray("ZM-21")
         << kOtherModem << int(zm::MsgError);
+    QTest::newRow("no model with a modem is refused as another modem's")
+        << QByteArray("ZM-21") << true << QByteArray("*B5\r\n") << false << QByteArray("ZM-21") << kOtherModem
+        << int(zm::MsgError);
     QTest::newRow("no model without a modem is unknown")
-        << QByteArray("ZM-23") << false << QByteArray("*B5\r\nZM-22\r\n") << false
-        << QByteArray("ZM-23") << kUnknown << int(zm::MsgPlain);
+        << QByteArray("ZM-23") << false << QByteArray("*B5\r\nZM-22\r\n") << false << QByteArray("ZM-23")
+        << kUnknown << int(zm::MsgPlain);
 }
 
 void TestConfigFile::load_decidesTheModelFromTheText()
@@ -282,8 +279,7 @@ void TestConfigFile::load_decidesTheModelFromTheText()
     const QByteArray textBefore = ConfigFileText(window.set);
     const TModemParam *slot0Before = window.set.ModemParams[0].get();
 
-    QCOMPARE(LoadConfigFile(path, window.set, commandMode, &window.prompter),
-             applied);
+    QCOMPARE(LoadConfigFile(path, window.set, commandMode, &window.prompter), applied);
     QCOMPARE(window.set.ModemType, modelAfter);
     QCOMPARE(window.zm21.isChecked(), modelAfter == "ZM-21");
     QCOMPARE(window.zm23.isChecked(), modelAfter == "ZM-23");
@@ -345,8 +341,8 @@ void TestConfigFile::load_valuesTheModelLacks_keptAndToldInOneBox_data()
 
     const QByteArray whole = "ZM-21\r\n*B3\r\n*R1\r\n*H0\r\n*G0\r\n*N4\r\n*M0\r\n*D1\r\n*P0\r\n*F0\r\n*E1\r\n"
                              "*K0\r\n*L0\r\n*T0\r\n*A#000";
-    QTest::newRow("whole file: no box") << whole << -1 << QStringList{}
-                                        << QByteArrayList{"*B3", "*R1", "*T0"};
+    QTest::newRow("whole file: no box")
+        << whole << -1 << QStringList{} << QByteArrayList{"*B3", "*R1", "*T0"};
     QTest::newRow("codes no entry or range has")
         << QByteArray(whole).replace("*B3", "*B99").replace("*K0", "*K300") << int(zm::MsgError)
         << QStringList{"есть значения, которых нет у модели ZM-21",
@@ -359,7 +355,8 @@ void TestConfigFile::load_valuesTheModelLacks_keptAndToldInOneBox_data()
         << QByteArrayList{"*T9", "*E0"};
     QTest::newRow("settings lacking only: a note")
         << QByteArray(whole).replace("*R1\r\n", "").replace("*A#000", "") << int(zm::MsgPlain)
-        << QStringList{"нет параметров:\n\nСкорость обмена по радиоканалу (*R)\nСписок разрешенных адресов (*A)"}
+        << QStringList{"нет параметров:\n\nСкорость обмена по радиоканалу (*R)\nСписок разрешенных адресов "
+                       "(*A)"}
         << QByteArrayList{"*B3", "*R2", "*A#5"};
 }
 

@@ -21,8 +21,7 @@ QByteArray readAll(const QString &path)
 bool writeAll(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-           && file.write(bytes) == bytes.size();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 RecentFiles listOf(const QByteArrayList &entries)
@@ -60,16 +59,14 @@ void TestRecentFiles::add_movesPathToFrontOnce_data()
     QTest::addColumn<QByteArrayList>("adds");
     QTest::addColumn<QByteArrayList>("expected");
 
-    QTest::newRow("first path enters an empty list") << QByteArrayList{"/a.cfg"}
-                                                     << QByteArrayList{"/a.cfg"};
+    QTest::newRow("first path enters an empty list") << QByteArrayList{"/a.cfg"} << QByteArrayList{"/a.cfg"};
     QTest::newRow("entry 0 again changes nothing")
         << QByteArrayList{"/a.cfg", "/b.cfg", "/b.cfg"} << QByteArrayList{"/b.cfg", "/a.cfg"};
     QTest::newRow("entry further down moves to front")
         << QByteArrayList{"/a.cfg", "/b.cfg", "/c.cfg", "/a.cfg"}
         << QByteArrayList{"/a.cfg", "/c.cfg", "/b.cfg"};
     QTest::newRow("paths differing in case are two entries")
-        << QByteArrayList{"/x/Conf.cfg", "/x/conf.cfg"}
-        << QByteArrayList{"/x/conf.cfg", "/x/Conf.cfg"};
+        << QByteArrayList{"/x/Conf.cfg", "/x/conf.cfg"} << QByteArrayList{"/x/conf.cfg", "/x/Conf.cfg"};
     QTest::newRow("sixth distinct path stays in memory")
         << QByteArrayList{"/1", "/2", "/3", "/4", "/5", "/6"}
         << QByteArrayList{"/6", "/5", "/4", "/3", "/2", "/1"};
@@ -143,20 +140,16 @@ void TestRecentFiles::load_readsAtMostFiveLinesOfAtMost254Bytes_data()
     const QByteArray exact254 = '/' + QByteArray(253, 'y');
     const QByteArray exact253 = '/' + QByteArray(252, 'z');
 
-    QTest::newRow("seven lines give five entries")
-        << QByteArray("/1\r\n/2\r\n/3\r\n/4\r\n/5\r\n/6\r\n/7\r\n")
-        << QByteArrayList{"/1", "/2", "/3", "/4", "/5"};
-    QTest::newRow("LF line ends are accepted") << QByteArray("/a\n/b\n")
-                                               << QByteArrayList{"/a", "/b"};
-    QTest::newRow("last line without line end") << QByteArray("/a\r\n/b")
-                                                << QByteArrayList{"/a", "/b"};
+    QTest::newRow("seven lines give five entries") << QByteArray("/1\r\n/2\r\n/3\r\n/4\r\n/5\r\n/6\r\n/7\r\n")
+                                                   << QByteArrayList{"/1", "/2", "/3", "/4", "/5"};
+    QTest::newRow("LF line ends are accepted") << QByteArray("/a\n/b\n") << QByteArrayList{"/a", "/b"};
+    QTest::newRow("last line without line end") << QByteArray("/a\r\n/b") << QByteArrayList{"/a", "/b"};
     QTest::newRow("blank line is kept as an empty entry")
         << QByteArray("/a\r\n\r\n/b\r\n") << QByteArrayList{"/a", "", "/b"};
     QTest::newRow("blank first line") << QByteArray("\r\n/a\r\n") << QByteArrayList{"", "/a"};
-    QTest::newRow("CR inside a line ends its text") << QByteArray("/a\rjunk\n/b\n")
-                                                    << QByteArrayList{"/a", "/b"};
-    QTest::newRow("blanks are part of the path") << QByteArray(" /a b \r\n")
-                                                 << QByteArrayList{" /a b "};
+    QTest::newRow("CR inside a line ends its text")
+        << QByteArray("/a\rjunk\n/b\n") << QByteArrayList{"/a", "/b"};
+    QTest::newRow("blanks are part of the path") << QByteArray(" /a b \r\n") << QByteArrayList{" /a b "};
     QTest::newRow("line over 254 keeps its head and skips its tail")
         << QByteArray(long300 + "\r\n/next\r\n") << QByteArrayList{long300.left(254), "/next"};
     QTest::newRow("line of exactly 254 before CR LF")
@@ -199,9 +192,8 @@ void TestRecentFiles::save_writesShownEntriesWithCrLf_data()
 
     QTest::newRow("entries most recent first")
         << QByteArray() << QByteArrayList{"/a.cfg", "/b.cfg"} << QByteArray("/b.cfg\r\n/a.cfg\r\n");
-    QTest::newRow("only five of six")
-        << QByteArray() << QByteArrayList{"/1", "/2", "/3", "/4", "/5", "/6"}
-        << QByteArray("/6\r\n/5\r\n/4\r\n/3\r\n/2\r\n");
+    QTest::newRow("only five of six") << QByteArray() << QByteArrayList{"/1", "/2", "/3", "/4", "/5", "/6"}
+                                      << QByteArray("/6\r\n/5\r\n/4\r\n/3\r\n/2\r\n");
     QTest::newRow("entries after a blank line are dropped")
         << QByteArray("/a\r\n\r\n/b\r\n") << QByteArrayList{} << QByteArray("/a\r\n");
     QTest::newRow("added path goes before the blank line")

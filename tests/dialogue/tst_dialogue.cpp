@@ -5,10 +5,10 @@
 #include "dialogue/ErrorLog.h"
 
 #include <QFile>
-#include <array>
-#include <functional>
 #include <QTemporaryDir>
 #include <QTest>
+#include <array>
+#include <functional>
 
 using namespace zm::test;
 
@@ -228,18 +228,18 @@ void TestDialogue::reply_data()
         << 4 << 0 << QByteArray("*G3 *A#000\r\n") << true << 4 << 1 << 2 << QByteArray("*G3 *A#000\r\n") << 1;
     QTest::newRow("read: list cut short fails")
         << 4 << 0 << list.left(30) << true << 4 << 1 << 2 << list.left(30) << 1;
-    QTest::newRow("read: lower case only fails") << 4 << 0 << QByteArray("ok a g") << true << 4 << 1 << 2
-                                                 << QByteArray("ok a g") << 1;
+    QTest::newRow("read: lower case only fails")
+        << 4 << 0 << QByteArray("ok a g") << true << 4 << 1 << 2 << QByteArray("ok a g") << 1;
     QTest::newRow("read: second failure keeps the first text")
         << 4 << 2 << QByteArray("again") << true << 4 << 2 << 2 << QByteArray("first") << 1;
-    QTest::newRow("factory reset: OK") << 8 << 0 << QByteArray("\r\nOK\r\n") << true << 0 << 0 << 1 << none
-                                       << 5;
-    QTest::newRow("store: OK clears errors") << 16 << 2 << QByteArray("OK") << true << 0 << 0 << 1
-                                             << QByteArray("first") << 5;
-    QTest::newRow("parameter: ERROR fails") << 32 << 0 << QByteArray("\r\nERROR\r\n") << true << 32 << 1
-                                            << 2 << QByteArray("\r\nERROR\r\n") << 1;
-    QTest::newRow("parameter: zero byte ends the text") << 32 << 0 << QByteArray("x\0OK", 4) << true << 32
-                                                        << 1 << 2 << QByteArray("x") << 1;
+    QTest::newRow("factory reset: OK")
+        << 8 << 0 << QByteArray("\r\nOK\r\n") << true << 0 << 0 << 1 << none << 5;
+    QTest::newRow("store: OK clears errors")
+        << 16 << 2 << QByteArray("OK") << true << 0 << 0 << 1 << QByteArray("first") << 5;
+    QTest::newRow("parameter: ERROR fails")
+        << 32 << 0 << QByteArray("\r\nERROR\r\n") << true << 32 << 1 << 2 << QByteArray("\r\nERROR\r\n") << 1;
+    QTest::newRow("parameter: zero byte ends the text")
+        << 32 << 0 << QByteArray("x\0OK", 4) << true << 32 << 1 << 2 << QByteArray("x") << 1;
     QTest::newRow("leave: OK ends command mode and empties queue")
         << 64 << 0 << QByteArray("OK") << false << 0 << 0 << 0 << none << 5;
     QTest::newRow("leave: failure raises count, time-out untouched")
@@ -369,11 +369,12 @@ void TestDialogue::readListing_data()
     QTest::addColumn<QString>("refusedBox"); // part of the box text, empty: no box
     QTest::addColumn<QByteArrayList>("commands");
 
-    const QByteArray list = "\r\n*B3 *R2 *H4 *G5 *N1 *M1 *D0 *P2 *F1 *E0 *K17 *L200 *T10 *A#7#9\r\n\r\nOK\r\n";
-    const QByteArrayList read{"*B3", "*R2", "*H4", "*G5", "*N1", "*M1", "*D0", "*P2", "*F1", "*E0", "*K17",
-                              "*L200", "*T10", "*A#7#9"};
-    const QByteArrayList kept{"*B11", "*R1", "*H3", "*G2", "*N2", "*M0", "*D1", "*P1", "*F0", "*E1", "*K9",
-                              "*L9", "*T9", "*A#000"};
+    const QByteArray list =
+        "\r\n*B3 *R2 *H4 *G5 *N1 *M1 *D0 *P2 *F1 *E0 *K17 *L200 *T10 *A#7#9\r\n\r\nOK\r\n";
+    const QByteArrayList read{"*B3", "*R2", "*H4", "*G5",  "*N1",   "*M1",  "*D0",
+                              "*P2", "*F1", "*E0", "*K17", "*L200", "*T10", "*A#7#9"};
+    const QByteArrayList kept{"*B11", "*R1", "*H3", "*G2", "*N2", "*M0", "*D1",
+                              "*P1",  "*F0", "*E1", "*K9", "*L9", "*T9", "*A#000"};
     QByteArrayList someRefused = read;
     someRefused[0] = "*B11";
     someRefused[10] = "*K9";
@@ -497,7 +498,8 @@ void TestDialogue::queryNeverAnswered_threeSendsThenLoggedAndContinueAsked()
     QFile log(logPath());
     QVERIFY(log.open(QIODevice::ReadOnly));
     const QByteArray entry = log.readAll();
-    QVERIFY(entry.contains("AT*B8\r\r\n" + zm::cp1251("Ответ:") + "\r\n" + zm::cp1251("Модем не отвечает на команду")));
+    QVERIFY(entry.contains("AT*B8\r\r\n" + zm::cp1251("Ответ:") + "\r\n" +
+                           zm::cp1251("Модем не отвечает на команду")));
     QCOMPARE(rig.prompter.boxes.size(), 2);
     QCOMPARE(rig.prompter.boxes[0].caption, QStringLiteral("Ошибка!"));
     QCOMPARE(rig.prompter.boxes[1].text, QStringLiteral("Команда игнорирована\n\nПродолжить операцию?   "));
@@ -517,9 +519,10 @@ void TestDialogue::givenUpCommand_isReportedAsValueWithItsSetting_data()
     QTest::addColumn<QByteArray>("command");
     QTest::addColumn<int>("code");
     QTest::addColumn<QByteArray>("setting");
-    QTest::newRow("a setting names its letters") << QByteArray("AT*R2\r\n") << int(QueryParameter) << QByteArray("*R");
-    QTest::newRow("the address list is *A") << QByteArray("AT*A#5#17\r\n") << int(QueryParameter)
-                                             << QByteArray("*A");
+    QTest::newRow("a setting names its letters")
+        << QByteArray("AT*R2\r\n") << int(QueryParameter) << QByteArray("*R");
+    QTest::newRow("the address list is *A")
+        << QByteArray("AT*A#5#17\r\n") << int(QueryParameter) << QByteArray("*A");
     QTest::newRow("storing names no setting") << QByteArray("AT&W\r") << int(QueryStore) << QByteArray();
 }
 
@@ -562,8 +565,10 @@ void TestDialogue::lostModem_data()
     QTest::addColumn<QString>("question");
     QTest::newRow("idle, Yes: waiting dialog") << false << 6 << QStringLiteral("Восстановить соединение?");
     QTest::newRow("idle, No: background polling") << false << 7 << QStringLiteral("Восстановить соединение?");
-    QTest::newRow("busy, Yes") << true << 6 << QStringLiteral("Операция прервана!\n\nВосстановить соединение?");
-    QTest::newRow("busy, No") << true << 7 << QStringLiteral("Операция прервана!\n\nВосстановить соединение?");
+    QTest::newRow("busy, Yes") << true << 6
+                               << QStringLiteral("Операция прервана!\n\nВосстановить соединение?");
+    QTest::newRow("busy, No") << true << 7
+                              << QStringLiteral("Операция прервана!\n\nВосстановить соединение?");
 }
 
 void TestDialogue::lostModem()
@@ -756,18 +761,18 @@ void TestDialogue::incompleteChange_staysRedUntilTheNextWholeRun_data()
     QTest::addColumn<QString>("status");
 
     const QString write = QStringLiteral("Запись не завершена");
-    QTest::newRow("write: a setting given up, the rest dropped") << QByteArray("write") << QByteArray("AT*H0")
-                                                                << int(zm::MrNo) << write;
-    QTest::newRow("write: a setting given up, the rest written") << QByteArray("write") << QByteArray("AT*H0")
-                                                                 << int(zm::MrYes) << write;
-    QTest::newRow("write: the store given up") << QByteArray("write") << QByteArray("AT&W") << int(zm::MrYes)
-                                               << write;
-    QTest::newRow("reset: AT&F given up") << QByteArray("reset") << QByteArray("AT&F") << int(zm::MrNo)
-                                          << QStringLiteral("Сброс не завершен");
+    QTest::newRow("write: a setting given up, the rest dropped")
+        << QByteArray("write") << QByteArray("AT*H0") << int(zm::MrNo) << write;
+    QTest::newRow("write: a setting given up, the rest written")
+        << QByteArray("write") << QByteArray("AT*H0") << int(zm::MrYes) << write;
+    QTest::newRow("write: the store given up")
+        << QByteArray("write") << QByteArray("AT&W") << int(zm::MrYes) << write;
+    QTest::newRow("reset: AT&F given up")
+        << QByteArray("reset") << QByteArray("AT&F") << int(zm::MrNo) << QStringLiteral("Сброс не завершен");
     QTest::newRow("read given up, the write behind it whole")
         << QByteArray("read+write") << QByteArray("ati4") << int(zm::MrYes) << QStringLiteral("Модем готов");
-    QTest::newRow("write cut off by a lost modem") << QByteArray("write") << QByteArray("lost") << int(zm::MrNo)
-                                                   << write;
+    QTest::newRow("write cut off by a lost modem")
+        << QByteArray("write") << QByteArray("lost") << int(zm::MrNo) << write;
 }
 
 void TestDialogue::incompleteChange_staysRedUntilTheNextWholeRun()
@@ -811,7 +816,8 @@ void TestDialogue::incompleteChange_staysRedUntilTheNextWholeRun()
     QVERIFY(rig.state.ModemQueries.empty());
     QVERIFY(!rig.prompter.boxes.isEmpty());
     QCOMPARE(rig.host.status, status);
-    QCOMPARE(rig.host.colour, status == QStringLiteral("Модем готов") ? QColor(0, 128, 0) : QColor(255, 0, 0));
+    QCOMPARE(rig.host.colour,
+             status == QStringLiteral("Модем готов") ? QColor(0, 128, 0) : QColor(255, 0, 0));
 
     // The next run that ends with nothing given up shows the modem ready.
     failing = "none";
@@ -860,8 +866,8 @@ void TestDialogue::writeZm21_exactBytes()
         rig.tick();
         rig.reply("OK");
     }
-    const QList<QByteArray> expected{"AT*B8\r\n", "AT*R0\r\n", "AT*H0\r\n", "AT*G0\r\n", "AT*N4\r\n",
-                                     "AT*M0\r\n", "AT*D1\r\n", "AT*P0\r\n", "AT*F0\r\n", "AT*E1\r\n",
+    const QList<QByteArray> expected{"AT*B8\r\n", "AT*R0\r\n", "AT*H0\r\n", "AT*G0\r\n",     "AT*N4\r\n",
+                                     "AT*M0\r\n", "AT*D1\r\n", "AT*P0\r\n", "AT*F0\r\n",     "AT*E1\r\n",
                                      "AT*K0\r\n", "AT*L0\r\n", "AT*T0\r\n", "AT*A#5#17\r\n", "AT&W\r"};
     QCOMPARE(rig.line.sent, expected);
 }
@@ -870,8 +876,7 @@ void TestDialogue::writeZm23_addressCommands_data()
 {
     QTest::addColumn<QByteArray>("list");
     QTest::addColumn<QList<QByteArray>>("addressCommands");
-    QTest::newRow("empty list: only the start command")
-        << QByteArray("") << QList<QByteArray>{"AT*A-    \r"};
+    QTest::newRow("empty list: only the start command") << QByteArray("") << QList<QByteArray>{"AT*A-    \r"};
     QTest::newRow("addresses 5 and 120 with speeds")
         << QByteArray("A5:2 A120:4 ") << QList<QByteArray>{"AT*A-    \r", "AT*A5:2  \r", "AT*A120:4\r"};
     QTest::newRow("one, two and three digit addresses")
@@ -1120,7 +1125,8 @@ void TestDialogue::errorLog_unwritableFileStillShowsBox()
     rig.dialogue->WriteErrorLog({"AT*B8\r\n", QueryParameter}, "x");
     QCOMPARE(rig.prompter.boxes.size(), 1);
     QCOMPARE(rig.prompter.boxes[0].text,
-             QStringLiteral("    Ошибка выполнения команды!\n\nПожалуйста, свяжитесь с разработчиком\n        см. файл ConfigZM.err"));
+             QStringLiteral("    Ошибка выполнения команды!\n\nПожалуйста, свяжитесь с разработчиком\n       "
+                            " см. файл ConfigZM.err"));
 }
 
 QTEST_GUILESS_MAIN(TestDialogue)

@@ -119,8 +119,10 @@ bool Session::waitIdle(int ms)
         [this] {
             const DialogueState &d = state.Dialogue;
             const QString status = form->StatusLabel->text();
-            return d.CommandMode && d.PendingCode == QueryNone && d.ModemQueries.empty() && d.ErrorCount == 0 &&
-                   (status == QStringLiteral("Модем готов") || status == QStringLiteral("Запись не завершена") ||
+            return d.CommandMode && d.PendingCode == QueryNone && d.ModemQueries.empty() &&
+                   d.ErrorCount == 0 &&
+                   (status == QStringLiteral("Модем готов") ||
+                    status == QStringLiteral("Запись не завершена") ||
                     status == QStringLiteral("Сброс не завершен"));
         },
         ms);

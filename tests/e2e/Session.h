@@ -71,7 +71,7 @@ public:
     int main(int argc, char **argv)                                                                          \
     {                                                                                                        \
         zm::e2e::prepareEnvironment();                                                                       \
-        zm::Application app(argc, argv);                                                                       \
+        zm::Application app(argc, argv);                                                                     \
         TestClass test;                                                                                      \
         return QTest::qExec(&test, argc, argv);                                                              \
     }

@@ -41,7 +41,8 @@ void E2eClosing::closeRequest_leavesCommandModeAndEndsEventLoop_data()
     const QString button = QStringLiteral("close button");
     QTest::newRow("close button, modem in command mode") << true << button << QByteArray("ATO\r\n");
     QTest::newRow("Выход, modem in command mode") << true << QStringLiteral("menu") << QByteArray("ATO\r\n");
-    QTest::newRow("SIGTERM, modem in command mode") << true << QStringLiteral("SIGTERM") << QByteArray("ATO\r\n");
+    QTest::newRow("SIGTERM, modem in command mode")
+        << true << QStringLiteral("SIGTERM") << QByteArray("ATO\r\n");
     QTest::newRow("close button, no port chosen") << false << button << QByteArray();
 }
 

@@ -8,10 +8,10 @@
 #include "Session.h"
 #include "SimProcess.h"
 
+#include "app/ConfigFileCommands.h"
 #include "app/GuiPrompter.h"
 #include "comm/SerialDevice.h"
 #include "config/ConfigFile.h"
-#include "app/ConfigFileCommands.h"
 #include "core/Cp1251.h"
 
 #include <QAction>
@@ -32,8 +32,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <optional>
 #include <fcntl.h>
+#include <optional>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -89,8 +89,9 @@ private:
     bool m_switched = false;
 };
 
-constexpr QFileDevice::Permissions kReadOnlyFolder = QFileDevice::ReadOwner | QFileDevice::ExeOwner
-    | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+constexpr QFileDevice::Permissions kReadOnlyFolder = QFileDevice::ReadOwner | QFileDevice::ExeOwner |
+                                                     QFileDevice::ReadGroup | QFileDevice::ExeGroup |
+                                                     QFileDevice::ReadOther | QFileDevice::ExeOther;
 constexpr QFileDevice::Permissions kOpenFolder = kReadOnlyFolder | QFileDevice::WriteOwner;
 
 QString dataFolder()

@@ -17,11 +17,11 @@
 
 #include <memory>
 
-using zm::ComboBoxView;
-using zm::RadioGroupView;
 using zm::CheckBoxView;
-using zm::SpinEditView;
+using zm::ComboBoxView;
 using zm::ParamView;
+using zm::RadioGroupView;
+using zm::SpinEditView;
 
 using namespace zm::tables;
 
@@ -68,8 +68,8 @@ private:
     std::unique_ptr<TModemParam> makeKind(const QByteArray &kind)
     {
         if (kind == "combo") {
-            auto param = std::make_unique<TComboBoxParam>("Скорость обмена по радиоканалу", "*R", ZM23SpeedRadio,
-                                                          1, 5);
+            auto param = std::make_unique<TComboBoxParam>("Скорость обмена по радиоканалу", "*R",
+                                                          ZM23SpeedRadio, 1, 5);
             new ComboBoxView(*param, combo);
             return param;
         }
@@ -294,7 +294,8 @@ private Q_SLOTS:
 
     void radioGroupExpand_enablesDependentOnlyForEnablingItem()
     {
-        auto param = std::make_unique<TRadioGroupExpandParam>("Активный интерфейс", "*D", ZM21Interface, 1, 2, 1);
+        auto param =
+            std::make_unique<TRadioGroupExpandParam>("Активный интерфейс", "*D", ZM21Interface, 1, 2, 1);
         new RadioGroupView(*param, group, check);
         QVERIFY(check->isEnabled());
         clickRadioItem(group, 0);
@@ -461,8 +462,8 @@ private Q_SLOTS:
 
     void destroyedParameter_leavesNoHandlerOnItsControl()
     {
-        auto first = std::make_unique<TComboBoxParam>("Скорость обмена по радиоканалу", "*R", ZM23SpeedRadio,
-                                                      1, 5);
+        auto first =
+            std::make_unique<TComboBoxParam>("Скорость обмена по радиоканалу", "*R", ZM23SpeedRadio, 1, 5);
         new ComboBoxView(*first, combo);
         QCOMPARE(ParamView::boundTo(combo), first.get());
         first.reset();
@@ -479,7 +480,8 @@ private Q_SLOTS:
 
     void destroyedSpinParameter_removesItsOverlay()
     {
-        auto param = std::make_unique<TSpinEditParam>("Время включения радиостанции", "*T", StartUpTime, 0, 3);
+        auto param =
+            std::make_unique<TSpinEditParam>("Время включения радиостанции", "*T", StartUpTime, 0, 3);
         QPointer<QLineEdit> overlay = (new SpinEditView(*param, spin))->overlay.data();
         QVERIFY(overlay);
         param.reset();
@@ -490,8 +492,8 @@ private Q_SLOTS:
 
     void controlGoneBeforeParameter_valueStaysUsable()
     {
-        auto param = std::make_unique<TComboBoxParam>("Скорость обмена по радиоканалу", "*R", ZM23SpeedRadio,
-                                                      1, 5);
+        auto param =
+            std::make_unique<TComboBoxParam>("Скорость обмена по радиоканалу", "*R", ZM23SpeedRadio, 1, 5);
         new ComboBoxView(*param, combo);
         delete combo;
         combo = nullptr;

@@ -39,7 +39,8 @@ QByteArrayList letters(const SettingIssues &issues, SettingIssue::Kind kind)
     QByteArrayList out;
     for (const SettingIssue &issue : issues) {
         if (issue.kind == kind)
-            out << issue.letters + '=' + QByteArray::number(issue.value) + '@' + QByteArray::number(issue.line);
+            out << issue.letters + '=' + QByteArray::number(issue.value) + '@' +
+                       QByteArray::number(issue.line);
     }
     return out;
 }
@@ -66,32 +67,31 @@ void TestSettingsText::settingsList_takenOnlyWhenWhole_data()
 
     QTest::newRow("ZM-21 list with OK") << QByteArray("ZM-21") << kZm21List + kOk << true;
     QTest::newRow("ZM-21 list up to its CR") << QByteArray("ZM-21") << kZm21List.chopped(1) << true;
-    QTest::newRow("ZM-21 with all stations") << QByteArray("ZM-21")
-                                             << QByteArray("*B8 *R0 *H0 *G0 *N4 *M0 *D1 *P0 *F0 *E1 *K0 *L0 *T0 *A#000\r")
-                                             << true;
+    QTest::newRow("ZM-21 with all stations")
+        << QByteArray("ZM-21") << QByteArray("*B8 *R0 *H0 *G0 *N4 *M0 *D1 *P0 *F0 *E1 *K0 *L0 *T0 *A#000\r")
+        << true;
     QTest::newRow("ZM-23 list with addresses") << QByteArray("ZM-23") << kZm23List + kOk << true;
-    QTest::newRow("ZM-23 empty address list") << QByteArray("ZM-23")
-                                              << QByteArray("\r\n*B2 *R0 *G0 *V0 *M0 *F1 *T0\r\n\r\n") << true;
-    QTest::newRow("missing letter *K") << QByteArray("ZM-21") << QByteArray(kZm21List).replace("*K17 ", "")
-                                       << false;
-    QTest::newRow("missing address list") << QByteArray("ZM-21")
-                                          << QByteArray(kZm21List).replace(" *A#7#9", "") << false;
+    QTest::newRow("ZM-23 empty address list")
+        << QByteArray("ZM-23") << QByteArray("\r\n*B2 *R0 *G0 *V0 *M0 *F1 *T0\r\n\r\n") << true;
+    QTest::newRow("missing letter *K")
+        << QByteArray("ZM-21") << QByteArray(kZm21List).replace("*K17 ", "") << false;
+    QTest::newRow("missing address list")
+        << QByteArray("ZM-21") << QByteArray(kZm21List).replace(" *A#7#9", "") << false;
     QTest::newRow("only *B and *A") << QByteArray("ZM-21") << QByteArray("*B8 *A#000\r\n") << false;
     QTest::newRow("garbage with a capital G") << QByteArray("ZM-21") << QByteArray("\x01Gq\xfe\r\n") << false;
     QTest::newRow("garbage with a capital G, ZM-23") << QByteArray("ZM-23") << QByteArray("*G3 ") << false;
-    QTest::newRow("cut inside the last value") << QByteArray("ZM-21") << kZm21List.left(kZm21List.indexOf("*T1") + 3)
-                                               << false;
-    QTest::newRow("cut inside the address list") << QByteArray("ZM-21") << kZm21List.left(kZm21List.size() - 3)
-                                                 << false;
-    QTest::newRow("ZM-23 cut after the settings line") << QByteArray("ZM-23")
-                                                       << kZm23List.left(kZm23List.indexOf("A5"))
-                                                       << false;
-    QTest::newRow("ZM-23 cut inside an entry") << QByteArray("ZM-23") << kZm23List.left(kZm23List.indexOf("A120") + 3)
-                                               << false;
-    QTest::newRow("value that is not a number") << QByteArray("ZM-21") << QByteArray(kZm21List).replace("*R2", "*Rx")
-                                                << false;
-    QTest::newRow("value longer than its field") << QByteArray("ZM-21")
-                                                 << QByteArray(kZm21List).replace("*R2", "*R123456789") << false;
+    QTest::newRow("cut inside the last value")
+        << QByteArray("ZM-21") << kZm21List.left(kZm21List.indexOf("*T1") + 3) << false;
+    QTest::newRow("cut inside the address list")
+        << QByteArray("ZM-21") << kZm21List.left(kZm21List.size() - 3) << false;
+    QTest::newRow("ZM-23 cut after the settings line")
+        << QByteArray("ZM-23") << kZm23List.left(kZm23List.indexOf("A5")) << false;
+    QTest::newRow("ZM-23 cut inside an entry")
+        << QByteArray("ZM-23") << kZm23List.left(kZm23List.indexOf("A120") + 3) << false;
+    QTest::newRow("value that is not a number")
+        << QByteArray("ZM-21") << QByteArray(kZm21List).replace("*R2", "*Rx") << false;
+    QTest::newRow("value longer than its field")
+        << QByteArray("ZM-21") << QByteArray(kZm21List).replace("*R2", "*R123456789") << false;
     QTest::newRow("the other model's list") << QByteArray("ZM-21") << kZm23List + kOk << false;
 }
 
@@ -112,22 +112,22 @@ void TestSettingsText::settingsList_valuesTheModelLacks_areRefusedAndKept_data()
     QTest::addColumn<QByteArrayList>("commands");
 
     QTest::newRow("all known") << QByteArray("ZM-21") << kZm21List << QByteArrayList{}
-                               << QByteArrayList{"*B3", "*R2", "*H4", "*G5", "*N1", "*M1", "*D0", "*P2", "*F1",
-                                                 "*E0", "*K17", "*L200", "*T10", "*A#7#9"};
+                               << QByteArrayList{"*B3", "*R2", "*H4", "*G5",  "*N1",   "*M1",  "*D0",
+                                                 "*P2", "*F1", "*E0", "*K17", "*L200", "*T10", "*A#7#9"};
     QTest::newRow("combo code no entry has")
         << QByteArray("ZM-21") << QByteArray(kZm21List).replace("*B3", "*B99") << QByteArrayList{"*B=99@2"}
-        << QByteArrayList{"*B1", "*R2", "*H4", "*G5", "*N1", "*M1", "*D0", "*P2", "*F1", "*E0", "*K17", "*L200",
-                          "*T10", "*A#7#9"};
+        << QByteArrayList{"*B1", "*R2", "*H4", "*G5",  "*N1",   "*M1",  "*D0",
+                          "*P2", "*F1", "*E0", "*K17", "*L200", "*T10", "*A#7#9"};
     QTest::newRow("spin codes beyond the range")
         << QByteArray("ZM-21") << QByteArray(kZm21List).replace("*K17", "*K300").replace("*T10", "*T64")
         << QByteArrayList{"*K=300@2", "*T=64@2"}
-        << QByteArrayList{"*B3", "*R2", "*H4", "*G5", "*N1", "*M1", "*D0", "*P2", "*F1", "*E0", "*K1", "*L200",
-                          "*T1", "*A#7#9"};
+        << QByteArrayList{"*B3", "*R2", "*H4", "*G5", "*N1",   "*M1", "*D0",
+                          "*P2", "*F1", "*E0", "*K1", "*L200", "*T1", "*A#7#9"};
     QTest::newRow("check box and radio codes")
         << QByteArray("ZM-21") << QByteArray(kZm21List).replace("*F1", "*F2").replace("*P2", "*P3")
         << QByteArrayList{"*P=3@2", "*F=2@2"}
-        << QByteArrayList{"*B3", "*R2", "*H4", "*G5", "*N1", "*M1", "*D0", "*P1", "*F1", "*E0", "*K17", "*L200",
-                          "*T10", "*A#7#9"};
+        << QByteArrayList{"*B3", "*R2", "*H4", "*G5",  "*N1",   "*M1",  "*D0",
+                          "*P1", "*F1", "*E0", "*K17", "*L200", "*T10", "*A#7#9"};
     QTest::newRow("ZM-23 speed code 6 and voltage 51")
         << QByteArray("ZM-23") << QByteArray(kZm23List).replace("*B5", "*B6").replace("*G25", "*G51")
         << QByteArrayList{"*B=6@2", "*G=51@2"}
@@ -169,10 +169,10 @@ void TestSettingsText::configText_missingAndUnknown_data()
         << QByteArrayList{"*B4", "*R4", "*G20", "*V1", "*M1", "*F0", "*T3", "A0 "};
     QTest::newRow("ZM-21 file of three lines")
         << QByteArray("ZM-21") << QByteArray("ZM-21\r\n*B5\r\n*K999\r\n") << QByteArrayList{"*K=999@3"}
-        << QByteArrayList{"*R=0@0", "*H=0@0", "*G=0@0", "*N=0@0", "*M=0@0", "*D=0@0", "*P=0@0", "*F=0@0",
-                          "*E=0@0", "*L=0@0", "*T=0@0", "*A=0@0"}
-        << QByteArrayList{"*B5", "*R1", "*H1", "*G1", "*N1", "*M1", "*D1", "*P1", "*F1", "*E1", "*K1", "*L1",
-                          "*T1", "*A#000"};
+        << QByteArrayList{"*R=0@0", "*H=0@0", "*G=0@0", "*N=0@0", "*M=0@0", "*D=0@0",
+                          "*P=0@0", "*F=0@0", "*E=0@0", "*L=0@0", "*T=0@0", "*A=0@0"}
+        << QByteArrayList{"*B5", "*R1", "*H1", "*G1", "*N1", "*M1", "*D1",
+                          "*P1", "*F1", "*E1", "*K1", "*L1", "*T1", "*A#000"};
 }
 
 void TestSettingsText::configText_missingAndUnknown()

@@ -23,7 +23,7 @@ public:
     };
 
     QList<Box> boxes;
-    std::deque<int> answers;               // consumed in order; empty → default answer
+    std::deque<int> answers;                // consumed in order; empty → default answer
     std::function<void(const Box &)> onBox; // runs while the "modal" box is up
 
     int waitDialogsOpened = 0;

@@ -116,12 +116,13 @@ void TestZmsimCore::replies_data()
         << z21 << QByteArray("xyz at*c\r\n") << QByteArrayList{kOk} << true;
     QTest::newRow("poll_inCommandMode_answersOkAgain")
         << z21 << kPoll + kPoll << QByteArrayList{kOk, kOk} << true;
-    QTest::newRow("ati0_zm21_identifiesWithoutOk")
-        << z21 << kPoll + "ati0\r\n" << QByteArrayList{kOk, kIdent21} << true;
-    QTest::newRow("ati0_zm23_identifiesWithItsVersion")
-        << z23 << kPoll + "ati0\r\n" << QByteArrayList{kOk, kIdent23} << true;
+    QTest::newRow("ati0_zm21_identifiesWithoutOk") << z21 << kPoll + "ati0\r\n"
+                                                   << QByteArrayList{kOk, kIdent21} << true;
+    QTest::newRow("ati0_zm23_identifiesWithItsVersion") << z23 << kPoll + "ati0\r\n"
+                                                        << QByteArrayList{kOk, kIdent23} << true;
     QTest::newRow("ati0_otherModel_identifiesByItsName")
-        << QByteArray("ZM-99") << kPoll + "ati0\r\n" << QByteArrayList{kOk, "\r\nZM-99 v1.40\r\n"} << true;
+        << QByteArray("ZM-99") << kPoll + "ati0\r\n"
+        << QByteArrayList{kOk, "\r\nZM-99 v1.40\r\n"} << true;
     QTest::newRow("ati0_otherModel_behavesAsZm21")
         << QByteArray("ZM-99") << kPoll + kRead << QByteArrayList{kOk, kList21 + kOk} << true;
     QTest::newRow("ati4_zm21_listsFactorySettings")
@@ -130,8 +131,9 @@ void TestZmsimCore::replies_data()
         << z23 << kPoll + kRead << QByteArrayList{kOk, kList23 + kOk} << true;
     QTest::newRow("set_zm21_showsInTheList")
         << z21 << kPoll + "AT*B14\r\nAT*K255\r\nat*t63\r\nAT*D0\r\n" + kRead
-        << QByteArrayList{kOk, kOk, kOk, kOk, kOk,
-                          "\r\n*B14 *R0 *H0 *G0 *N4 *M0 *D0 *P0 *F0 *E1 *K255 *L0 *T63 *A#000\r\n" + kOk}
+        << QByteArrayList{kOk, kOk,
+                          kOk, kOk,
+                          kOk, "\r\n*B14 *R0 *H0 *G0 *N4 *M0 *D0 *P0 *F0 *E1 *K255 *L0 *T63 *A#000\r\n" + kOk}
         << true;
     QTest::newRow("set_zm23_showsInTheList")
         << z23 << kPoll + "AT*B5\r\nAT*G50\r\nAT*V1\r\nAT*F0\r\n" + kRead
@@ -142,12 +144,12 @@ void TestZmsimCore::replies_data()
     QTest::newRow("set_zm23CodeOutOfRange_refused")
         << z23 << kPoll + "AT*B6\r\nAT*R5\r\nAT*G51\r\n" + kRead
         << QByteArrayList{kOk, kError, kError, kError, kList23 + kOk} << true;
-    QTest::newRow("set_letterOfTheOtherModel_refused")
-        << z23 << kPoll + "AT*H1\r\nAT*K3\r\n" << QByteArrayList{kOk, kError, kError} << true;
-    QTest::newRow("set_zm21HasNoExchangePermission")
-        << z21 << kPoll + "AT*V1\r\n" << QByteArrayList{kOk, kError} << true;
-    QTest::newRow("set_withoutCodeOrWithSign_refused")
-        << z21 << kPoll + "AT*B\r\nAT*B+3\r\nAT*B3x\r\n" << QByteArrayList{kOk, kError, kError, kError} << true;
+    QTest::newRow("set_letterOfTheOtherModel_refused") << z23 << kPoll + "AT*H1\r\nAT*K3\r\n"
+                                                       << QByteArrayList{kOk, kError, kError} << true;
+    QTest::newRow("set_zm21HasNoExchangePermission") << z21 << kPoll + "AT*V1\r\n"
+                                                     << QByteArrayList{kOk, kError} << true;
+    QTest::newRow("set_withoutCodeOrWithSign_refused") << z21 << kPoll + "AT*B\r\nAT*B+3\r\nAT*B3x\r\n"
+                                                       << QByteArrayList{kOk, kError, kError, kError} << true;
     QTest::newRow("factoryReset_restoresTheDefaults")
         << z21 << kPoll + "AT*B3\r\nAT*E0\r\nAT*A#5\r\nAT&F\r\n" + kRead
         << QByteArrayList{kOk, kOk, kOk, kOk, kOk, kList21 + kOk} << true;
@@ -156,14 +158,16 @@ void TestZmsimCore::replies_data()
         << QByteArrayList{kOk, kOk, kOk, kOk, kList23 + kOk} << true;
     QTest::newRow("zm21Addresses_listAscendingWithoutRepeats")
         << z21 << kPoll + "AT*A#17#5#17\r\n" + kRead
-        << QByteArrayList{kOk, kOk, "\r\n*B8 *R0 *H0 *G0 *N4 *M0 *D1 *P0 *F0 *E1 *K0 *L0 *T0 *A#5#17\r\n" + kOk}
+        << QByteArrayList{kOk, kOk,
+                          "\r\n*B8 *R0 *H0 *G0 *N4 *M0 *D1 *P0 *F0 *E1 *K0 *L0 *T0 *A#5#17\r\n" + kOk}
         << true;
     QTest::newRow("zm21Addresses_lettersAloneAreAnEmptyList")
         << z21 << kPoll + "AT*A\r\n" + kRead
         << QByteArrayList{kOk, kOk, "\r\n*B8 *R0 *H0 *G0 *N4 *M0 *D1 *P0 *F0 *E1 *K0 *L0 *T0 *A\r\n" + kOk}
         << true;
     QTest::newRow("zm21Addresses_000BackToAllStations")
-        << z21 << kPoll + "AT*A#5\r\nAT*A#000\r\n" + kRead << QByteArrayList{kOk, kOk, kOk, kList21 + kOk} << true;
+        << z21 << kPoll + "AT*A#5\r\nAT*A#000\r\n" + kRead << QByteArrayList{kOk, kOk, kOk, kList21 + kOk}
+        << true;
     QTest::newRow("zm21Addresses_32Accepted")
         << z21 << kPoll + manyAddresses(32) << QByteArrayList{kOk, kOk} << true;
     QTest::newRow("zm21Addresses_33Refused")
@@ -175,7 +179,8 @@ void TestZmsimCore::replies_data()
         << z21 << kPoll + "AT*A-    \rAT*A5:0   \r" << QByteArrayList{kOk, kError, kError} << true;
     QTest::newRow("zm23Addresses_paddedEntriesListAscending")
         << z23 << kPoll + "AT*A-    \rAT*A17:2  \rAT*A5:0   \rAT*A254:4\r" + kRead
-        << QByteArrayList{kOk, kOk, kOk, kOk, kOk, "\r\n*B2 *R0 *G0 *V0 *M0 *F1 *T0\r\nA5:0 A17:2 A254:4 \r\n" + kOk}
+        << QByteArrayList{kOk, kOk, kOk,
+                          kOk, kOk, "\r\n*B2 *R0 *G0 *V0 *M0 *F1 *T0\r\nA5:0 A17:2 A254:4 \r\n" + kOk}
         << true;
     QTest::newRow("zm23Addresses_entryAgainChangesItsSpeed")
         << z23 << kPoll + "AT*A5:0   \rAT*A5:4   \r" + kRead
@@ -186,15 +191,15 @@ void TestZmsimCore::replies_data()
     QTest::newRow("zm23Addresses_badEntriesRefused")
         << z23 << kPoll + "AT*A5:5   \rAT*A0:1   \rAT*A255:1 \rAT*A5     \rAT*A#5\r\nAT*A\r\n" + kRead
         << QByteArrayList{kOk, kError, kError, kError, kError, kError, kError, kList23 + kOk} << true;
-    QTest::newRow("ato_answersOkAndReturnsToDataMode")
-        << z21 << kPoll + "ATO\r\nati0\r\n" << QByteArrayList{kOk, kOk} << false;
+    QTest::newRow("ato_answersOkAndReturnsToDataMode") << z21 << kPoll + "ATO\r\nati0\r\n"
+                                                       << QByteArrayList{kOk, kOk} << false;
     QTest::newRow("ato_thenPollAgain_answersOk")
         << z21 << kPoll + "ATO\r\n" + kPoll << QByteArrayList{kOk, kOk, kOk} << true;
     QTest::newRow("store_answersOk") << z21 << kPoll + "AT&W\r" << QByteArrayList{kOk, kOk} << true;
     QTest::newRow("lineFeeds_afterCrAndTheExtraOneAreIgnored")
-        << z21 << kPoll + kRead + "ati0\r\n" << QByteArrayList{kOk, kList21 + kOk, kIdent21} << true;
-    QTest::newRow("emptyLines_getNoAnswer")
-        << z21 << kPoll + "\r\n\r\n  \r" << QByteArrayList{kOk} << true;
+        << z21 << kPoll + kRead + "ati0\r\n"
+        << QByteArrayList{kOk, kList21 + kOk, kIdent21} << true;
+    QTest::newRow("emptyLines_getNoAnswer") << z21 << kPoll + "\r\n\r\n  \r" << QByteArrayList{kOk} << true;
     QTest::newRow("unknownCommands_error")
         << z21 << kPoll + "AT\r\nATZ\r\nhello\r\nati1\r\nAT&W1\r\n"
         << QByteArrayList{kOk, kError, kError, kError, kError, kError} << true;
@@ -223,10 +228,10 @@ void TestZmsimCore::settingsList_readsBackThroughTheConfiguratorsScan_data()
 {
     QTest::addColumn<QByteArray>("model");
     QTest::addColumn<QByteArray>("settings");
-    QTest::newRow("zm21_highestCodes") << QByteArray("ZM-21")
-                                       << QByteArray("B14 R2 H9 G9 N4 M1 D1 P2 F1 E1 K255 L255 T63");
-    QTest::newRow("zm21_lowestCodes") << QByteArray("ZM-21")
-                                      << QByteArray("B0 R0 H0 G0 N0 M0 D0 P0 F0 E0 K0 L0 T0");
+    QTest::newRow("zm21_highestCodes")
+        << QByteArray("ZM-21") << QByteArray("B14 R2 H9 G9 N4 M1 D1 P2 F1 E1 K255 L255 T63");
+    QTest::newRow("zm21_lowestCodes")
+        << QByteArray("ZM-21") << QByteArray("B0 R0 H0 G0 N0 M0 D0 P0 F0 E0 K0 L0 T0");
     QTest::newRow("zm21_mixedCodes") << QByteArray("ZM-21")
                                      << QByteArray("B11 R1 H7 G3 N2 M1 D0 P1 F1 E0 K12 L200 T21");
     QTest::newRow("zm23_highestCodes") << QByteArray("ZM-23") << QByteArray("B5 R4 G50 V1 M1 F1 T63");
@@ -258,17 +263,16 @@ void TestZmsimCore::refuse_data()
     QTest::addColumn<QString>("rule");
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<QByteArrayList>("expected");
-    QTest::newRow("withoutCount_refusesEveryTime")
-        << "AT*B" << kPoll + "AT*B3\r\nAT*B3\r\nAT*B3\r\nati0\r\n"
-        << QByteArrayList{kOk, kError, kError, kError, kIdent21};
+    QTest::newRow("withoutCount_refusesEveryTime") << "AT*B" << kPoll + "AT*B3\r\nAT*B3\r\nAT*B3\r\nati0\r\n"
+                                                   << QByteArrayList{kOk, kError, kError, kError, kIdent21};
     QTest::newRow("withCount_refusesThatOftenThenCarriesOut")
         << "at&w:2" << kPoll + "AT&W\rAT&W\rAT&W\rAT&W\r" << QByteArrayList{kOk, kError, kError, kOk, kOk};
     QTest::newRow("refusedSetting_isNotCarriedOut")
         << "*B:1" << kPoll + "AT*B3\r\n" + kRead + "AT*B3\r\n" + kRead
         << QByteArrayList{kOk, kError, kList21 + kOk, kOk,
                           "\r\n*B3 *R0 *H0 *G0 *N4 *M0 *D1 *P0 *F0 *E1 *K0 *L0 *T0 *A#000\r\n" + kOk};
-    QTest::newRow("refusedPoll_staysInDataMode")
-        << "AT*C:1" << kPoll + "ati0\r\n" + kPoll + "ati0\r\n" << QByteArrayList{kError, kOk, kIdent21};
+    QTest::newRow("refusedPoll_staysInDataMode") << "AT*C:1" << kPoll + "ati0\r\n" + kPoll + "ati0\r\n"
+                                                 << QByteArrayList{kError, kOk, kIdent21};
     QTest::newRow("patternWithColon_endsInColon")
         << "A5:0:" << kPoll + "AT*A#5\r\nAT*A5:0   \r" << QByteArrayList{kOk, kOk, kError};
 }
@@ -377,7 +381,8 @@ void TestZmsimCore::pollIdent_answersPollWithIdentification_data()
     QTest::addColumn<QByteArray>("version");
     QTest::addColumn<QByteArray>("ident");
     QTest::newRow("zm21") << QByteArray("ZM-21") << QByteArray() << kIdent21;
-    QTest::newRow("zm23WithOwnVersion") << QByteArray("ZM-23") << QByteArray("2.05") << QByteArray("\r\nZM-23 v2.05\r\n");
+    QTest::newRow("zm23WithOwnVersion")
+        << QByteArray("ZM-23") << QByteArray("2.05") << QByteArray("\r\nZM-23 v2.05\r\n");
 }
 
 void TestZmsimCore::pollIdent_answersPollWithIdentification()
@@ -433,8 +438,7 @@ void TestZmsimCore::replyFaults_lateCutAndShownValues_data()
         << QByteArrayList{kOk, kList21.left(9), kList21.left(9)} << QList<int>{0, 0, 0};
     QTest::newRow("shown values: any number, the settings unchanged")
         << QStringList{"--list-value", "b=99", "--list-value", "K=300"} << kPoll + kRead + "AT*K300\r\n"
-        << QByteArrayList{kOk,
-                          "\r\n*B99 *R0 *H0 *G0 *N4 *M0 *D1 *P0 *F0 *E1 *K300 *L0 *T0 *A#000\r\n" + kOk,
+        << QByteArrayList{kOk, "\r\n*B99 *R0 *H0 *G0 *N4 *M0 *D1 *P0 *F0 *E1 *K300 *L0 *T0 *A#000\r\n" + kOk,
                           kError}
         << QList<int>{0, 0, 0};
 }
@@ -473,7 +477,8 @@ void TestZmsimCore::stateText_roundTripsStoredSettings_data()
     QTest::newRow("zm21Factory") << QByteArray("ZM-21") << QByteArray();
     QTest::newRow("zm21WithList") << QByteArray("ZM-21") << QByteArray("AT*B3\r\nAT*K200\r\nAT*A#9#4\r\n");
     QTest::newRow("zm21EmptyListMode") << QByteArray("ZM-21") << QByteArray("AT*A\r\nAT*T40\r\n");
-    QTest::newRow("zm23WithSpeeds") << QByteArray("ZM-23") << QByteArray("AT*G33\r\nAT*A4:3   \rAT*A250:1 \r");
+    QTest::newRow("zm23WithSpeeds") << QByteArray("ZM-23")
+                                    << QByteArray("AT*G33\r\nAT*A4:3   \rAT*A250:1 \r");
     QTest::newRow("otherModel") << QByteArray("QX-7") << QByteArray("AT*P2\r\n");
 }
 
@@ -567,13 +572,43 @@ void TestZmsimCore::parseArguments_data()
     const QString p = QStringLiteral("zmsim");
     QTest::newRow("noOptions_zm21NamedZmsim")
         << QStringList{p} << int(Outcome::Run) << QByteArray("ZM-21") << "zmsim" << 0 << 0;
-    QTest::newRow("allOptions")
-        << QStringList{p, "--model", "ZM-23", "--fw-version", "1.99", "--name", "bench", "--state", "/tmp/s",
-                       "--log", "/tmp/l", "--silent", "--mute", "*R:1", "--refuse", "AT*B:2", "--refuse", "AT&W", "--delay",
-                       "250", "--split", "--garbage", "8", "--hangup-after", "3", "--poll-ident",
-                       "--corrupt", "G=50", "--late", "AT&W:1", "--late-by", "300", "--cut-listing", "20:2",
-                       "--list-value", "T=70"}
-        << int(Outcome::Run) << QByteArray("ZM-23") << "bench" << 250 << 3;
+    QTest::newRow("allOptions") << QStringList{p,
+                                               "--model",
+                                               "ZM-23",
+                                               "--fw-version",
+                                               "1.99",
+                                               "--name",
+                                               "bench",
+                                               "--state",
+                                               "/tmp/s",
+                                               "--log",
+                                               "/tmp/l",
+                                               "--silent",
+                                               "--mute",
+                                               "*R:1",
+                                               "--refuse",
+                                               "AT*B:2",
+                                               "--refuse",
+                                               "AT&W",
+                                               "--delay",
+                                               "250",
+                                               "--split",
+                                               "--garbage",
+                                               "8",
+                                               "--hangup-after",
+                                               "3",
+                                               "--poll-ident",
+                                               "--corrupt",
+                                               "G=50",
+                                               "--late",
+                                               "AT&W:1",
+                                               "--late-by",
+                                               "300",
+                                               "--cut-listing",
+                                               "20:2",
+                                               "--list-value",
+                                               "T=70"}
+                                << int(Outcome::Run) << QByteArray("ZM-23") << "bench" << 250 << 3;
     QTest::newRow("otherModelName") << QStringList{p, "--model", "ZM-99"} << int(Outcome::Run)
                                     << QByteArray("ZM-99") << "zmsim" << 0 << 0;
     QTest::newRow("help") << QStringList{p, "--help"} << int(Outcome::Help) << QByteArray() << "" << 0 << 0;
@@ -589,24 +624,24 @@ void TestZmsimCore::parseArguments_data()
                                    << "" << 0 << 0;
     QTest::newRow("hangupAfterZero") << QStringList{p, "--hangup-after", "0"} << int(Outcome::Error)
                                      << QByteArray() << "" << 0 << 0;
-    QTest::newRow("muteWithoutPattern") << QStringList{p, "--mute", ":3"} << int(Outcome::Error)
-                                        << QByteArray() << "" << 0 << 0;
-    QTest::newRow("garbageNotANumber") << QStringList{p, "--garbage", "lots"} << int(Outcome::Error)
-                                       << QByteArray() << "" << 0 << 0;
+    QTest::newRow("muteWithoutPattern")
+        << QStringList{p, "--mute", ":3"} << int(Outcome::Error) << QByteArray() << "" << 0 << 0;
+    QTest::newRow("garbageNotANumber")
+        << QStringList{p, "--garbage", "lots"} << int(Outcome::Error) << QByteArray() << "" << 0 << 0;
     QTest::newRow("corruptLetterTheModelLacks") << QStringList{p, "--model", "ZM-23", "--corrupt", "H=1"}
                                                 << int(Outcome::Error) << QByteArray() << "" << 0 << 0;
-    QTest::newRow("corruptCodeOutOfRange") << QStringList{p, "--corrupt", "B=15"} << int(Outcome::Error)
-                                           << QByteArray() << "" << 0 << 0;
-    QTest::newRow("corruptWithoutCode") << QStringList{p, "--corrupt", "B"} << int(Outcome::Error)
-                                        << QByteArray() << "" << 0 << 0;
+    QTest::newRow("corruptCodeOutOfRange")
+        << QStringList{p, "--corrupt", "B=15"} << int(Outcome::Error) << QByteArray() << "" << 0 << 0;
+    QTest::newRow("corruptWithoutCode")
+        << QStringList{p, "--corrupt", "B"} << int(Outcome::Error) << QByteArray() << "" << 0 << 0;
     QTest::newRow("lateByNotANumber") << QStringList{p, "--late", "*B", "--late-by", "soon"}
                                       << int(Outcome::Error) << QByteArray() << "" << 0 << 0;
-    QTest::newRow("cutListingZeroBytes") << QStringList{p, "--cut-listing", "0"} << int(Outcome::Error)
-                                         << QByteArray() << "" << 0 << 0;
-    QTest::newRow("cutListingBadCount") << QStringList{p, "--cut-listing", "20:x"} << int(Outcome::Error)
-                                        << QByteArray() << "" << 0 << 0;
-    QTest::newRow("listValueWithoutLetter") << QStringList{p, "--list-value", "=5"} << int(Outcome::Error)
-                                            << QByteArray() << "" << 0 << 0;
+    QTest::newRow("cutListingZeroBytes")
+        << QStringList{p, "--cut-listing", "0"} << int(Outcome::Error) << QByteArray() << "" << 0 << 0;
+    QTest::newRow("cutListingBadCount")
+        << QStringList{p, "--cut-listing", "20:x"} << int(Outcome::Error) << QByteArray() << "" << 0 << 0;
+    QTest::newRow("listValueWithoutLetter")
+        << QStringList{p, "--list-value", "=5"} << int(Outcome::Error) << QByteArray() << "" << 0 << 0;
 }
 
 void TestZmsimCore::parseArguments()
@@ -635,7 +670,8 @@ void TestZmsimCore::escaped_data()
     QTest::addColumn<QByteArray>("text");
     QTest::newRow("command") << QByteArray("ati4\r\n\n") << QByteArray("ati4\\r\\n\\n");
     QTest::newRow("backslashDoubled") << QByteArray("a\\b") << QByteArray("a\\\\b");
-    QTest::newRow("controlAndHighBytes") << QByteArray("\x00\x1b\x7f\xff\t", 5) << QByteArray("\\x00\\x1B\\x7F\\xFF\\t");
+    QTest::newRow("controlAndHighBytes")
+        << QByteArray("\x00\x1b\x7f\xff\t", 5) << QByteArray("\\x00\\x1B\\x7F\\xFF\\t");
 }
 
 void TestZmsimCore::escaped()

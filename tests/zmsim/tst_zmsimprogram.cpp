@@ -44,7 +44,8 @@ public:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtimePath);
         m_process.setProcessEnvironment(env);
-        m_process.start(QStringLiteral(ZMSIM_BINARY), QStringList{QStringLiteral("--log"), logPath()} + arguments);
+        m_process.start(QStringLiteral(ZMSIM_BINARY),
+                        QStringList{QStringLiteral("--log"), logPath()} + arguments);
         if (!m_process.waitForStarted(kWaitMs))
             return false;
         QDeadlineTimer deadline(kWaitMs);
@@ -192,7 +193,8 @@ void TestZmsimProgram::answersOverThePty_andSignalRemovesTheLink()
     const QFileInfo link(sim.linkPath());
     QVERIFY(link.isSymLink());
     QVERIFY(link.symLinkTarget().startsWith(QLatin1String("/dev/pts/")));
-    QCOMPARE(QFileInfo(link.path()).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    QCOMPARE(QFileInfo(link.path()).permissions() & (QFile::ReadGroup | QFile::ReadOther),
+             QFile::Permissions());
 
     int fd = openPort(sim.linkPath());
     QVERIFY(fd >= 0);

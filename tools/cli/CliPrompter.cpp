@@ -44,7 +44,8 @@ int CliPrompter::show(const QString &text, const QString &caption, int type, int
     QString shown = QLatin1Char('[') + caption + QStringLiteral("] ") + text;
     if (type == MsgWarningYesNo) {
         shown += answer == MrYes ? QStringLiteral("\n(answered Yes") : QStringLiteral("\n(answered No");
-        shown += answeredBecause.isEmpty() ? QStringLiteral(")") : QStringLiteral(": ") + answeredBecause + QLatin1Char(')');
+        shown += answeredBecause.isEmpty() ? QStringLiteral(")")
+                                           : QStringLiteral(": ") + answeredBecause + QLatin1Char(')');
     }
     print(shown);
     return answer;

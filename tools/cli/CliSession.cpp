@@ -322,8 +322,9 @@ void CliSession::operationDone()
     case Operation::Read:
     case Operation::Reset:
         if (refused) {
-            m_prompter.note(QStringLiteral("no configuration written: the modem holds values the %1 does not have")
-                                .arg(fromCp1251(m_params.ModemType)));
+            m_prompter.note(
+                QStringLiteral("no configuration written: the modem holds values the %1 does not have")
+                    .arg(fromCp1251(m_params.ModemType)));
             finish(ExitCommandFailed);
             return;
         }

@@ -7,8 +7,8 @@
 #include "config/ConfigFile.h"
 #include "params/ParamSet.h"
 
-#include <QCoreApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QLoggingCategory>
 
 #include <cerrno>

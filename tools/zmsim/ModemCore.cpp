@@ -19,14 +19,12 @@ constexpr int kMaxZm23Speed = 4; // the radio speed codes
 constexpr int kMaxAddress = 254;
 
 const QList<ParamSpec> kZm21Params = {
-    {'B', 14, 8}, {'R', 2, 0},   {'H', 9, 0},   {'G', 9, 0}, {'N', 4, 4},
-    {'M', 1, 0},  {'D', 1, 1},   {'P', 2, 0},   {'F', 1, 0}, {'E', 1, 1},
-    {'K', 255, 0}, {'L', 255, 0}, {'T', 63, 0},
+    {'B', 14, 8}, {'R', 2, 0}, {'H', 9, 0}, {'G', 9, 0},   {'N', 4, 4},   {'M', 1, 0},  {'D', 1, 1},
+    {'P', 2, 0},  {'F', 1, 0}, {'E', 1, 1}, {'K', 255, 0}, {'L', 255, 0}, {'T', 63, 0},
 };
 
 const QList<ParamSpec> kZm23Params = {
-    {'B', 5, 2}, {'R', 4, 0}, {'G', 50, 0}, {'V', 1, 0},
-    {'M', 1, 0}, {'F', 1, 1}, {'T', 63, 0},
+    {'B', 5, 2}, {'R', 4, 0}, {'G', 50, 0}, {'V', 1, 0}, {'M', 1, 0}, {'F', 1, 1}, {'T', 63, 0},
 };
 
 const QList<ParamSpec> &paramsOf(const QByteArray &modelName)
@@ -67,11 +65,11 @@ bool readNumber(QByteArrayView text, qsizetype *pos, int maxDigits, int *value)
 } // namespace
 
 ModemCore::ModemCore(const QByteArray &modelName, const QByteArray &version, const Faults &faults)
-    : m_modelName(modelName),
-      m_version(version.isEmpty() ? defaultVersion(modelName) : version),
-      m_zm23(modelName == kZm23),
-      m_faults(faults),
-      m_random(faults.garbageSeed != 0 ? faults.garbageSeed : QRandomGenerator::global()->generate())
+    : m_modelName(modelName)
+    , m_version(version.isEmpty() ? defaultVersion(modelName) : version)
+    , m_zm23(modelName == kZm23)
+    , m_faults(faults)
+    , m_random(faults.garbageSeed != 0 ? faults.garbageSeed : QRandomGenerator::global()->generate())
 {
     m_working = factorySettings();
     m_stored = m_working;
@@ -366,7 +364,9 @@ bool ModemCore::loadState(const QByteArray &text, QString *error)
             continue;
         if (!applySetting(line, s)) {
             if (error)
-                *error = QStringLiteral("line %1 is not a setting: %2").arg(i + 1).arg(QString::fromLatin1(lines[i]));
+                *error = QStringLiteral("line %1 is not a setting: %2")
+                             .arg(i + 1)
+                             .arg(QString::fromLatin1(lines[i]));
             return false;
         }
     }

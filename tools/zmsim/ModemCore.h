@@ -50,8 +50,8 @@ struct Faults {
 };
 
 struct Exchange {
-    QByteArray command; // as received, without CR and line feeds
-    QByteArray reply;   // empty when the modem says nothing
+    QByteArray command;  // as received, without CR and line feeds
+    QByteArray reply;    // empty when the modem says nothing
     bool stored = false; // AT&W took effect: stateText() has changed
     int lateMs = 0;      // how much later than usual the reply is due
 };

@@ -55,8 +55,7 @@ bool parseRefuse(const QString &text, RefuseRule *rule)
     return true;
 }
 
-bool parseCorrupt(const QString &text, const QByteArray &model, char *letter, int *code,
-                  QString *error)
+bool parseCorrupt(const QString &text, const QByteArray &model, char *letter, int *code, QString *error)
 {
     const qsizetype eq = text.indexOf(QLatin1Char('='));
     int n = 0;
@@ -79,75 +78,89 @@ bool parseCorrupt(const QString &text, const QByteArray &model, char *letter, in
 ParsedArguments parseArguments(const QStringList &arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Simulates a ZM-21 or ZM-23 radio modem on a pseudo-terminal and offers it to the\n"
-        "configurator as a virtual port. Prints the port name on one line when ready and\n"
-        "logs the traffic (in: received, out: sent) to stderr or --log."));
+    parser.setApplicationDescription(
+        QStringLiteral("Simulates a ZM-21 or ZM-23 radio modem on a pseudo-terminal and offers it to the\n"
+                       "configurator as a virtual port. Prints the port name on one line when ready and\n"
+                       "logs the traffic (in: received, out: sent) to stderr or --log."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    const QCommandLineOption model({QStringLiteral("model")},
+    const QCommandLineOption model(
+        {QStringLiteral("model")},
         QStringLiteral("Model: ZM-21, ZM-23, or any other name (answers with that name, "
                        "otherwise behaves as a ZM-21)."),
         QStringLiteral("model"), QStringLiteral("ZM-21"));
     const QCommandLineOption fwVersion({QStringLiteral("fw-version")},
-        QStringLiteral("Firmware version text (default 1.40, ZM-23 1.80)."), QStringLiteral("X.YY"));
+                                       QStringLiteral("Firmware version text (default 1.40, ZM-23 1.80)."),
+                                       QStringLiteral("X.YY"));
     const QCommandLineOption name({QStringLiteral("name")},
-        QStringLiteral("Port name shown to the configurator."), QStringLiteral("name"),
-        QStringLiteral("zmsim"));
-    const QCommandLineOption state({QStringLiteral("state")},
-        QStringLiteral("Keep the stored settings (AT&W) in this file across runs."),
-        QStringLiteral("file"));
+                                  QStringLiteral("Port name shown to the configurator."),
+                                  QStringLiteral("name"), QStringLiteral("zmsim"));
+    const QCommandLineOption state(
+        {QStringLiteral("state")},
+        QStringLiteral("Keep the stored settings (AT&W) in this file across runs."), QStringLiteral("file"));
     const QCommandLineOption log({QStringLiteral("log")},
-        QStringLiteral("Log the traffic to this file instead of stderr."), QStringLiteral("file"));
-    const QCommandLineOption silent({QStringLiteral("silent")},
-        QStringLiteral("Fault: answer nothing."));
-    const QCommandLineOption refuse({QStringLiteral("refuse")},
+                                 QStringLiteral("Log the traffic to this file instead of stderr."),
+                                 QStringLiteral("file"));
+    const QCommandLineOption silent({QStringLiteral("silent")}, QStringLiteral("Fault: answer nothing."));
+    const QCommandLineOption refuse(
+        {QStringLiteral("refuse")},
         QStringLiteral("Fault: answer ERROR to the commands that contain PATTERN (any case), "
                        "the first N times or always; repeatable. A pattern with a colon ends "
                        "in \":\" or \":N\"."),
         QStringLiteral("PATTERN[:N]"));
-    const QCommandLineOption mute({QStringLiteral("mute")},
+    const QCommandLineOption mute(
+        {QStringLiteral("mute")},
         QStringLiteral("Fault: answer nothing to the commands that contain PATTERN (any case), "
                        "the first N times or always, and do not carry them out; repeatable. "
                        "Same pattern syntax as --refuse."),
         QStringLiteral("PATTERN[:N]"));
     const QCommandLineOption delay({QStringLiteral("delay")},
-        QStringLiteral("Fault: delay every reply by MS milliseconds."), QStringLiteral("MS"));
+                                   QStringLiteral("Fault: delay every reply by MS milliseconds."),
+                                   QStringLiteral("MS"));
     const QCommandLineOption split({QStringLiteral("split")},
-        QStringLiteral("Fault: send every reply in two blocks 300 ms apart."));
-    const QCommandLineOption garbage({QStringLiteral("garbage")},
+                                   QStringLiteral("Fault: send every reply in two blocks 300 ms apart."));
+    const QCommandLineOption garbage(
+        {QStringLiteral("garbage")},
         QStringLiteral("Fault: answer every command with BYTES random bytes instead (never a "
                        "capital letter, so no reply can pass by chance)."),
         QStringLiteral("BYTES"));
-    const QCommandLineOption hangup({QStringLiteral("hangup-after")},
+    const QCommandLineOption hangup(
+        {QStringLiteral("hangup-after")},
         QStringLiteral("Fault: close the port after the reply to the Nth command (the poll "
                        "counts too), remove the link and exit."),
         QStringLiteral("N"));
-    const QCommandLineOption pollIdent({QStringLiteral("poll-ident")},
+    const QCommandLineOption pollIdent(
+        {QStringLiteral("poll-ident")},
         QStringLiteral("Fault: answer the poll at*c with the identification instead of OK."));
-    const QCommandLineOption stream({QStringLiteral("stream")},
+    const QCommandLineOption stream(
+        {QStringLiteral("stream")},
         QStringLiteral("Send a steady stream of text lines (lower case and digits only) at this many "
                        "bytes a second from the start, as a modem passing on radio data would; "
                        "115200 baud carries about 11520. Replies go out between them; the stream "
                        "is not logged."),
         QStringLiteral("BYTES_PER_S"));
-    const QCommandLineOption corrupt({QStringLiteral("corrupt")},
+    const QCommandLineOption corrupt(
+        {QStringLiteral("corrupt")},
         QStringLiteral("Fault: AT&W stores CODE for the setting letter L instead of what was "
                        "set; repeatable."),
         QStringLiteral("L=CODE"));
-    const QCommandLineOption late({QStringLiteral("late")},
+    const QCommandLineOption late(
+        {QStringLiteral("late")},
         QStringLiteral("Fault: answer the commands that contain PATTERN (any case) --late-by "
                        "later than the others, the first N times or always; repeatable. Same "
                        "pattern syntax as --refuse."),
         QStringLiteral("PATTERN[:N]"));
-    const QCommandLineOption lateBy({QStringLiteral("late-by")},
+    const QCommandLineOption lateBy(
+        {QStringLiteral("late-by")},
         QStringLiteral("How late --late answers come, in milliseconds (default 1000)."),
         QStringLiteral("MS"));
-    const QCommandLineOption cutListing({QStringLiteral("cut-listing")},
+    const QCommandLineOption cutListing(
+        {QStringLiteral("cut-listing")},
         QStringLiteral("Fault: the settings list (ati4) ends after BYTES bytes, the first N "
                        "times or always."),
         QStringLiteral("BYTES[:N]"));
-    const QCommandLineOption listValue({QStringLiteral("list-value")},
+    const QCommandLineOption listValue(
+        {QStringLiteral("list-value")},
         QStringLiteral("Fault: the settings list shows CODE for the setting letter L, whatever "
                        "the setting holds (any number, also one the model has no value for); "
                        "repeatable."),
@@ -170,7 +183,8 @@ ParsedArguments parseArguments(const QStringList &arguments)
         return parsed;
     }
     if (!parser.positionalArguments().isEmpty())
-        return failure(QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().first()));
+        return failure(
+            QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().first()));
 
     SimConfig c;
     if (!isLineText(parser.value(model)))
@@ -182,8 +196,8 @@ ParsedArguments parseArguments(const QStringList &arguments)
         c.version = zm::toCp1251(parser.value(fwVersion));
     }
     c.name = parser.value(name);
-    if (c.name.isEmpty() || c.name.contains(QLatin1Char('/')) || c.name == QLatin1String(".")
-        || c.name == QLatin1String(".."))
+    if (c.name.isEmpty() || c.name.contains(QLatin1Char('/')) || c.name == QLatin1String(".") ||
+        c.name == QLatin1String(".."))
         return failure(QStringLiteral("--name wants a file name, not \"%1\"").arg(c.name));
     c.statePath = parser.value(state);
     c.logPath = parser.value(log);

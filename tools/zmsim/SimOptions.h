@@ -40,7 +40,6 @@ ParsedArguments parseArguments(const QStringList &arguments);
 bool parseRefuse(const QString &text, RefuseRule *rule);
 
 // "L=CODE" for a settings letter of `model` and a code the model accepts.
-bool parseCorrupt(const QString &text, const QByteArray &model, char *letter, int *code,
-                  QString *error);
+bool parseCorrupt(const QString &text, const QByteArray &model, char *letter, int *code, QString *error);
 
 } // namespace zmsim

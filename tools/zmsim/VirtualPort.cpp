@@ -6,12 +6,12 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <sys/types.h>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <termios.h>
 #include <unistd.h>
 #include <utility>
@@ -27,7 +27,10 @@ QString systemError(const QString &what)
 // Closes the descriptor unless it was handed on.
 class UniqueFd {
 public:
-    explicit UniqueFd(int fd) : m_fd(fd) {}
+    explicit UniqueFd(int fd)
+        : m_fd(fd)
+    {
+    }
     ~UniqueFd()
     {
         if (m_fd >= 0)
@@ -124,13 +127,12 @@ bool VirtualPort::open(const QString &name, QString *error)
         return false;
     }
     char device[128];
-    if (::grantpt(master.get()) != 0 || ::unlockpt(master.get()) != 0
-        || ::ptsname_r(master.get(), device, sizeof device) != 0) {
+    if (::grantpt(master.get()) != 0 || ::unlockpt(master.get()) != 0 ||
+        ::ptsname_r(master.get(), device, sizeof device) != 0) {
         *error = systemError(QStringLiteral("pseudo-terminal"));
         return false;
     }
-    if (::fcntl(master.get(), F_SETFD, FD_CLOEXEC) != 0
-        || ::fcntl(master.get(), F_SETFL, O_NONBLOCK) != 0) {
+    if (::fcntl(master.get(), F_SETFD, FD_CLOEXEC) != 0 || ::fcntl(master.get(), F_SETFL, O_NONBLOCK) != 0) {
         *error = systemError(QStringLiteral("pseudo-terminal"));
         return false;
     }

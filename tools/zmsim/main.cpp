@@ -87,7 +87,11 @@ QString systemError()
 class Simulator {
 public:
     Simulator(const SimConfig &config, ModemCore &core, VirtualPort &port, TrafficLog &log, int signalFd)
-        : m_config(config), m_core(core), m_port(port), m_log(log), m_signalFd(signalFd)
+        : m_config(config)
+        , m_core(core)
+        , m_port(port)
+        , m_log(log)
+        , m_signalFd(signalFd)
     {
     }
 
@@ -135,7 +139,8 @@ private:
         if (n < 0 && (errno == EAGAIN || errno == EINTR))
             return true;
         if (n <= 0) {
-            m_log.note(QStringLiteral("reading the pseudo-terminal: %1").arg(n < 0 ? systemError() : QStringLiteral("end of file")));
+            m_log.note(QStringLiteral("reading the pseudo-terminal: %1")
+                           .arg(n < 0 ? systemError() : QStringLiteral("end of file")));
             return false;
         }
         m_log.traffic("in ", QByteArrayView(buffer, n));
@@ -233,7 +238,8 @@ private:
             return;
         QSaveFile file(m_config.statePath);
         if (!file.open(QIODevice::WriteOnly) || file.write(m_core.stateText()) < 0 || !file.commit())
-            m_log.note(QStringLiteral("cannot store the settings in %1: %2").arg(m_config.statePath, file.errorString()));
+            m_log.note(QStringLiteral("cannot store the settings in %1: %2")
+                           .arg(m_config.statePath, file.errorString()));
     }
 
     static constexpr int kIdleCheckMs = 500; // how soon an abandoned port is freed
@@ -333,8 +339,8 @@ int main(int argc, char *argv[])
     if (port.replacedLink())
         log.note(QStringLiteral("replaced an old link %1").arg(port.linkPath()));
     log.note(QStringLiteral("%1 v%2 on %3 as %4")
-                 .arg(zm::fromCp1251(core.modelName()), zm::fromCp1251(core.version()),
-                      port.devicePath(), port.linkPath()));
+                 .arg(zm::fromCp1251(core.modelName()), zm::fromCp1251(core.version()), port.devicePath(),
+                      port.linkPath()));
 
     std::printf("%s\n", config.name.toLocal8Bit().constData());
     std::fflush(stdout);

@@ -70,9 +70,15 @@ int msUntil(Clock::time_point deadline)
     return static_cast<int>(std::clamp<long long>(left, 0, 1'000'000'000));
 }
 
-bool hungUp(short revents) { return (revents & (POLLHUP | POLLERR | POLLNVAL)) != 0; }
+bool hungUp(short revents)
+{
+    return (revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
 
-bool noModemLines(int err) { return err == ENOTTY || err == EINVAL; }
+bool noModemLines(int err)
+{
+    return err == ENOTTY || err == EINVAL;
+}
 
 void applySettings(termios &tio, const LineSettings &s)
 {
@@ -83,11 +89,20 @@ void applySettings(termios &tio, const LineSettings &s)
     tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS | HUPCL);
     tio.c_cflag |= CS8 | CLOCAL | CREAD;
     switch (s.parity) {
-    case cpOdd: tio.c_cflag |= PARENB | PARODD; break;
-    case cpEven: tio.c_cflag |= PARENB; break;
-    case cpMark: tio.c_cflag |= PARENB | CMSPAR | PARODD; break;
-    case cpSpace: tio.c_cflag |= PARENB | CMSPAR; break;
-    case cpNone: break;
+    case cpOdd:
+        tio.c_cflag |= PARENB | PARODD;
+        break;
+    case cpEven:
+        tio.c_cflag |= PARENB;
+        break;
+    case cpMark:
+        tio.c_cflag |= PARENB | CMSPAR | PARODD;
+        break;
+    case cpSpace:
+        tio.c_cflag |= PARENB | CMSPAR;
+        break;
+    case cpNone:
+        break;
     }
     // termios knows one or two stop bits only; one and a half becomes two.
     if (s.stopBits == csbOneAndHalf || s.stopBits == csbTwo)
@@ -112,7 +127,10 @@ bool lowerDtrRts(int fd)
 // The fd of an opening that has not succeeded yet; undoes whatever was done.
 class PendingFd {
 public:
-    explicit PendingFd(int fd) : m_fd(fd) {}
+    explicit PendingFd(int fd)
+        : m_fd(fd)
+    {
+    }
     ~PendingFd()
     {
         if (m_fd < 0)
@@ -239,19 +257,26 @@ int openExclusive(const QByteArray &path, PendingFd &fd)
 PortError errorKind(int errnum)
 {
     switch (errnum) {
-    case 0: return PortError::None;
+    case 0:
+        return PortError::None;
     case ENOENT:
-    case ENOTDIR: return PortError::NotFound;
+    case ENOTDIR:
+        return PortError::NotFound;
     case EBUSY:
-    case EAGAIN: return PortError::Busy;
+    case EAGAIN:
+        return PortError::Busy;
     case EACCES:
-    case EPERM: return PortError::AccessDenied;
-    case ENOTTY: return PortError::NotSerial;
+    case EPERM:
+        return PortError::AccessDenied;
+    case ENOTTY:
+        return PortError::NotSerial;
     case EIO:
     case ENODEV:
     case ENXIO:
-    case EPIPE: return PortError::Vanished;
-    default: return PortError::Other;
+    case EPIPE:
+        return PortError::Vanished;
+    default:
+        return PortError::Other;
     }
 }
 
@@ -280,7 +305,10 @@ NodeKind nodeKind(const QByteArray &path)
     return nodeKindOf(st.st_mode, st.st_rdev);
 }
 
-EventFd::EventFd() : m_fd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+EventFd::EventFd()
+    : m_fd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+{
+}
 
 EventFd::~EventFd()
 {
@@ -371,16 +399,22 @@ void SerialPort::setLine(int bit, bool on)
         m_modemLines.store(false);
 }
 
-void SerialPort::setDtr(bool on) { setLine(TIOCM_DTR, on); }
-void SerialPort::setRts(bool on) { setLine(TIOCM_RTS, on); }
+void SerialPort::setDtr(bool on)
+{
+    setLine(TIOCM_DTR, on);
+}
+void SerialPort::setRts(bool on)
+{
+    setLine(TIOCM_RTS, on);
+}
 
 std::uint32_t SerialPort::modemStatus()
 {
     int lines = 0;
     if (!m_modemLines.load() || ::ioctl(m_fd, TIOCMGET, &lines) != 0)
         return 0;
-    return ((lines & TIOCM_CTS) ? MsCtsOn : 0u) | ((lines & TIOCM_DSR) ? MsDsrOn : 0u)
-        | ((lines & TIOCM_RNG) ? MsRingOn : 0u) | ((lines & TIOCM_CAR) ? MsRlsdOn : 0u);
+    return ((lines & TIOCM_CTS) ? MsCtsOn : 0u) | ((lines & TIOCM_DSR) ? MsDsrOn : 0u) |
+           ((lines & TIOCM_RNG) ? MsRingOn : 0u) | ((lines & TIOCM_CAR) ? MsRlsdOn : 0u);
 }
 
 bool SerialPort::setCtsFlow(bool on)
@@ -395,7 +429,10 @@ bool SerialPort::setCtsFlow(bool on)
     return ::tcsetattr(m_fd, TCSANOW, &tio) == 0;
 }
 
-void SerialPort::purge() { ::tcflush(m_fd, TCIOFLUSH); }
+void SerialPort::purge()
+{
+    ::tcflush(m_fd, TCIOFLUSH);
+}
 
 SerialPort::Wake SerialPort::waitEvent(const EventFd &event, const EventFd &stop)
 {
@@ -452,8 +489,8 @@ IoResult SerialPort::write(const char *data, int count, const EventFd &stop)
     IoResult r;
     // Milliseconds for one 11-bit character plus one, times the count, plus the
     // fixed part: the same budget a single write has on any serial driver.
-    const auto budget = std::chrono::milliseconds(static_cast<long long>(11000 / m_baudRate + 1) * count
-                                                  + m_writeTimeout.load());
+    const auto budget = std::chrono::milliseconds(static_cast<long long>(11000 / m_baudRate + 1) * count +
+                                                  m_writeTimeout.load());
     const auto deadline = Clock::now() + budget;
     int pending = 0; // bytes handed to the driver but not yet sent
     for (;;) {
@@ -481,7 +518,8 @@ IoResult SerialPort::write(const char *data, int count, const EventFd &stop)
         // While draining, look again about when the queued characters are out.
         if (r.count == count)
             timeout = std::clamp(pending * 11000 / m_baudRate, 1, std::min(timeout, 100));
-        pollfd fds[2] = {{m_fd, static_cast<short>(r.count < count ? POLLOUT : 0), 0}, {stop.fd(), POLLIN, 0}};
+        pollfd fds[2] = {{m_fd, static_cast<short>(r.count < count ? POLLOUT : 0), 0},
+                         {stop.fd(), POLLIN, 0}};
         if (::poll(fds, 2, timeout) < 0)
             continue;
         if (fds[1].revents) {
@@ -502,8 +540,8 @@ void SerialPort::sampleLines(std::uint32_t *events)
         if (::ioctl(m_fd, TIOCMGET, &lines) == 0) {
             const int changed = m_sampled ? (lines ^ m_lastLines) : 0;
             m_lastLines = lines;
-            *events |= ((changed & TIOCM_CTS) ? EvCts : 0u) | ((changed & TIOCM_DSR) ? EvDsr : 0u)
-                | ((changed & TIOCM_CAR) ? EvRlsd : 0u) | ((changed & TIOCM_RNG) ? EvRing : 0u);
+            *events |= ((changed & TIOCM_CTS) ? EvCts : 0u) | ((changed & TIOCM_DSR) ? EvDsr : 0u) |
+                       ((changed & TIOCM_CAR) ? EvRlsd : 0u) | ((changed & TIOCM_RNG) ? EvRing : 0u);
         } else if (noModemLines(errno)) {
             m_modemLines.store(false);
         }
@@ -513,8 +551,8 @@ void SerialPort::sampleLines(std::uint32_t *events)
     if (m_haveICount) {
         serial_icounter_struct ic{};
         if (::ioctl(m_fd, TIOCGICOUNT, &ic) == 0) {
-            const int counts[6] = {ic.cts, ic.dsr, ic.dcd, ic.rng, ic.brk,
-                                   ic.frame + ic.overrun + ic.parity + ic.buf_overrun};
+            const int counts[6] = {ic.cts, ic.dsr, ic.dcd,
+                                   ic.rng, ic.brk, ic.frame + ic.overrun + ic.parity + ic.buf_overrun};
             static constexpr std::uint32_t bits[6] = {EvCts, EvDsr, EvRlsd, EvRing, EvBreak, EvErr};
             for (int i = 0; i < 6; ++i) {
                 if (m_sampled && counts[i] != m_lastCounts[i])
