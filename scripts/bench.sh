@@ -4,8 +4,10 @@
 # bench/RESULTS.md (and prints it): launch until the modem is identified,
 # a full ZM-21 write, idle CPU and resident memory of the window (against
 # CuteCom), serial throughput (bench_comm) and the terminal's append cost
-# (bench_terminal). Release build in build-pkg/ (or $ZM_BUILD_DIR). The
-# programs run under a private Xvfb, with private XDG folders and HOME.
+# (bench_terminal); then the figures of scripts/bench-core.sh as it last
+# wrote them in bench/CORE.md. Release build in build-pkg/ (or
+# $ZM_BUILD_DIR). The programs run under a private Xvfb, with private XDG
+# folders and HOME.
 #
 # ZM_BENCH_IDLE_S (default 60) sets the idle CPU window.
 set -euo pipefail
@@ -202,5 +204,10 @@ met() { awk "BEGIN { print ($1) ? \"yes\" : \"**no**\" }"; }
   echo
   cat "$work/terminal.txt"
   echo '```'
+  # The figures of scripts/bench-core.sh, kept as that script last wrote them.
+  if [[ -f bench/CORE.md ]]; then
+    echo
+    sed -e 's/^## /### /' -e 's/^# /## /' bench/CORE.md
+  fi
 } >bench/RESULTS.md
 cat bench/RESULTS.md

@@ -3,8 +3,8 @@
 
 #include "app/ConfigFileCommands.h"
 #include "app/ParamViews.h"
-#include "app/PortMenu.h"
 #include "comm/CommDevice.h"
+#include "comm/PortMenu.h"
 #include "comm/SerialDevice.h"
 #include "core/Cp1251.h"
 #include "core/TerminalMessage.h"

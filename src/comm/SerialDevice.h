@@ -26,7 +26,7 @@ class IPrompter;
 // the reply handler, and closes the port when it is lost. Everything runs on
 // the UI thread. It must be destroyed before the TCommDevice it drives. It
 // knows no window: the " Порт " menu and the port's status panel are the
-// window's view of it (app/PortMenu), which follows portsChanged,
+// window's view of it (comm/PortMenu), which follows portsChanged,
 // portChosen and statusChanged.
 //
 // OnPortChange(true) is told when the operator chooses a port, before the old

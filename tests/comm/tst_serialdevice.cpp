@@ -3,7 +3,7 @@
 // and two virtual ports that lead to pseudo-terminals.
 #include "PtyPair.h"
 
-#include "app/PortMenu.h"
+#include "comm/PortMenu.h"
 #include "comm/SerialDevice.h"
 #include "comm/posix/SerialPort.h"
 #include "core/Prompter.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/PortMenu.h"
+#include "comm/PortMenu.h"
 
 #include "comm/SerialDevice.h"
 #include "core/TerminalMessage.h"
