@@ -33,5 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const auto keyCopy = zm::fuzz::exactCopy(reinterpret_cast<const std::uint8_t *>(key), 2);
     if (!plausible(zm::ExtractKeyedValue(block.get(), length, keyCopy.get())))
         zm::fuzz::broken("ExtractKeyedValue out of range");
+    // The key is found where a plain walk finds it first.
+    unsigned first = 0;
+    while (first + 1 < length && !(block[first] == key[0] && block[first + 1] == key[1]))
+        ++first;
+    const zm::ValueSpot spot = zm::LocateKeyedValue(block.get(), length, keyCopy.get());
+    if (spot.found != (first + 1 < length) || (spot.found && spot.letterAt != first))
+        zm::fuzz::broken("LocateKeyedValue misses the first place of the key");
     return 0;
 }

@@ -106,7 +106,12 @@ if [[ ! -f $out ]]; then
   {
     echo "# The parameter model outside the window"
     echo
-    echo "Reproduce with \`scripts/bench-core.sh LABEL\`; each run replaces its own section."
+    echo "What the parameter model costs a program without windows: \`zmconf-cli defaults\` builds a model's"
+    echo "parameter set and writes its factory \`.cfg\` (Release build), and the reply-parser and \`.cfg\`-loader"
+    echo "fuzz targets run the dialogue and the loader on a parameter set for every input (ASan + UBSan build"
+    echo "of \`scripts/fuzz.sh\`). Reproduce with \`scripts/bench-core.sh LABEL\`; each run replaces its own"
+    echo "section. The machine is a 2-core VM shared with other builds: the load average is given with"
+    echo "every run, and the figures move with it."
     echo
   } >"$out"
 fi

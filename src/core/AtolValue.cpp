@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/AtolValue.h"
 
+#include <cstring>
+
 namespace zm {
 namespace {
 
@@ -71,12 +73,19 @@ ValueSpot LocateKeyedValue(const char *data, unsigned length, const char *key2)
     ValueSpot spot;
     if (data == nullptr || length < 2)
         return spot;
+    // The first place where both characters stand, the first one before the
+    // last byte. memchr finds the candidates: a file is scanned once for each
+    // setting, and most of its bytes are no key's first character.
     unsigned pos = 0;
-    for (;; ++pos) {
-        if (pos + 1 >= length)
+    for (;;) {
+        const void *hit = std::memchr(data + pos, key2[0], length - 1 - pos);
+        if (hit == nullptr)
             return spot;
-        if (data[pos] == key2[0] && data[pos + 1] == key2[1])
+        pos = static_cast<unsigned>(static_cast<const char *>(hit) - data);
+        if (data[pos + 1] == key2[1])
             break;
+        if (++pos >= length - 1)
+            return spot;
     }
     spot.found = true;
     spot.letterAt = pos;
