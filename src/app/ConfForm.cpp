@@ -386,10 +386,7 @@ void TConfForm::closeEvent(QCloseEvent *event)
 void TConfForm::closingSteps()
 {
     m_config->SaveRecentFiles();
-    m_state.Dialogue.Closing = true;
-    m_dialogue->LeaveCommandModeNow();
-    m_dialogue->ResetDialogue();
-    m_state.Dialogue.PendingCode = QueryLeaveCommandMode;
+    m_dialogue->StartClosing();
 }
 
 void TConfForm::closeForSignal()

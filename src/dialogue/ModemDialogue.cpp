@@ -5,7 +5,9 @@
 #include "core/Cp1251.h"
 #include "dialogue/ErrorLog.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -136,8 +138,13 @@ void ModemDialogue::ClearPending()
 
 void ModemDialogue::OnModemSendTimer()
 {
-    if (m_state.PendingCode == QueryLeaveCommandMode && m_state.Closing)
+    // Once closing has begun the tick only asks for the end (also when a box
+    // answered meanwhile has reset the dialogue) and sends nothing: a poll now
+    // would put the modem back into command mode as the program leaves.
+    if (m_state.Closing) {
         m_host.requestQuit();
+        return;
+    }
     if (!PollModem() && !SendNextQuery() && !SendKeepAlive() && !CheckReplyTimeout())
         HandleCommandError();
     ShowDialogueStatus();
@@ -145,7 +152,7 @@ void ModemDialogue::OnModemSendTimer()
 
 bool ModemDialogue::PollModem()
 {
-    if (m_state.CommandMode)
+    if (m_state.CommandMode || m_state.Closing)
         return false;
     const std::uint8_t old = m_state.PollCountdown--;
     if (old == 0) {
@@ -216,9 +223,15 @@ bool ModemDialogue::CheckReplyTimeout()
                                      ? QStringLiteral("Восстановить соединение?")
                                      : QStringLiteral("Операция прервана!\n\nВосстановить соединение?");
         ResetDialogue();
+        // The modem was in command mode and may still be: should the program
+        // be closed while the question is open, it is sent "ATO" all the same.
+        m_mayBeInCommandMode = true;
         const int answer = m_prompter.message(question, QStringLiteral("Отсутствует связь с модемом"),
                                               MsgWarningYesNo);
-        if (answer == MrYes) {
+        m_mayBeInCommandMode = false;
+        if (m_state.Closing) {
+            // Closing began while the question was open: no poll, no waiting dialog.
+        } else if (answer == MrYes) {
             // The first poll goes out now rather than a tick later; it starts the timer.
             PollModem();
             if (!m_prompter.waitDialogOpen())
@@ -327,6 +340,9 @@ char *ModemDialogue::ParseReply(char *data, unsigned *length)
                     if (model == "ZM-21" || model == "ZM-23") {
                         rebuild(model);
                     } else {
+                        // Refused: the modem answered the poll and sits in
+                        // command mode, so it goes back to data mode first.
+                        LeaveCommandModeNow();
                         m_host.stopSendTimer();
                         m_prompter.message(QStringLiteral("  Обнаруженный модем ") + fromCp1251(model)
                                                + QStringLiteral("\n\nпрограммой не поддерживается"),
@@ -507,6 +523,19 @@ bool ModemDialogue::QueueLeaveCommandMode()
     return true;
 }
 
+void ModemDialogue::StartClosing()
+{
+    m_state.Closing = true;
+    if (m_mayBeInCommandMode)
+        m_state.CommandMode = true;
+    LeaveCommandModeNow();
+    ResetDialogue();
+    m_state.PendingCode = QueryLeaveCommandMode;
+    // A box open now holds the send timer; the tick that ends the program
+    // must come all the same.
+    m_host.startSendTimer();
+}
+
 bool ModemDialogue::LeaveCommandModeNow()
 {
     if (!m_state.CommandMode)
@@ -623,11 +652,43 @@ void ModemDialogue::ShowDialogueStatus()
     }
 }
 
+QString ModemDialogue::commandCaption(const ModemQuery &query) const
+{
+    switch (query.Code) {
+    case QueryRead:
+        return QStringLiteral("Чтение конфигурации");
+    case QueryStore:
+        return QStringLiteral("Запись конфигурации");
+    case QueryFactoryReset:
+        return QStringLiteral("Сброс настроек");
+    default:
+        break;
+    }
+    // A setting's command is "AT*" and its letter; the address list's
+    // commands (ZM-23: one per entry, and the one that starts the list) all
+    // carry its letter A.
+    if (!query.Command.startsWith("AT*") || query.Command.size() < 4)
+        return QString();
+    const char letter = query.Command.at(3);
+    for (const auto &param : m_params.ModemParams) {
+        if (param && param->letters[1] == letter)
+            return QString::fromUtf8(param->description);
+    }
+    if (m_params.AddressParam && m_params.AddressParam->letters[1] == letter)
+        return QString::fromUtf8(m_params.AddressParam->listName);
+    return QString();
+}
+
 void ModemDialogue::WriteErrorLog(const ModemQuery &failed, const QByteArray &reply)
 {
     appendToErrorLog(m_errorLogPath, errorLogEntry(m_timestamp(), m_state.ModemInfo, failed.Command, reply));
-    // Shown whether or not the file could be written.
-    m_prompter.message(QStringLiteral("    Ошибка выполнения команды!\n\nПожалуйста, свяжитесь с "
-                                      "разработчиком\n        см. файл ConfigZM.err"),
+    // Shown whether or not the file could be written: the setting in the
+    // operator's words with the command itself, and where the log is.
+    const QString command = fromCp1251(failed.Command.trimmed());
+    const QString caption = commandCaption(failed);
+    const QString what = caption.isEmpty() ? command : caption + QStringLiteral(" (") + command + QLatin1Char(')');
+    m_prompter.message(QStringLiteral("    Ошибка выполнения команды!\n    ") + what +
+                           QStringLiteral("\n\nПожалуйста, свяжитесь с разработчиком\n        см. файл ") +
+                           QDir::toNativeSeparators(QFileInfo(m_errorLogPath).absoluteFilePath()),
                        QStringLiteral("Ошибка!"), MsgError);
 }

@@ -121,7 +121,8 @@ void TestCliExit::exitCodes_data()
         << QByteArray() << false << 0 << QByteArray("ZM-21 V1.23\n") << QByteArray() << true << false;
     QTest::newRow("1: read refused three times")
         << (sim21 + QStringList{QStringLiteral("--refuse"), QStringLiteral("ati4")}) << port({"read"})
-        << QByteArray() << false << 1 << QByteArray() << QByteArray("см. файл ConfigZM.err") << true << true;
+        << QByteArray() << false << 1 << QByteArray() << QByteArray("    Чтение конфигурации (ati4)\n\nПожалуйста, свяжитесь с разработчиком\n"
+                                                               "        см. файл /") << true << true;
     QTest::newRow("0: the third send answered late is taken")
         << (sim21 + QStringList{QStringLiteral("--mute"), QStringLiteral("*B:2"), QStringLiteral("--late"),
                                 QStringLiteral("*B:1"), QStringLiteral("--late-by"), QStringLiteral("600")})
@@ -220,7 +221,8 @@ void TestCliExit::exitCodes()
         QCOMPARE(run.out, stdoutHas);
     QVERIFY2(run.err.contains(stderrHas), run.err.constData());
     if (withSim)
-        QVERIFY2(rig.simLog().contains(kLeave) == leavesCommandMode, rig.simLog().constData());
+        // Back to data mode exactly once, whoever sent it.
+        QVERIFY2(rig.simLog().count(kLeave) == (leavesCommandMode ? 1 : 0), rig.simLog().constData());
     QCOMPARE(QFile::exists(rig.errorLogPath()), errorLogged);
 }
 

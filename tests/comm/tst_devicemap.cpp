@@ -2,6 +2,7 @@
 // The device map over a fake sysfs tree, a fake /dev and a virtual-ports
 // folder whose links lead to real pseudo-terminals.
 #include "PtyPair.h"
+#include "support/ActAsNobody.h"
 #include "support/OpenWatch.h"
 
 #include "comm/DeviceMap.h"
@@ -42,36 +43,7 @@ QByteArray readComm()
     return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
 }
 
-// As root, acts as nobody (no groups) until destroyed, so that the modes of
-// files count; as anyone else it changes nothing.
-class ActAsNobody {
-public:
-    ActAsNobody()
-    {
-        if (::geteuid() != 0)
-            return;
-        groups_.resize(size_t(::getgroups(0, nullptr)));
-        ::getgroups(int(groups_.size()), groups_.data());
-        switched_ = true;
-        ok_ = ::setgroups(0, nullptr) == 0 && ::setegid(65534) == 0 && ::seteuid(65534) == 0;
-    }
-    ~ActAsNobody()
-    {
-        if (!switched_)
-            return;
-        [[maybe_unused]] const int a = ::seteuid(0);
-        [[maybe_unused]] const int b = ::setegid(0);
-        [[maybe_unused]] const int c = ::setgroups(groups_.size(), groups_.data());
-    }
-    ActAsNobody(const ActAsNobody &) = delete;
-    ActAsNobody &operator=(const ActAsNobody &) = delete;
-    bool ok() const { return ok_; }
-
-private:
-    std::vector<gid_t> groups_;
-    bool switched_ = false;
-    bool ok_ = true;
-};
+using zm::test::ActAsNobody;
 
 } // namespace
 

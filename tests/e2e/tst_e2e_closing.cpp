@@ -8,6 +8,9 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -30,6 +33,8 @@ class E2eClosing : public QObject {
 private Q_SLOTS:
     void closeRequest_leavesCommandModeAndEndsEventLoop_data();
     void closeRequest_leavesCommandModeAndEndsEventLoop();
+    void signalWhileABoxIsOpen_endsWithin2sAndSendsAtoOnce_data();
+    void signalWhileABoxIsOpen_endsWithin2sAndSendsAtoOnce();
 };
 
 void E2eClosing::closeRequest_leavesCommandModeAndEndsEventLoop_data()
@@ -102,6 +107,86 @@ void E2eClosing::closeRequest_leavesCommandModeAndEndsEventLoop()
     // Once the end has been asked for, the window lets itself be closed.
     QVERIFY(s.form->close());
     QVERIFY(s.prompter.boxes.isEmpty());
+}
+
+void E2eClosing::signalWhileABoxIsOpen_endsWithin2sAndSendsAtoOnce_data()
+{
+    QTest::addColumn<QStringList>("simOptions");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<QString>("boxCaption");
+
+    // The read goes unanswered, and so does the presence check after it.
+    QTest::newRow("Восстановить соединение? (the modem stopped answering)")
+        << QStringList{QStringLiteral("--poll-ident"), QStringLiteral("--mute"), QStringLiteral("ati")} << true
+        << QStringLiteral("Отсутствует связь с модемом");
+    QTest::newRow("a refused read given up")
+        << QStringList{QStringLiteral("--refuse"), QStringLiteral("ati4")} << true << QStringLiteral("Ошибка!");
+    // The refusal sends "ATO" before its box; closing adds none.
+    QTest::newRow("unsupported model") << QStringList{QStringLiteral("--model"), QStringLiteral("ZM-99")} << false
+                                       << QStringLiteral("Ошибка подключения модема!");
+}
+
+// A termination signal served inside a box, as a real box's own event loop
+// serves it: the program ends within 2 s, the modem is sent "ATO" exactly once
+// and nothing after it.
+void E2eClosing::signalWhileABoxIsOpen_endsWithin2sAndSendsAtoOnce()
+{
+    QFETCH(QStringList, simOptions);
+    QFETCH(bool, read);
+    QFETCH(QString, boxCaption);
+
+    SimProcess sim;
+    QVERIFY2(sim.start(simOptions), qPrintable(sim.error()));
+    Session s;
+    QVERIFY(s.show());
+
+    bool signalled = false;
+    bool boxEnded = false;
+    QElapsedTimer sinceSignal;
+    s.prompter.onBox = [&](const zm::test::RecordingPrompter::Box &box) {
+        if (signalled || box.caption != boxCaption)
+            return;
+        signalled = true;
+        sinceSignal.start();
+        ::raise(SIGTERM);
+        QEventLoop modal;
+        QTimer limit;
+        limit.setSingleShot(true);
+        connect(&limit, &QTimer::timeout, &modal, [&modal] { modal.exit(1); });
+        limit.start(kWatchdogMs);
+        boxEnded = modal.exec() == 0;
+    };
+    StopSignals stopSignals([&s] { s.form->closeForSignal(); });
+    QVERIFY(stopSignals.active());
+
+    QVERIFY(s.choosePort(sim));
+    if (read) {
+        QVERIFY(s.waitReady());
+        s.form->ButtonRead->click();
+    }
+
+    bool watchdogFired = false;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, &watchdog, [&watchdogFired] {
+        watchdogFired = true;
+        QCoreApplication::exit(1);
+    });
+    watchdog.start(2 * kWaitMs);
+    const int result = QCoreApplication::exec();
+    watchdog.stop();
+    s.form->shutdown();
+    const qint64 ms = sinceSignal.isValid() ? sinceSignal.elapsed() : -1;
+
+    QVERIFY2(!watchdogFired, "the box never opened, or the program did not end");
+    QVERIFY(signalled);
+    QVERIFY2(boxEnded, "the box's event loop was not ended by the program's end");
+    QCOMPARE(result, 0);
+    QVERIFY2(ms < 2000, qPrintable(QStringLiteral("%1 ms from the signal to the end").arg(ms)));
+    QVERIFY(QTest::qWaitFor([&] { return sim.received().endsWith("ATO\r\n"); }, kWaitMs));
+    QCOMPARE(sim.received().count("ATO\r\n"), 1);
+    if (!read)
+        QCOMPARE(sim.received(), QByteArray("at*c\r\nati0\r\nATO\r\n"));
 }
 
 ZM_E2E_MAIN(E2eClosing)

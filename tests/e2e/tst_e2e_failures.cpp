@@ -121,8 +121,10 @@ void E2eFailures::refusedCommand_isSentThreeTimesThenLoggedAndQuestioned()
 
     QCOMPARE(s.prompter.boxes.size(), 2);
     QCOMPARE(s.prompter.boxes[0].text,
-             QStringLiteral("    Ошибка выполнения команды!\n\nПожалуйста, свяжитесь с "
-                            "разработчиком\n        см. файл ConfigZM.err"));
+             QStringLiteral("    Ошибка выполнения команды!\n"
+                            "    Скорость обмена по последовательному интерфейсу (AT*B8)\n\n"
+                            "Пожалуйста, свяжитесь с разработчиком\n        см. файл ") +
+                 errorLogPath());
     QCOMPARE(s.prompter.boxes[0].caption, QStringLiteral("Ошибка!"));
     QCOMPARE(s.prompter.boxes[0].type, int(zm::MsgError));
     QCOMPARE(s.prompter.boxes[1].text, QStringLiteral("Команда игнорирована\n\nПродолжить операцию?   "));

@@ -13,6 +13,7 @@
 #include "config/ConfigFile.h"
 #include "config/ConfigFileCommands.h"
 #include "core/Cp1251.h"
+#include "support/ActAsNobody.h"
 
 #include <QAction>
 #include <QApplication>
@@ -64,30 +65,7 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
-// Root writes wherever it likes. For the read-only cases a test run as root
-// acts as "nobody" while the program writes: the effective ids only, so it
-// can come back.
-class ActAsNobody {
-public:
-    ActAsNobody()
-    {
-        if (::geteuid() == 0)
-            m_switched = ::setegid(65534) == 0 && ::seteuid(65534) == 0;
-    }
-    ~ActAsNobody()
-    {
-        if (m_switched) {
-            [[maybe_unused]] const int u = ::seteuid(0);
-            [[maybe_unused]] const int g = ::setegid(0);
-        }
-    }
-    ActAsNobody(const ActAsNobody &) = delete;
-    ActAsNobody &operator=(const ActAsNobody &) = delete;
-    bool unprivileged() const { return ::geteuid() != 0; }
-
-private:
-    bool m_switched = false;
-};
+using zm::test::ActAsNobody;
 
 constexpr QFileDevice::Permissions kReadOnlyFolder = QFileDevice::ReadOwner | QFileDevice::ExeOwner
     | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
@@ -305,8 +283,10 @@ void E2eFaults::mutedCommand_isSentThreeTimesThenLoggedAsUnanswered()
     }
 
     QCOMPARE(s.prompter.boxes[0].text,
-             QStringLiteral("    Ошибка выполнения команды!\n\nПожалуйста, свяжитесь с "
-                            "разработчиком\n        см. файл ConfigZM.err"));
+             QStringLiteral("    Ошибка выполнения команды!\n"
+                            "    Скорость обмена по последовательному интерфейсу (AT*B8)\n\n"
+                            "Пожалуйста, свяжитесь с разработчиком\n        см. файл ") +
+                 errorLogPath());
     QCOMPARE(s.prompter.boxes[1].text, QStringLiteral("Команда игнорирована\n\nПродолжить операцию?   "));
     QCOMPARE(s.prompter.boxes[1].type, int(zm::MsgWarningYesNo));
 
@@ -558,8 +538,10 @@ void E2eFaults::errorLogFolderUnwritable_givenUpCommandStillReported()
     if (readOnly)
         QVERIFY(QFile::setPermissions(dataFolder(), kOpenFolder));
     QCOMPARE(s.prompter.boxes[0].text,
-             QStringLiteral("    Ошибка выполнения команды!\n\nПожалуйста, свяжитесь с "
-                            "разработчиком\n        см. файл ConfigZM.err"));
+             QStringLiteral("    Ошибка выполнения команды!\n"
+                            "    Скорость обмена по последовательному интерфейсу (AT*B8)\n\n"
+                            "Пожалуйста, свяжитесь с разработчиком\n        см. файл ") +
+                 errorLogPath());
     QCOMPARE(s.prompter.boxes[1].caption, QStringLiteral("Ошибка выполнения команды!"));
     QVERIFY(s.waitIdle());
     QCOMPARE(s.form->StatusLabel->text(), QStringLiteral("Запись не завершена"));

@@ -316,9 +316,10 @@ bool CliSession::writeResult()
             m_prompter.note(QStringLiteral("cannot write the configuration to stdout"));
         return ok;
     }
-    if (SaveConfigFile(m_options.outputFile, m_params))
+    QString reason;
+    if (SaveConfigFile(m_options.outputFile, m_params, &reason))
         return true;
-    m_prompter.note(QStringLiteral("cannot write %1").arg(m_options.outputFile));
+    m_prompter.note(QStringLiteral("cannot write %1: %2").arg(m_options.outputFile, reason));
     return false;
 }
 
@@ -361,11 +362,10 @@ void CliSession::finish(int code)
     m_sendTimer->stop();
     clearProgress();
     m_leaving = true;
-    // The dialogue forgets an unsupported modem at once, but that modem did
-    // answer the poll and sits in command mode all the same.
-    if (m_prompter.outcome().unsupportedModem)
-        m_state.CommandMode = true;
-    if (m_dialogue->LeaveCommandModeNow()) {
+    // The dialogue sent an unsupported modem "ATO" as it refused it; that
+    // command may still be on its way out.
+    const bool leftAlready = m_prompter.outcome().unsupportedModem;
+    if (m_dialogue->LeaveCommandModeNow() || leftAlready) {
         // The port manager reports when "ATO" has left the transmitter.
         QTimer::singleShot(kLeaveLimitMs, this, &CliSession::quitNow);
         return;

@@ -85,18 +85,19 @@ int printDefaults(const QByteArray &model, const QString &output)
     else
         BuildZM21Params(params, controls);
     bool ok = false;
+    QString reason;
     if (output.isEmpty()) {
         const QByteArray text = ConfigFileText(params);
         ok = std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout) ==
                  static_cast<size_t>(text.size()) &&
              std::fflush(stdout) == 0;
     } else {
-        ok = SaveConfigFile(output, params);
+        ok = SaveConfigFile(output, params, &reason);
     }
     DestroyParams(params);
     if (!ok)
-        prompter.note(
-            QStringLiteral("cannot write %1").arg(output.isEmpty() ? QStringLiteral("stdout") : output));
+        prompter.note(output.isEmpty() ? QStringLiteral("cannot write stdout")
+                                       : QStringLiteral("cannot write %1: %2").arg(output, reason));
     return ok ? ExitDone : ExitFileError;
 }
 
