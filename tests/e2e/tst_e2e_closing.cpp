@@ -39,30 +39,38 @@ private Q_SLOTS:
 
 void E2eClosing::closeRequest_leavesCommandModeAndEndsEventLoop_data()
 {
-    QTest::addColumn<bool>("connected");
+    QTest::addColumn<QString>("modem");
     QTest::addColumn<QString>("request");
     QTest::addColumn<QByteArray>("sentOnClosing");
 
     const QString button = QStringLiteral("close button");
-    QTest::newRow("close button, modem in command mode") << true << button << QByteArray("ATO\r\n");
-    QTest::newRow("Выход, modem in command mode") << true << QStringLiteral("menu") << QByteArray("ATO\r\n");
-    QTest::newRow("SIGTERM, modem in command mode") << true << QStringLiteral("SIGTERM") << QByteArray("ATO\r\n");
-    QTest::newRow("close button, no port chosen") << false << button << QByteArray();
+    const QString ready = QStringLiteral("command mode");
+    QTest::newRow("close button, modem in command mode") << ready << button << QByteArray("ATO\r\n");
+    QTest::newRow("Выход, modem in command mode") << ready << QStringLiteral("menu") << QByteArray("ATO\r\n");
+    QTest::newRow("SIGTERM, modem in command mode") << ready << QStringLiteral("SIGTERM") << QByteArray("ATO\r\n");
+    QTest::newRow("close button, no port chosen") << QStringLiteral("no port") << button << QByteArray();
+    // The tick that ends the program used to poll as its last act.
+    QTest::newRow("close button, port open, modem not in command mode")
+        << QStringLiteral("silent") << button << QByteArray();
 }
 
 void E2eClosing::closeRequest_leavesCommandModeAndEndsEventLoop()
 {
-    QFETCH(bool, connected);
+    QFETCH(QString, modem);
     QFETCH(QString, request);
     QFETCH(QByteArray, sentOnClosing);
 
     SimProcess sim;
-    QVERIFY2(sim.start({}), qPrintable(sim.error()));
+    const bool silent = modem == QLatin1String("silent");
+    QVERIFY2(sim.start(silent ? QStringList{QStringLiteral("--silent")} : QStringList{}), qPrintable(sim.error()));
     Session s;
     QVERIFY(s.show());
-    if (connected) {
+    if (modem == QLatin1String("command mode")) {
         QVERIFY(s.choosePort(sim));
         QVERIFY(s.waitReady());
+    } else if (silent) {
+        QVERIFY(s.choosePort(sim));
+        QVERIFY(QTest::qWaitFor([&] { return sim.received().contains("at*c"); }, kWaitMs));
     }
     const QByteArray before = sim.received();
 
@@ -102,6 +110,9 @@ void E2eClosing::closeRequest_leavesCommandModeAndEndsEventLoop()
     if (!sentOnClosing.isEmpty()) {
         QVERIFY(QTest::qWaitFor([&] { return !sim.repliesTo(sentOnClosing).isEmpty(); }, kWaitMs));
         QCOMPARE(sim.repliesTo(sentOnClosing).first(), QByteArray("\r\nOK\r\n"));
+    } else {
+        // Whatever left the closed port has reached the simulator's log by now.
+        QTest::qWait(500);
     }
     QCOMPARE(sim.received().mid(before.size()), sentOnClosing);
     // Once the end has been asked for, the window lets itself be closed.
