@@ -256,8 +256,8 @@ private Q_SLOTS:
     void unplugWhileWriting_keepsTheWindowsSettings();
     void busyPort_isListedDisabledAndRefusedWithReason();
     void deniedPort_isRefusedWithReason();
-    void saveToUnwritablePath_failsQuietlyAndChangesNothing_data();
-    void saveToUnwritablePath_failsQuietlyAndChangesNothing();
+    void saveToUnwritablePath_namesFileAndReasonAndChangesNothing_data();
+    void saveToUnwritablePath_namesFileAndReasonAndChangesNothing();
     void errorLogFolderUnwritable_givenUpCommandStillReported_data();
     void errorLogFolderUnwritable_givenUpCommandStillReported();
     void hugeConfigFile_isRefusedQuickly();
@@ -482,7 +482,7 @@ void E2eFaults::deniedPort_isRefusedWithReason()
     QVERIFY(s.waitReady());
 }
 
-void E2eFaults::saveToUnwritablePath_failsQuietlyAndChangesNothing_data()
+void E2eFaults::saveToUnwritablePath_namesFileAndReasonAndChangesNothing_data()
 {
     QTest::addColumn<QString>("target");
     QTest::newRow("a device that is always full") << QStringLiteral("/dev/full");
@@ -490,7 +490,7 @@ void E2eFaults::saveToUnwritablePath_failsQuietlyAndChangesNothing_data()
     QTest::newRow("a read-only folder") << QStringLiteral("read-only/settings.cfg");
 }
 
-void E2eFaults::saveToUnwritablePath_failsQuietlyAndChangesNothing()
+void E2eFaults::saveToUnwritablePath_namesFileAndReasonAndChangesNothing()
 {
     QFETCH(QString, target);
 
@@ -526,7 +526,13 @@ void E2eFaults::saveToUnwritablePath_failsQuietlyAndChangesNothing()
         chosen = path;
         s.form->Item_Save->trigger();
     }
-    QVERIFY(s.prompter.boxes.isEmpty());
+    // One box names the file and says why, in words.
+    QCOMPARE(s.prompter.boxes.size(), 1);
+    QCOMPARE(s.prompter.boxes[0].caption, QStringLiteral("Ошибка!"));
+    QCOMPARE(s.prompter.boxes[0].type, int(zm::MsgError));
+    const QString head = QStringLiteral("Не удалось сохранить файл конфигурации\n\n") + path + QStringLiteral("\n\n");
+    QVERIFY2(s.prompter.boxes[0].text.startsWith(head), qPrintable(s.prompter.boxes[0].text));
+    QVERIFY2(!s.prompter.boxes[0].text.mid(head.size()).trimmed().isEmpty(), qPrintable(s.prompter.boxes[0].text));
     QCOMPARE(commands->recentFiles().entries(), recent);
     QCOMPARE(actionTexts(s.form->FilesItem).size(), 1);
     QCOMPARE(readFile(existing), kept);
