@@ -697,7 +697,10 @@ void E2eFaults::markupInPortName_isShownLiterally()
 
     Session s;
     QVERIFY(s.show());
-    QVERIFY(portAction(s, QStringLiteral("<i>x&&y<br>")));
+    const QAction *item = portAction(s, name);
+    QVERIFY(item);
+    // An ampersand doubled, so it is shown and makes no mnemonic.
+    QCOMPARE(item->text(), QStringLiteral("<i>x&&y<br>"));
     QVERIFY(s.form->serialDevice()->ChoosePort(QFile::encodeName(name)));
     QVERIFY(s.waitReady());
     const QLabel *panel = s.form->Panels[1];
