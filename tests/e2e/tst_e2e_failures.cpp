@@ -300,6 +300,10 @@ void E2eFailures::unsupportedModel_isRefusedAndZm21DefaultsShown()
     QVERIFY(s.form->Modems->menuAction()->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(s.form->StatusLabel->text(), QStringLiteral("Модем отключен"), kWaitMs);
     QCOMPARE(s.form->Panels[4]->text(), QStringLiteral("ZM-21    - - -"));
+    // It answered the poll, so it was in command mode: it is sent back to
+    // data mode as soon as it is refused.
+    QTRY_VERIFY_WITH_TIMEOUT(sim.received().startsWith("at*c\r\nati0\r\nATO\r\n"), kWaitMs);
+    QCOMPARE(sim.repliesTo("ATO").value(0), QByteArray("\r\nOK\r\n"));
 }
 
 void E2eFailures::hangUpWhileWriting_reportsLostPortAndSearchesAgain()
