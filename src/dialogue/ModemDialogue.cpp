@@ -686,7 +686,8 @@ void ModemDialogue::WriteErrorLog(const ModemQuery &failed, const QByteArray &re
     // operator's words with the command itself, and where the log is.
     const QString command = fromCp1251(failed.Command.trimmed());
     const QString caption = commandCaption(failed);
-    const QString what = caption.isEmpty() ? command : caption + QStringLiteral(" (") + command + QLatin1Char(')');
+    const QString what =
+        caption.isEmpty() ? command : caption + QStringLiteral(" (") + command + QLatin1Char(')');
     m_prompter.message(QStringLiteral("    Ошибка выполнения команды!\n    ") + what +
                            QStringLiteral("\n\nПожалуйста, свяжитесь с разработчиком\n        см. файл ") +
                            QDir::toNativeSeparators(QFileInfo(m_errorLogPath).absoluteFilePath()),

@@ -121,8 +121,10 @@ void TestCliExit::exitCodes_data()
         << QByteArray() << false << 0 << QByteArray("ZM-21 V1.23\n") << QByteArray() << true << false;
     QTest::newRow("1: read refused three times")
         << (sim21 + QStringList{QStringLiteral("--refuse"), QStringLiteral("ati4")}) << port({"read"})
-        << QByteArray() << false << 1 << QByteArray() << QByteArray("    Чтение конфигурации (ati4)\n\nПожалуйста, свяжитесь с разработчиком\n"
-                                                               "        см. файл /") << true << true;
+        << QByteArray() << false << 1 << QByteArray()
+        << QByteArray("    Чтение конфигурации (ati4)\n\nПожалуйста, свяжитесь с разработчиком\n"
+                      "        см. файл /")
+        << true << true;
     QTest::newRow("0: the third send answered late is taken")
         << (sim21 + QStringList{QStringLiteral("--mute"), QStringLiteral("*B:2"), QStringLiteral("--late"),
                                 QStringLiteral("*B:1"), QStringLiteral("--late-by"), QStringLiteral("600")})

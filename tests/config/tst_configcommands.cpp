@@ -173,9 +173,10 @@ void TestConfigCommands::saveClick_failedSave_namesFileAndReasonAndKeepsTheList_
     QTest::newRow("folder does not exist") << QStringLiteral("nofolder") << QString();
     QTest::newRow("read-only folder") << QStringLiteral("readonly") << QString();
     QTest::newRow("/proc") << QStringLiteral("proc") << QString();
-    QTest::newRow("target is a FIFO") << QStringLiteral("fifo")
-                                      << QStringLiteral("Это именованный канал (FIFO), а не файл.");
-    QTest::newRow("target is a folder") << QStringLiteral("folder") << QStringLiteral("Это папка, а не файл.");
+    QTest::newRow("target is a FIFO")
+        << QStringLiteral("fifo") << QStringLiteral("Это именованный канал (FIFO), а не файл.");
+    QTest::newRow("target is a folder")
+        << QStringLiteral("folder") << QStringLiteral("Это папка, а не файл.");
 }
 
 void TestConfigCommands::saveClick_failedSave_namesFileAndReasonAndKeepsTheList()
@@ -220,7 +221,8 @@ void TestConfigCommands::saveClick_failedSave_namesFileAndReasonAndKeepsTheList(
     const auto &box = bench.window.prompter.boxes[0];
     QCOMPARE(box.caption, QStringLiteral("Ошибка!"));
     QCOMPARE(box.type, int(zm::MsgError));
-    const QString head = QStringLiteral("Не удалось сохранить файл конфигурации\n\n") + target + QStringLiteral("\n\n");
+    const QString head =
+        QStringLiteral("Не удалось сохранить файл конфигурации\n\n") + target + QStringLiteral("\n\n");
     QVERIFY2(box.text.startsWith(head), qPrintable(box.text));
     const QString shownReason = box.text.mid(head.size());
     QVERIFY2(!shownReason.trimmed().isEmpty(), qPrintable(box.text));

@@ -1081,8 +1081,10 @@ void TestDialogue::closing_sendsAtoWhereTheModemMayListenAndNothingAfter_data()
     QTest::newRow("searching, a poll due") << QByteArray("searching") << 0 << QList<QByteArray>{};
     QTest::newRow("waiting dialog open") << QByteArray("waiting") << 0 << QList<QByteArray>{};
     QTest::newRow("in command mode") << QByteArray("command") << 0 << ato;
-    QTest::newRow("lost presence check, question open, then Yes") << QByteArray("lost") << int(zm::MrYes) << ato;
-    QTest::newRow("lost presence check, question open, then No") << QByteArray("lost") << int(zm::MrNo) << ato;
+    QTest::newRow("lost presence check, question open, then Yes")
+        << QByteArray("lost") << int(zm::MrYes) << ato;
+    QTest::newRow("lost presence check, question open, then No")
+        << QByteArray("lost") << int(zm::MrNo) << ato;
     QTest::newRow("command given up, its box open") << QByteArray("givenUp") << int(zm::MrOk) << ato;
     // The refusal itself sent it; closing adds none.
     QTest::newRow("unsupported model, its box open") << QByteArray("unsupported") << int(zm::MrOk) << ato;
@@ -1191,23 +1193,25 @@ void TestDialogue::errorBox_namesTheSettingAndTheLogsFullPath_data()
 
     QTest::newRow("ZM-21 setting") << QByteArray("ZM-21") << QByteArray("AT*K200\r\n") << int(QueryParameter)
                                    << QStringLiteral("Время работы передатчика радиостанции (AT*K200)");
-    QTest::newRow("ZM-21 address list") << QByteArray("ZM-21") << QByteArray("AT*A#000\r\n") << int(QueryParameter)
-                                        << QStringLiteral("Список разрешенных адресов (AT*A#000)");
+    QTest::newRow("ZM-21 address list")
+        << QByteArray("ZM-21") << QByteArray("AT*A#000\r\n") << int(QueryParameter)
+        << QStringLiteral("Список разрешенных адресов (AT*A#000)");
     QTest::newRow("ZM-23 setting") << QByteArray("ZM-23") << QByteArray("AT*G25\r\n") << int(QueryParameter)
                                    << QStringLiteral("Выходное напряжение интерфейса радиостанции (AT*G25)");
     QTest::newRow("ZM-23 start of the address list")
         << QByteArray("ZM-23") << QByteArray("AT*A-    \r") << int(QueryParameter)
         << QStringLiteral("Список разрешенных адресов (AT*A-)");
-    QTest::newRow("ZM-23 address entry") << QByteArray("ZM-23") << QByteArray("AT*A5    \r") << int(QueryParameter)
-                                         << QStringLiteral("Список разрешенных адресов (AT*A5)");
+    QTest::newRow("ZM-23 address entry")
+        << QByteArray("ZM-23") << QByteArray("AT*A5    \r") << int(QueryParameter)
+        << QStringLiteral("Список разрешенных адресов (AT*A5)");
     QTest::newRow("store") << QByteArray("ZM-21") << QByteArray("AT&W\r") << int(QueryStore)
                            << QStringLiteral("Запись конфигурации (AT&W)");
     QTest::newRow("read") << QByteArray("ZM-23") << QByteArray("ati4\r\n\n") << int(QueryRead)
                           << QStringLiteral("Чтение конфигурации (ati4)");
     QTest::newRow("factory reset") << QByteArray("ZM-21") << QByteArray("AT&F\r\n") << int(QueryFactoryReset)
                                    << QStringLiteral("Сброс настроек (AT&F)");
-    QTest::newRow("a letter no setting has") << QByteArray("ZM-23") << QByteArray("AT*H0\r\n")
-                                             << int(QueryParameter) << QStringLiteral("AT*H0");
+    QTest::newRow("a letter no setting has")
+        << QByteArray("ZM-23") << QByteArray("AT*H0\r\n") << int(QueryParameter) << QStringLiteral("AT*H0");
 }
 
 // The box after a command given up names it in the operator's words and says

@@ -47,7 +47,8 @@ void E2eClosing::closeRequest_leavesCommandModeAndEndsEventLoop_data()
     const QString ready = QStringLiteral("command mode");
     QTest::newRow("close button, modem in command mode") << ready << button << QByteArray("ATO\r\n");
     QTest::newRow("Выход, modem in command mode") << ready << QStringLiteral("menu") << QByteArray("ATO\r\n");
-    QTest::newRow("SIGTERM, modem in command mode") << ready << QStringLiteral("SIGTERM") << QByteArray("ATO\r\n");
+    QTest::newRow("SIGTERM, modem in command mode")
+        << ready << QStringLiteral("SIGTERM") << QByteArray("ATO\r\n");
     QTest::newRow("close button, no port chosen") << QStringLiteral("no port") << button << QByteArray();
     // The tick that ends the program used to poll as its last act.
     QTest::newRow("close button, port open, modem not in command mode")
@@ -62,7 +63,8 @@ void E2eClosing::closeRequest_leavesCommandModeAndEndsEventLoop()
 
     SimProcess sim;
     const bool silent = modem == QLatin1String("silent");
-    QVERIFY2(sim.start(silent ? QStringList{QStringLiteral("--silent")} : QStringList{}), qPrintable(sim.error()));
+    QVERIFY2(sim.start(silent ? QStringList{QStringLiteral("--silent")} : QStringList{}),
+             qPrintable(sim.error()));
     Session s;
     QVERIFY(s.show());
     if (modem == QLatin1String("command mode")) {
@@ -128,13 +130,14 @@ void E2eClosing::signalWhileABoxIsOpen_endsWithin2sAndSendsAtoOnce_data()
 
     // The read goes unanswered, and so does the presence check after it.
     QTest::newRow("Восстановить соединение? (the modem stopped answering)")
-        << QStringList{QStringLiteral("--poll-ident"), QStringLiteral("--mute"), QStringLiteral("ati")} << true
-        << QStringLiteral("Отсутствует связь с модемом");
+        << QStringList{QStringLiteral("--poll-ident"), QStringLiteral("--mute"), QStringLiteral("ati")}
+        << true << QStringLiteral("Отсутствует связь с модемом");
     QTest::newRow("a refused read given up")
-        << QStringList{QStringLiteral("--refuse"), QStringLiteral("ati4")} << true << QStringLiteral("Ошибка!");
+        << QStringList{QStringLiteral("--refuse"), QStringLiteral("ati4")} << true
+        << QStringLiteral("Ошибка!");
     // The refusal sends "ATO" before its box; closing adds none.
-    QTest::newRow("unsupported model") << QStringList{QStringLiteral("--model"), QStringLiteral("ZM-99")} << false
-                                       << QStringLiteral("Ошибка подключения модема!");
+    QTest::newRow("unsupported model") << QStringList{QStringLiteral("--model"), QStringLiteral("ZM-99")}
+                                       << false << QStringLiteral("Ошибка подключения модема!");
 }
 
 // A termination signal served inside a box, as a real box's own event loop

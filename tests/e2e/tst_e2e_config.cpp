@@ -10,8 +10,8 @@
 #include <QAction>
 #include <QFile>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 
 using zm::e2e::kWaitMs;

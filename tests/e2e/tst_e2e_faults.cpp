@@ -530,9 +530,11 @@ void E2eFaults::saveToUnwritablePath_namesFileAndReasonAndChangesNothing()
     QCOMPARE(s.prompter.boxes.size(), 1);
     QCOMPARE(s.prompter.boxes[0].caption, QStringLiteral("Ошибка!"));
     QCOMPARE(s.prompter.boxes[0].type, int(zm::MsgError));
-    const QString head = QStringLiteral("Не удалось сохранить файл конфигурации\n\n") + path + QStringLiteral("\n\n");
+    const QString head =
+        QStringLiteral("Не удалось сохранить файл конфигурации\n\n") + path + QStringLiteral("\n\n");
     QVERIFY2(s.prompter.boxes[0].text.startsWith(head), qPrintable(s.prompter.boxes[0].text));
-    QVERIFY2(!s.prompter.boxes[0].text.mid(head.size()).trimmed().isEmpty(), qPrintable(s.prompter.boxes[0].text));
+    QVERIFY2(!s.prompter.boxes[0].text.mid(head.size()).trimmed().isEmpty(),
+             qPrintable(s.prompter.boxes[0].text));
     QCOMPARE(commands->recentFiles().entries(), recent);
     QCOMPARE(actionTexts(s.form->FilesItem).size(), 1);
     QCOMPARE(readFile(existing), kept);

@@ -335,7 +335,8 @@ private Q_SLOTS:
                 const QByteArray before = param->GetCommand();
                 QVERIFY2(param->AcceptsCode(code) == inTable, where.constData());
                 param->SelectByCode(code);
-                const QByteArray expected = inTable ? QByteArray(param->letters) + QByteArray::number(code) : before;
+                const QByteArray expected =
+                    inTable ? QByteArray(param->letters) + QByteArray::number(code) : before;
                 QVERIFY2(param->GetCommand() == expected, (where + ": " + param->GetCommand()).constData());
             }
         }
