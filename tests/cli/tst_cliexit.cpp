@@ -160,6 +160,17 @@ void TestCliExit::exitCodes_data()
     QTest::newRow("2: verify with read")
         << none << plain({"--port", "x", "--verify", "read"}) << QByteArray() << false << 2 << QByteArray()
         << QByteArray("--verify") << false << false;
+    QTest::newRow("2: read on two ports with one stdout")
+        << none << plain({"--port", "x", "--port", "y", "read"}) << QByteArray() << false << 2 << QByteArray()
+        << QByteArray("--json or -o with {port}") << false << false;
+    QTest::newRow("2: --all and --port")
+        << none << plain({"--all", "--port", "x", "identify"}) << QByteArray() << false << 2 << QByteArray()
+        << QByteArray("exclude") << false << false;
+    QTest::newRow("2: diff with one side") << none << plain({"diff", "a.cfg"}) << QByteArray() << false << 2
+                                           << QByteArray() << QByteArray("two sides") << false << false;
+    QTest::newRow("2: --json on station")
+        << none << plain({"station", "a.cfg", "--json"}) << QByteArray() << false << 2 << QByteArray()
+        << QByteArray("--json does not apply") << false << false;
     QTest::newRow("3: silent modem, short timeout")
         << QStringList{QStringLiteral("--silent")} << port({"--timeout", "1", "read"}) << QByteArray()
         << false << 3 << QByteArray() << QByteArray("no modem answered") << false << false;
