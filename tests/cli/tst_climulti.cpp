@@ -2,10 +2,14 @@
 #include "CliRig.h"
 #include "SchemaCheck.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTime>
+
+#include <csignal>
 
 using namespace clitest;
 
@@ -39,6 +43,7 @@ private Q_SLOTS:
     void severalPorts_servedAtOnceOneResultEachWorstExit();
     void severalPorts_readOneFileEachByPortName();
     void all_takesEveryPortThatAnswers();
+    void station_servesUnitsAsTheyComeAndReportsEach();
 };
 
 void TestCliMulti::severalPorts_servedAtOnceOneResultEachWorstExit_data()
@@ -155,10 +160,100 @@ void TestCliMulti::all_takesEveryPortThatAnswers()
         models << o.value(QStringLiteral("port")).toString() + QLatin1Char(' ') +
                       o.value(QStringLiteral("model")).toString();
     }
+    // A machine's own serial ports may answer as well; ours are these two.
+    models = models.filter(QRegularExpression(QStringLiteral("^(here|mute)")));
     models.sort();
     QCOMPARE(models, (QStringList{QStringLiteral("here-1 ZM-21"), QStringLiteral("here-2 ZM-23")}));
     // The silent one was polled, and no result was made up for it.
     QVERIFY(rig.namedSimLog(QStringLiteral("mute")).contains("in  at*c"));
+}
+
+void TestCliMulti::station_servesUnitsAsTheyComeAndReportsEach()
+{
+    Rig rig;
+    QByteArray wanted = readFile(golden("ZM-21"));
+    wanted.replace("*R0", "*R1");
+    QVERIFY(writeFile(rig.path("wanted.cfg"), wanted));
+    // Only the test's own ports: a modem on the machine's ports is not ours to write.
+    QProcess station;
+    rig.prepareCli(station, {QStringLiteral("station"), rig.path("wanted.cfg"), QStringLiteral("--verify"),
+                             QStringLiteral("--report"), rig.path("report.jsonl"), QStringLiteral("--port"),
+                             QStringLiteral("unit-1"), QStringLiteral("--port"), QStringLiteral("unit-2")});
+    station.start();
+    QVERIFY(station.waitForStarted(kWaitMs));
+    QByteArray out;
+    QByteArray err;
+    auto lines = [&] {
+        out += station.readAllStandardOutput();
+        err += station.readAllStandardError();
+        return out.count('\n');
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(lines() == 0 && err.contains("Ctrl+C ends"), kWaitMs);
+
+    // Two units turn up; the second stores another radio speed than written.
+    QCOMPARE(rig.startNamedSim(QStringLiteral("unit-1"), {}, rig.path("first.log")),
+             QStringLiteral("unit-1"));
+    QCOMPARE(
+        rig.startNamedSim(QStringLiteral("unit-2"), {QStringLiteral("--corrupt"), QStringLiteral("R=0")}),
+        QStringLiteral("unit-2"));
+    QTRY_VERIFY_WITH_TIMEOUT(lines() == 2, kWaitMs);
+    QList<QByteArray> shown = out.trimmed().split('\n');
+    QCOMPARE(lineOf(shown, "PASS unit-1"), QByteArray("PASS unit-1 ZM-21 V1.40"));
+    QCOMPARE(
+        lineOf(shown, "FAIL unit-2"),
+        QByteArray("FAIL unit-2 ZM-21 V1.40: *R Скорость обмена по радиоканалу: 2400 (*R1) -> 1200 (*R0)"));
+
+    // The first unit leaves and another comes on the same port: a new unit.
+    QVERIFY(rig.stopNamedSim(QStringLiteral("unit-1")));
+    QTRY_VERIFY_WITH_TIMEOUT((lines(), err.contains("station: unit-1 gone")), kWaitMs);
+    QCOMPARE(rig.startNamedSim(QStringLiteral("unit-1"), {QStringLiteral("--model"), QStringLiteral("ZM-23")},
+                               rig.path("second.log")),
+             QStringLiteral("unit-1"));
+    QTRY_VERIFY_WITH_TIMEOUT(lines() == 3, kWaitMs);
+    // A ZM-23 cannot take a ZM-21 file: it fails without anything written.
+    QVERIFY2(out.trimmed().split('\n').last().startsWith("FAIL unit-1 ZM-23 V1.80: "), out.constData());
+
+    ::kill(pid_t(station.processId()), SIGINT);
+    QVERIFY(station.waitForFinished(kWaitMs));
+    lines();
+    QCOMPARE(station.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(station.exitCode(), 1);
+    QVERIFY2(err.contains("station: 3 unit(s), 1 passed, 2 failed"), err.constData());
+
+    // Each unit was written once and left in data mode.
+    const QByteArray first = readFile(rig.path("first.log"));
+    QCOMPARE(first.count("in  AT&W"), 1);
+    QVERIFY2(logAfter(first, "in  AT&W").contains(kLeave), first.constData());
+    const QByteArray second = rig.namedSimLog(QStringLiteral("unit-2"));
+    QCOMPARE(second.count("in  AT&W"), 1);
+    QVERIFY2(logAfter(second, "in  ati4").contains(kLeave), second.constData());
+    const QByteArray third = readFile(rig.path("second.log"));
+    QVERIFY(!third.contains("in  AT*"));
+    QVERIFY2(third.contains(kLeave), third.constData());
+
+    // One JSON line a unit in the report.
+    const SchemaCheck schema;
+    QVERIFY(schema.loaded());
+    const QList<QByteArray> report = readFile(rig.path("report.jsonl")).trimmed().split('\n');
+    QCOMPARE(report.size(), 3);
+    QStringList summary;
+    for (const QByteArray &line : report) {
+        const QStringList faults = schema.check(line, QStringLiteral("report"));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n')) + QLatin1Char('\n') + line));
+        const QJsonObject o = QJsonDocument::fromJson(line).object();
+        QVERIFY(o.value(QStringLiteral("usb_serial")).isNull());
+        QCOMPARE(o.value(QStringLiteral("file")).toString(), rig.path("wanted.cfg"));
+        QStringList letters;
+        for (const QJsonValue &d : o.value(QStringLiteral("differences")).toArray())
+            letters << d.toObject().value(QStringLiteral("letters")).toString();
+        summary << QStringList{o.value(QStringLiteral("port")).toString(),
+                               o.value(QStringLiteral("model")).toString(),
+                               o.value(QStringLiteral("result")).toString(), letters.join(QLatin1Char(','))}
+                       .join(QLatin1Char(' '));
+    }
+    summary.sort();
+    QCOMPARE(summary, (QStringList{QStringLiteral("unit-1 ZM-21 PASS "), QStringLiteral("unit-1 ZM-23 FAIL "),
+                                   QStringLiteral("unit-2 ZM-21 FAIL *R")}));
 }
 
 QTEST_MAIN(TestCliMulti)
