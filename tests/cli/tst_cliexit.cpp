@@ -171,6 +171,9 @@ void TestCliExit::exitCodes_data()
     QTest::newRow("2: --json on station")
         << none << plain({"station", "a.cfg", "--json"}) << QByteArray() << false << 2 << QByteArray()
         << QByteArray("--json does not apply") << false << false;
+    QTest::newRow("2: --timeout on station")
+        << none << plain({"station", "a.cfg", "--timeout", "5"}) << QByteArray() << false << 2 << QByteArray()
+        << QByteArray("--timeout does not apply") << false << false;
     QTest::newRow("3: silent modem, short timeout")
         << QStringList{QStringLiteral("--silent")} << port({"--timeout", "1", "read"}) << QByteArray()
         << false << 3 << QByteArray() << QByteArray("no modem answered") << false << false;

@@ -190,11 +190,13 @@ void TestCliMulti::station_servesUnitsAsTheyComeAndReportsEach()
     };
     QTRY_VERIFY_WITH_TIMEOUT(lines() == 0 && err.contains("Ctrl+C ends"), kWaitMs);
 
-    // Two units turn up; the second stores another radio speed than written.
+    // Two units turn up; the second starts answering only at the third poll,
+    // and stores another radio speed than written.
     QCOMPARE(rig.startNamedSim(QStringLiteral("unit-1"), {}, rig.path("first.log")),
              QStringLiteral("unit-1"));
     QCOMPARE(
-        rig.startNamedSim(QStringLiteral("unit-2"), {QStringLiteral("--corrupt"), QStringLiteral("R=0")}),
+        rig.startNamedSim(QStringLiteral("unit-2"), {QStringLiteral("--mute"), QStringLiteral("at*c:2"),
+                                                     QStringLiteral("--corrupt"), QStringLiteral("R=0")}),
         QStringLiteral("unit-2"));
     QTRY_VERIFY_WITH_TIMEOUT(lines() == 2, kWaitMs);
     QList<QByteArray> shown = out.trimmed().split('\n');
@@ -225,6 +227,7 @@ void TestCliMulti::station_servesUnitsAsTheyComeAndReportsEach()
     QCOMPARE(first.count("in  AT&W"), 1);
     QVERIFY2(logAfter(first, "in  AT&W").contains(kLeave), first.constData());
     const QByteArray second = rig.namedSimLog(QStringLiteral("unit-2"));
+    QCOMPARE(second.count("in  at*c"), 3);
     QCOMPARE(second.count("in  AT&W"), 1);
     QVERIFY2(logAfter(second, "in  ati4").contains(kLeave), second.constData());
     const QByteArray third = readFile(rig.path("second.log"));

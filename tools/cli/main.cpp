@@ -208,7 +208,7 @@ int main(int argc, char **argv)
          {std::pair{&portOption, session || is("station")}, std::pair{&allOption, session},
           std::pair{&outputOption, takesOutput}, std::pair{&verifyOption, isWrite || is("station")},
           std::pair{&jsonOption, session || is("diff")}, std::pair{&reportOption, is("station")},
-          std::pair{&modelOption, is("defaults")}, std::pair{&timeoutOption, talks},
+          std::pair{&modelOption, is("defaults")}, std::pair{&timeoutOption, session || is("diff")},
           std::pair{&keepGoingOption, talks}}) {
         if (!allowed && parser.isSet(*option))
             return usageError(
