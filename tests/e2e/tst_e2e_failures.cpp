@@ -115,9 +115,11 @@ void E2eFailures::refusedCommand_isSentThreeTimesThenLoggedAndQuestioned()
             return received.mid(received.indexOf("AT*B8")).size() >= expected.size();
         },
         4 * kWaitMs));
-    QVERIFY(s.waitReady());
+    QVERIFY(s.waitIdle());
     const QByteArray received = sim.received();
     QCOMPARE(received.mid(received.indexOf("AT*B8")), expected);
+    // A write that lost a command is not shown as done, whether it went on or not.
+    QCOMPARE(s.form->StatusLabel->text(), QStringLiteral("Запись не завершена"));
 
     QCOMPARE(s.prompter.boxes.size(), 2);
     QCOMPARE(s.prompter.boxes[0].text,

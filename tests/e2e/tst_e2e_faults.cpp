@@ -71,8 +71,19 @@ class ActAsNobody {
 public:
     ActAsNobody()
     {
-        if (::geteuid() == 0)
-            m_switched = ::setegid(65534) == 0 && ::seteuid(65534) == 0;
+        if (::geteuid() != 0)
+            return;
+        // The whole process changes its user, the port watch included; a real
+        // user owns the runtime folder with the virtual ports, so nobody must
+        // still be able to look into it or the open port would seem gone.
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        for (const QString &folder : {runtime, runtime + QStringLiteral("/zmconf"),
+                                      runtime + QStringLiteral("/zmconf/ports")}) {
+            QFile f(folder);
+            m_opened.append({folder, f.permissions()});
+            f.setPermissions(f.permissions() | QFileDevice::ReadOther | QFileDevice::ExeOther);
+        }
+        m_switched = ::setegid(65534) == 0 && ::seteuid(65534) == 0;
     }
     ~ActAsNobody()
     {
@@ -80,6 +91,8 @@ public:
             [[maybe_unused]] const int u = ::seteuid(0);
             [[maybe_unused]] const int g = ::setegid(0);
         }
+        for (const auto &[folder, permissions] : std::as_const(m_opened))
+            QFile::setPermissions(folder, permissions);
     }
     ActAsNobody(const ActAsNobody &) = delete;
     ActAsNobody &operator=(const ActAsNobody &) = delete;
@@ -87,6 +100,7 @@ public:
 
 private:
     bool m_switched = false;
+    QList<std::pair<QString, QFileDevice::Permissions>> m_opened;
 };
 
 constexpr QFileDevice::Permissions kReadOnlyFolder = QFileDevice::ReadOwner | QFileDevice::ExeOwner
@@ -121,11 +135,11 @@ QStringList actionTexts(const QMenu *menu)
     return texts;
 }
 
-QAction *portAction(const Session &s, const QString &text)
+QAction *portAction(const Session &s, const QString &name)
 {
     Q_EMIT s.form->CommPorts->aboutToShow();
     for (QAction *action : s.form->CommPorts->actions()) {
-        if (action->text() == text)
+        if (action->property("portName").toByteArray() == QFile::encodeName(name))
             return action;
     }
     return nullptr;
@@ -393,8 +407,9 @@ void E2eFaults::unplugWhileWriting_keepsTheWindowsSettings()
 
     s.form->ButtonWrite->click();
     QTRY_COMPARE_WITH_TIMEOUT(s.prompter.boxes.size(), 1, 2 * kWaitMs);
-    QCOMPARE(s.prompter.boxes[0].text,
-             QStringLiteral("Порт ") + sim.portName() + QStringLiteral(" отключен!"));
+    // The write was cut off: the operator is told it did not finish.
+    QCOMPARE(s.prompter.boxes[0].text, QStringLiteral("Порт ") + sim.portName() +
+                                           QStringLiteral(" отключен!\n\nОперация прервана!"));
     QVERIFY(s.form->centralWidget()->isEnabled());
     QCOMPARE(s.describeLike(zm::e2e::kZm21Shown), zm::e2e::kZm21Shown);
     QCOMPARE(readFile(errorLogPath()), kEarlierLog);
@@ -419,6 +434,10 @@ void E2eFaults::busyPort_isListedDisabledAndRefusedWithReason()
     const QAction *item = portAction(s, sim.portName());
     QVERIFY(item);
     QVERIFY(!item->isEnabled());
+    // The holder is named, found without the port being opened.
+    QCOMPARE(item->text(), sim.portName() + QStringLiteral(" (занят — ") +
+                               QString::fromLocal8Bit(readFile(QStringLiteral("/proc/self/comm")).trimmed()) +
+                               QStringLiteral(" (PID %1))").arg(QCoreApplication::applicationPid()));
 
     // The failed opening is told as a port change first, as designed, so the
     // "disconnected" box comes before the one with the reason.
@@ -668,7 +687,10 @@ void E2eFaults::markupInPortName_isShownLiterally()
 
     Session s;
     QVERIFY(s.show());
-    QVERIFY(portAction(s, QStringLiteral("<i>x&&y<br>")));
+    const QAction *item = portAction(s, name);
+    QVERIFY(item);
+    // An ampersand doubled, so it is shown and makes no mnemonic.
+    QCOMPARE(item->text(), QStringLiteral("<i>x&&y<br>"));
     QVERIFY(s.form->serialDevice()->ChoosePort(QFile::encodeName(name)));
     QVERIFY(s.waitReady());
     const QLabel *panel = s.form->Panels[1];
