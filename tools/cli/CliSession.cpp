@@ -95,7 +95,7 @@ int CliSession::run()
                 m_written[static_cast<size_t>(i)] = param->GetCommand();
         }
         m_writtenList = m_params.AddressParam ? m_params.AddressParam->GetCommand() : QByteArray();
-        m_fileSettings = snapshotOf(m_params);
+        m_fileSettings = zm::snapshotOf(m_params);
     }
 
     SignalPipe signalPipe([this](int signal) { interrupted(signal); });
@@ -285,7 +285,7 @@ void CliSession::operationDone()
     // the settings read are not what the modem holds.
     const bool refused = !m_state.RefusedValues.isEmpty();
     if (m_options.operation != Operation::Write || m_verifying) {
-        m_modemSettings = snapshotOf(m_params);
+        m_modemSettings = zm::snapshotOf(m_params);
         m_modemSettings.version = m_state.ModemVersion;
         m_settingsRead = !refused;
     }

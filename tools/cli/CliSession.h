@@ -2,7 +2,7 @@
 #pragma once
 
 #include "CliPrompter.h"
-#include "Snapshot.h"
+#include "config/ConfigSnapshot.h"
 
 #include "comm/CommDevice.h"
 #include "dialogue/DialogueHost.h"
@@ -24,6 +24,8 @@ class QTimer;
 class TSerialDevice;
 
 namespace zmcli {
+
+using zm::ConfigSnapshot;
 
 enum class Operation { Identify, Read, Write, Reset };
 

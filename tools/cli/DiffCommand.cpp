@@ -3,7 +3,7 @@
 
 #include "CliPrompter.h"
 #include "CliSession.h"
-#include "Diff.h"
+#include "config/ConfigDiff.h"
 #include "ExitCodes.h"
 #include "FileSnapshot.h"
 #include "Json.h"

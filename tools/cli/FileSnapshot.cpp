@@ -35,7 +35,7 @@ int loadFileSnapshot(const QString &path, CliPrompter &prompter, ConfigSnapshot 
             if (issue.kind == SettingIssue::Missing)
                 absent.append(issue.letters);
         }
-        *snapshot = snapshotOf(params, absent);
+        *snapshot = zm::snapshotOf(params, absent);
     }
     DestroyParams(params);
     return code;

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Snapshot.h"
+#include "config/ConfigSnapshot.h"
 
 #include <QString>
 
 namespace zmcli {
+
+using zm::ConfigSnapshot;
 
 class CliPrompter;
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Diff.h"
-#include "Snapshot.h"
+#include "config/ConfigDiff.h"
+#include "config/ConfigSnapshot.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -11,6 +11,13 @@
 // line per port (or per diff). The README documents its fields and
 // docs/zmconf-cli.schema.json holds the same as a JSON Schema.
 namespace zmcli {
+
+using zm::AddressEntry;
+using zm::AddressList;
+using zm::ConfigSnapshot;
+using zm::Difference;
+using zm::DiffSide;
+using zm::SettingValue;
 
 // "done", "different", "command-failed", "usage", "no-modem", "port-error",
 // "file-error", "interrupted" for the exit codes 0, 1 (with differences), 1,

@@ -13,7 +13,7 @@ struct ParamSet;
 // words: every setting by its command letters, code, caption and value text,
 // and the address list entry by entry. Comparing, printing and JSON work on
 // this alone; snapshotOf() is the one place that looks into the parameters.
-namespace zmcli {
+namespace zm {
 
 struct SettingValue {
     QByteArray letters; // "*B"
@@ -62,4 +62,4 @@ ConfigSnapshot snapshotOf(const ParamSet &params, const QList<QByteArray> &absen
 // ZM-23 "A0 ", "A5:1 A17:2 ".
 AddressList addressListOf(const QByteArray &model, const QByteArray &command);
 
-} // namespace zmcli
+} // namespace zm

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Snapshot.h"
+#include "config/ConfigSnapshot.h"
 
 #include "core/Cp1251.h"
 #include "params/ModelTables.h"
@@ -10,13 +10,13 @@
 #include <algorithm>
 #include <iterator>
 
-namespace zmcli {
+namespace zm {
 namespace {
 
 // The speed of a ZM-23 list entry has the radio speed's codes and texts.
 QString zm23SpeedText(int code)
 {
-    const auto &table = zm::tables::ZM23SpeedRadio;
+    const auto &table = tables::ZM23SpeedRadio;
     const auto *found = std::find_if(std::begin(table), std::end(table),
                                      [code](const ParamValue &v) { return v.code == code; });
     return found == std::end(table) ? QString::number(code) : QString::fromUtf8(found->text);
@@ -68,7 +68,7 @@ QString exchangeCaption()
 
 QString exchangeText(bool allStations)
 {
-    return QString::fromUtf8(zm::tables::ZM23Exchange[allStations ? 0 : 1].text);
+    return QString::fromUtf8(tables::ZM23Exchange[allStations ? 0 : 1].text);
 }
 
 AddressList addressListOf(const QByteArray &model, const QByteArray &command)
@@ -110,7 +110,7 @@ ConfigSnapshot snapshotOf(const ParamSet &params, const QList<QByteArray> &absen
         value.letters = param->letters;
         value.code = codeOf(param->GetCommand(), param->letters);
         value.caption = QString::fromUtf8(param->description);
-        value.valueText = zm::fromCp1251(param->GetValueText());
+        value.valueText = fromCp1251(param->GetValueText());
         snapshot.settings.append(value);
     }
     if (params.AddressParam)
@@ -118,4 +118,4 @@ ConfigSnapshot snapshotOf(const ParamSet &params, const QList<QByteArray> &absen
     return snapshot;
 }
 
-} // namespace zmcli
+} // namespace zm

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "Diff.h"
+#include "config/ConfigDiff.h"
 
 #include <QSet>
 
-namespace zmcli {
+namespace zm {
 namespace {
 
 DiffSide sideOf(const SettingValue &value)
@@ -34,28 +34,6 @@ const AddressEntry *findEntry(const AddressList &list, int address)
             return &e;
     }
     return nullptr;
-}
-
-QString sideText(const Difference &d, const std::optional<DiffSide> &side)
-{
-    if (!side) {
-        switch (d.kind) {
-        case Difference::Kind::Model:
-            return QStringLiteral("(none)");
-        case Difference::Kind::Address:
-            return QStringLiteral("not listed");
-        case Difference::Kind::Setting:
-        case Difference::Kind::Exchange:
-            break;
-        }
-        return QStringLiteral("(not there)");
-    }
-    const QString command = QString::fromLatin1(side->command);
-    if (d.kind == Difference::Kind::Address && side->text.isEmpty())
-        return QStringLiteral("listed (%1)").arg(command);
-    if (command.isEmpty())
-        return side->text;
-    return QStringLiteral("%1 (%2)").arg(side->text, command);
 }
 
 } // namespace
@@ -137,6 +115,28 @@ QList<Difference> compareSnapshots(const ConfigSnapshot &a, const ConfigSnapshot
     return out;
 }
 
+QString describeSide(const Difference &d, const std::optional<DiffSide> &side)
+{
+    if (!side) {
+        switch (d.kind) {
+        case Difference::Kind::Model:
+            return QStringLiteral("(none)");
+        case Difference::Kind::Address:
+            return QStringLiteral("not listed");
+        case Difference::Kind::Setting:
+        case Difference::Kind::Exchange:
+            break;
+        }
+        return QStringLiteral("(not there)");
+    }
+    const QString command = QString::fromLatin1(side->command);
+    if (d.kind == Difference::Kind::Address && side->text.isEmpty())
+        return QStringLiteral("listed (%1)").arg(command);
+    if (command.isEmpty())
+        return side->text;
+    return QStringLiteral("%1 (%2)").arg(side->text, command);
+}
+
 QString describeDifference(const Difference &d)
 {
     QString subject;
@@ -153,7 +153,8 @@ QString describeDifference(const Difference &d)
         subject = QString::fromLatin1(d.letters) + QLatin1Char(' ') + d.caption;
         break;
     }
-    return subject + QStringLiteral(": ") + sideText(d, d.a) + QStringLiteral(" -> ") + sideText(d, d.b);
+    return subject + QStringLiteral(": ") + describeSide(d, d.a) + QStringLiteral(" -> ") +
+           describeSide(d, d.b);
 }
 
 QStringList describeDifferences(const QList<Difference> &differences, const QString &labelA,
@@ -168,4 +169,4 @@ QStringList describeDifferences(const QList<Difference> &differences, const QStr
     return lines;
 }
 
-} // namespace zmcli
+} // namespace zm

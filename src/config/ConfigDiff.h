@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "Snapshot.h"
+#include "config/ConfigSnapshot.h"
 
 #include <QList>
 #include <QString>
@@ -12,7 +12,7 @@
 // What differs between two configurations, setting by setting, in the
 // operator's words. Side a is the one the comparison starts from (the file
 // in `check` and `write --verify`), side b the other (the modem).
-namespace zmcli {
+namespace zm {
 
 struct DiffSide {
     std::optional<qint64> code; // none for a model name or a ZM-21 list entry
@@ -35,6 +35,8 @@ struct Difference {
 // has after them), the ZM-21 exchange choice, then the list by address.
 QList<Difference> compareSnapshots(const ConfigSnapshot &a, const ConfigSnapshot &b);
 
+// One side of a difference: "4800 (*R2)", "listed (*A#17)", "not listed", "(not there)".
+QString describeSide(const Difference &difference, const std::optional<DiffSide> &side);
 // One line a difference, "*R Скорость обмена по радиоканалу: 4800 (*R2) -> 1200 (*R0)".
 QString describeDifference(const Difference &difference);
 // The lines of every difference, after "--- labelA" and "+++ labelB"
@@ -42,4 +44,4 @@ QString describeDifference(const Difference &difference);
 QStringList describeDifferences(const QList<Difference> &differences, const QString &labelA,
                                 const QString &labelB);
 
-} // namespace zmcli
+} // namespace zm
