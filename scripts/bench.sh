@@ -3,8 +3,9 @@
 # Runs every benchmark once and writes the figures as a Markdown table to
 # bench/RESULTS.md (and prints it): launch until the modem is identified,
 # a full ZM-21 write, idle CPU and resident memory of the window (against
-# CuteCom), serial throughput (bench_comm) and the terminal's append cost
-# (bench_terminal). Release build in build-pkg/ (or $ZM_BUILD_DIR). The
+# CuteCom), writing and verifying eight simulated modems at once against one
+# (bench/multiport.sh), serial throughput (bench_comm) and the terminal's
+# append cost (bench_terminal). Release build in build-pkg/ (or $ZM_BUILD_DIR). The
 # programs run under a private Xvfb, with private XDG folders and HOME.
 #
 # ZM_BENCH_IDLE_S (default 60) sets the idle CPU window.
@@ -155,6 +156,12 @@ write_ratio=$(calc %.3f "$write_s / ($write_queries * $tick_s)")
 tick_ms=$(awk '$2 == "in" && $3 ~ /^AT\*/ { t = $1; split(t, a, ":"); s = a[1] * 3600 + a[2] * 60 + a[3];
   if (prev) { sum += s - prev; n++ } prev = s } END { printf "%.1f", sum / n * 1000 }' "$work/write.log")
 
+# --- Eight modems at once against one ---------------------------------------
+mkdir -p "$work/multi"
+bench/multiport.sh "$cli" "$zmsim" "$work/multi" 3 >"$work/multiport.txt"
+read -r multi_single multi_eight multi_ratio < <(tail -n 1 "$work/multiport.txt")
+multi_rounds=$(grep '^round' "$work/multiport.txt" | awk '{ printf "%s%s/%s s", (NR > 1 ? ", " : ""), $4, $6 }')
+
 # --- Serial throughput and the terminal -------------------------------------
 "$build_dir/bench/comm/bench_comm" >"$work/comm.txt"
 QT_QPA_PLATFORM=offscreen "$build_dir/bench/terminal/bench_terminal" >"$work/terminal.txt" || true
@@ -177,6 +184,7 @@ met() { awk "BEGIN { print ($1) ? \"yes\" : \"**no**\" }"; }
   echo "|---|---|---|---|---|---|"
   echo "| Launch → modem identified (\`zmconf --port\` on zmsim) | ${launch_s} s | | | ≤ 1.05 s | $(met "$launch_s <= 1.05") |"
   echo "| Full ZM-21 write (\`zmconf-cli write\`): first AT*B → reply to AT&W | ${write_s} s, ${write_queries} queries | ${write_queries} × 333 ms | ${write_ratio} | ≤ 1.03 | $(met "$write_ratio <= 1.03") |"
+  echo "| Write + verify 8 modems at once (\`zmconf-cli --port m1 … --port m8 write --verify\`) | ${multi_eight} s | one modem: ${multi_single} s | ${multi_ratio} | ≤ 1.2 | $(met "$multi_ratio <= 1.2") |"
   echo "| Idle CPU, window with the modem connected, ${idle_s} s | ${idle_pct} % of a core | | | ≤ 0.2 % | $(met "$idle_pct <= 0.2") |"
   echo "| Resident memory, main window shown | $((rss_zmconf_kb / 1024)) MiB | CuteCom ${cutecom_version}: $((rss_cutecom_kb / 1024)) MiB | $(calc %.2f "$rss_zmconf_kb / $rss_cutecom_kb") | ≤ 1.00 | $(met "$rss_zmconf_kb <= $rss_cutecom_kb") |"
   echo "| Serial transmit over a pty, TCommDevice | ${tx_comp} MB/s | plain loop: ${tx_plain} MB/s | ${tx_ratio} | ≥ 0.9 | $(met "$tx_ratio >= 0.9") |"
@@ -190,6 +198,8 @@ met() { awk "BEGIN { print ($1) ? \"yes\" : \"**no**\" }"; }
     "${first_poll_s} s after the start. \"Identified\" is the simulator's reply to ati0 plus the 200 ms quiet" \
     "time after which the configurator takes the block."
   echo "- Write: the send timer's ticks came every ${tick_ms} ms on average (design: 333 ms)."
+  echo "- Eight modems: medians of three rounds (one/eight: ${multi_rounds}); each port is served by a child" \
+    "zmconf-cli of its own, all at once; wall time from start to exit, the read-back included."
   echo "- Idle: $((cpu_after - cpu_before)) CPU ticks of 1/${ticks_per_s} s; the modem answered ${presence_checks} ati0" \
     "(identification and presence checks) meanwhile. Resident memory with the port open: $((rss_port_kb / 1024)) MiB."
   echo "- Serial: CPU per MiB (all threads, both ends): transmit ${tx_cpu_plain} ms plain, ${tx_cpu_comp} ms" \

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ConfForm.h"
+#include "app/CompareCommands.h"
 
 #include "comm/CommDevice.h"
 #include "comm/SerialDevice.h"
@@ -107,6 +108,9 @@ TConfForm::TConfForm(ProgramState &state, QWidget *parent)
                                       [this] { return m_state.Dialogue.CommandMode; }, m_prompter, this);
     connect(Item_Open, &QAction::triggered, m_config, &ConfigFileCommands::Item_OpenClick);
     connect(Item_Save, &QAction::triggered, m_config, &ConfigFileCommands::Item_SaveClick);
+    m_compare = new CompareCommands(
+        MenuItem, Item_Exit, this, m_state.Params, m_state.Dialogue,
+        [this]() -> ModemDialogue & { return *m_dialogue; }, [this] { return m_prompter; });
 
     // Fixed client area; the menu bar sits above it.
     setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
@@ -262,7 +266,10 @@ void TConfForm::buildControls()
     ExitCommandModeButton->hide();
     connect(ButtonRead, &QPushButton::clicked, this, [this] { m_dialogue->ButtonReadClick(); });
     connect(ButtonReset, &QPushButton::clicked, this, [this] { m_dialogue->ButtonResetClick(); });
-    connect(ButtonWrite, &QPushButton::clicked, this, [this] { m_dialogue->ButtonWriteParametrsClick(); });
+    connect(ButtonWrite, &QPushButton::clicked, this, [this] {
+        m_dialogue->ButtonWriteParametrsClick();
+        m_compare->AfterWriteClick();
+    });
     connect(ExitCommandModeButton, &QPushButton::clicked, this,
             [this] { m_dialogue->ExitCommandModeButtonClick(); });
 

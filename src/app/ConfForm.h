@@ -27,6 +27,7 @@ class QTableWidget;
 class QTimer;
 class TCommDevice;
 class TSerialDevice;
+class CompareCommands;
 class ConfigFileCommands;
 class TTerminalForm;
 namespace zm {
@@ -65,6 +66,7 @@ public:
     const ParamControls &paramControls() const { return m_controls; }
     TSerialDevice *serialDevice() const { return m_serial.get(); }
     ConfigFileCommands *configCommands() const { return m_config; }
+    CompareCommands *compareCommands() const { return m_compare; }
     QTimer *sendTimer() const { return ModemSendTimer; }
 
     // Handlers with their design names.
@@ -150,6 +152,7 @@ private:
     std::unique_ptr<ModemDialogue> m_dialogue;
     std::unique_ptr<TSerialDevice> m_serial;
     ConfigFileCommands *m_config = nullptr;
+    CompareCommands *m_compare = nullptr;
     // The terminal window is destroyed before this window (main.cpp), whose
     // destructor still shuts down: a guarded pointer forgets it in time.
     QPointer<TTerminalForm> m_terminal;

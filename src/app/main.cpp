@@ -3,6 +3,7 @@
 #include "app/ConfForm.h"
 #include "app/ProgramState.h"
 #include "app/StopSignals.h"
+#include "core/RuntimeDir.h"
 #include "terminal/TerminalForm.h"
 
 #include <QCommandLineParser>
@@ -11,6 +12,8 @@
 
 int main(int argc, char **argv)
 {
+    // The same runtime folder as zmconf-cli and zmsim, without Qt's warning.
+    zm::settleRuntimeDir();
     ZmApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Configurator for ZM-21 and ZM-23 radio modems."));

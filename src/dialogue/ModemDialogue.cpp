@@ -396,11 +396,21 @@ char *ModemDialogue::ParseReply(char *data, unsigned *length)
         if (SettingsListComplete(m_params, m_listing.constData(), static_cast<unsigned>(m_listing.size()))) {
             const QByteArray listing = std::exchange(m_listing, QByteArray());
             const unsigned length = static_cast<unsigned>(listing.size());
-            m_state.RefusedValues = ExtractValues(listing.constData(), &length);
+            // Taken before the query leaves the queue.
+            std::function<void(const QByteArray &)> onListing;
+            if (!m_state.ModemQueries.empty())
+                onListing = m_state.ModemQueries.front().OnListing;
+            if (!onListing)
+                m_state.RefusedValues = ExtractValues(listing.constData(), &length);
             acceptFront();
             m_state.PendingCode = QueryNone;
             m_state.ErrorCount = 0;
-            if (!m_state.RefusedValues.isEmpty()) {
+            if (onListing) {
+                // The comparison may show a window: no tick meanwhile.
+                m_host.stopSendTimer();
+                onListing(listing);
+                m_host.startSendTimer();
+            } else if (!m_state.RefusedValues.isEmpty()) {
                 m_host.stopSendTimer();
                 m_prompter.message(DescribeUnknownValues(m_state.RefusedValues, m_params.ModemType, true),
                                    QStringLiteral("Ошибка!"), MsgError);
@@ -462,6 +472,13 @@ SettingIssues ModemDialogue::ExtractValues(const char *data, const unsigned *len
 void ModemDialogue::ButtonReadClick()
 {
     EnqueueQuery(proto::readQuery());
+}
+
+void ModemDialogue::ReadForComparison(std::function<void(const QByteArray &listing)> onListing)
+{
+    ModemQuery query = proto::readQuery();
+    query.OnListing = std::move(onListing);
+    EnqueueQuery(query);
 }
 
 void ModemDialogue::ButtonResetClick()

@@ -69,6 +69,9 @@ public:
 
     // Operations.
     void ButtonReadClick();
+    // The same read, with the settings list handed to onListing once whole
+    // instead of to the parameters.
+    void ReadForComparison(std::function<void(const QByteArray &listing)> onListing);
     void ButtonResetClick();
     void ButtonWriteParametrsClick();
     void ExitCommandModeButtonClick();

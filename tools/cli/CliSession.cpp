@@ -95,6 +95,7 @@ int CliSession::run()
                 m_written[static_cast<size_t>(i)] = param->GetCommand();
         }
         m_writtenList = m_params.AddressParam ? m_params.AddressParam->GetCommand() : QByteArray();
+        m_fileSettings = zm::snapshotOf(m_params);
     }
 
     SignalPipe signalPipe([this](int signal) { interrupted(signal); });
@@ -255,7 +256,9 @@ void CliSession::evaluate()
         return;
     }
     if (m_options.operation == Operation::Identify) {
-        if (m_identified) {
+        if (m_identified && !m_options.printResult) {
+            finish(ExitDone);
+        } else if (m_identified) {
             QByteArray line = m_params.ModemType;
             if (!m_state.ModemVersion.isEmpty())
                 line += ' ' + m_state.ModemVersion;
@@ -281,6 +284,11 @@ void CliSession::operationDone()
     // The modem reported values the model does not have (named on stderr):
     // the settings read are not what the modem holds.
     const bool refused = !m_state.RefusedValues.isEmpty();
+    if (m_options.operation != Operation::Write || m_verifying) {
+        m_modemSettings = zm::snapshotOf(m_params);
+        m_modemSettings.version = m_state.ModemVersion;
+        m_settingsRead = !refused;
+    }
     switch (m_options.operation) {
     case Operation::Write:
         if (m_options.verify && !m_verifying) {
@@ -305,8 +313,20 @@ void CliSession::operationDone()
     }
 }
 
+ConfigSnapshot CliSession::identity() const
+{
+    ConfigSnapshot s;
+    if (m_identified) {
+        s.model = m_params.ModemType;
+        s.version = m_state.ModemVersion;
+    }
+    return s;
+}
+
 bool CliSession::writeResult()
 {
+    if (m_options.outputFile.isEmpty() && !m_options.printResult)
+        return true;
     if (m_options.outputFile.isEmpty()) {
         const QByteArray text = ConfigFileText(m_params);
         const bool ok = std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout) ==
