@@ -76,12 +76,15 @@ public:
         // The whole process changes its user, the port watch included; a real
         // user owns the runtime folder with the virtual ports, so nobody must
         // still be able to look into it or the open port would seem gone.
-        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-        for (const QString &folder : {runtime, runtime + QStringLiteral("/zmconf"),
-                                      runtime + QStringLiteral("/zmconf/ports")}) {
+        // Every folder on the way, the test's own temporary ones included.
+        for (QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/zmconf/ports");
+             folder != QFileInfo(folder).path(); folder = QFileInfo(folder).path()) {
             QFile f(folder);
-            m_opened.append({folder, f.permissions()});
-            f.setPermissions(f.permissions() | QFileDevice::ReadOther | QFileDevice::ExeOther);
+            const QFileDevice::Permissions was = f.permissions();
+            if (!f.exists() || was.testFlags(QFileDevice::ReadOther | QFileDevice::ExeOther))
+                continue;
+            m_opened.append({folder, was});
+            f.setPermissions(was | QFileDevice::ReadOther | QFileDevice::ExeOther);
         }
         m_switched = ::setegid(65534) == 0 && ::seteuid(65534) == 0;
     }
