@@ -2,9 +2,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the README's screenshots under Xvfb: the main window with a simulated
 # ZM-21 and ZM-23 connected, and the terminal window after a read of the
-# settings and a typed "ati0". Needs a build (build/ or $ZM_BUILD_DIR) and
+# settings and a typed "ati0", and again, larger, with hex view and time stamps
+# turned on from its context menu. Needs a build (build/ or $ZM_BUILD_DIR) and
 # xdotool and ImageMagick's import. Writes docs/zm21-window.png,
-# docs/zm23-window.png and docs/terminal.png.
+# docs/zm23-window.png, docs/terminal.png and docs/terminal-hex.png. The
+# programs get private settings folders, so the user's own are never touched.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh xdotool x11-utils imagemagick
@@ -22,6 +24,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+mkdir -p "$work/home"
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
 
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 pids+=($!)
@@ -80,6 +84,28 @@ xdotool type --delay 50 ati0
 xdotool key Return
 sleep 1.5
 import -window "$terminal" "$docs/terminal.png"
+
+# The same window, larger and emptied ("Очистить"), with hex view and time
+# stamps ticked in the view's context menu (the menu opens where it is
+# clicked; the two items are its third and fourth lines), then two commands.
+xdotool windowmove "$terminal" 0 0
+xdotool windowsize "$terminal" 640 240
+sleep 0.5
+xdotool mousemove --window "$terminal" 600 220 click 1
+for item_y in 58 80; do
+  xdotool mousemove --window "$terminal" 100 60 click 3
+  sleep 0.5
+  xdotool mousemove_relative 60 "$item_y" click 1
+  sleep 0.5
+done
+xdotool mousemove --window "$terminal" 110 220 click 1
+sleep 0.3
+for command in ati4 ati0; do
+  xdotool type --delay 50 "$command"
+  xdotool key Return
+  sleep 1.5
+done
+import -window "$terminal" "$docs/terminal-hex.png"
 stop_gui
 
 start ZM-23

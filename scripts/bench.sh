@@ -3,13 +3,17 @@
 # Runs every benchmark once and writes the figures as a Markdown table to
 # bench/RESULTS.md (and prints it): launch until the modem is identified,
 # a full ZM-21 write, idle CPU and resident memory of the window (against
-# CuteCom), serial throughput (bench_comm) and the terminal's append cost
-# (bench_terminal); then the figures of scripts/bench-core.sh as it last
-# wrote them in bench/CORE.md. Release build in build-pkg/ (or
+# CuteCom), writing and verifying eight simulated modems at once against one
+# (bench/multiport.sh), serial throughput (bench_comm) and the terminal's
+# append cost (bench_terminal); then the figures of scripts/bench-core.sh as
+# it last wrote them in bench/CORE.md. Release build in build-pkg/ (or
 # $ZM_BUILD_DIR). The programs run under a private Xvfb, with private XDG
 # folders and HOME.
 #
-# ZM_BENCH_IDLE_S (default 60) sets the idle CPU window.
+# ZM_BENCH_IDLE_S (default 60) sets the idle CPU window; ZM_BENCH_STREAM_S
+# (default 180) how long the simulator streams into the open terminal, and
+# ZM_BENCH_STREAM_LIMIT_KIB (default 512) the terminal's traffic limit then;
+# ZM_BENCH_STREAM_HEX_S (default 60) the second stream, in hex with time stamps.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -26,6 +30,10 @@ zmconf=$build_dir/src/app/zmconf
 cli=$build_dir/tools/cli/zmconf-cli
 zmsim=$build_dir/tools/zmsim/zmsim
 idle_s=${ZM_BENCH_IDLE_S:-60}
+stream_s=${ZM_BENCH_STREAM_S:-180}
+stream_limit_kib=${ZM_BENCH_STREAM_LIMIT_KIB:-512}
+stream_hex_s=${ZM_BENCH_STREAM_HEX_S:-60}
+stream_rate=11520 # 115200 baud, 8N1: ten bits a byte
 tick_s=0.333
 quiet_s=0.200
 
@@ -49,7 +57,8 @@ display=:${ZM_BENCH_DISPLAY:-94}
 # -noreset: without it the server starts over whenever its last client leaves,
 # and the next program to start waits for that.
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-pids+=($!)
+xvfb_pid=$!
+pids+=("$xvfb_pid")
 export DISPLAY=$display
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 sleep 1 # the server finishes setting up after it first answers
@@ -68,6 +77,9 @@ wait_for() { # wait_for SECONDS COMMAND...: polls until the command succeeds
   return 1
 }
 has_window() { xdotool search --onlyvisible --pid "$1" >/dev/null 2>&1; }
+# The id of the shown window of this process with exactly this title.
+window_of() { xdotool search --all --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null | head -n 1; }
+has_named_window() { [[ -n $(window_of "$1" "$2") ]]; }
 
 # Starts zmsim with its log in $work/$1.log; sets sim_pid and port.
 start_sim() {
@@ -157,6 +169,85 @@ write_ratio=$(calc %.3f "$write_s / ($write_queries * $tick_s)")
 tick_ms=$(awk '$2 == "in" && $3 ~ /^AT\*/ { t = $1; split(t, a, ":"); s = a[1] * 3600 + a[2] * 60 + a[3];
   if (prev) { sum += s - prev; n++ } prev = s } END { printf "%.1f", sum / n * 1000 }' "$work/write.log")
 
+# --- Eight modems at once against one ---------------------------------------
+mkdir -p "$work/multi"
+bench/multiport.sh "$cli" "$zmsim" "$work/multi" 3 >"$work/multiport.txt"
+read -r multi_single multi_eight multi_ratio < <(tail -n 1 "$work/multiport.txt")
+multi_rounds=$(grep '^round' "$work/multiport.txt" | awk '{ printf "%s%s/%s s", (NR > 1 ? ", " : ""), $4, $6 }')
+
+# --- A 115200-baud stream into the open terminal -----------------------------
+# The simulator streams text lines at the rate of a 115200-baud line from the
+# start; the configurator opens its port, the terminal window is opened from
+# the menu bar (its view shows every block as it comes), and the traffic limit
+# and the view's form are set in the settings file before the start. The CPU
+# of all the configurator's threads (and of Xvfb, which draws the window) over
+# the run, and the configurator's resident memory every 10 s.
+#
+#   stream_run SECONDS [SETTING=VALUE...]
+# sets s_secs, s_pct, s_xvfb_pct, s_rss_start, s_rss (every 10 s), s_rss_max,
+# s_rss_mid, s_rss_end (KiB).
+stream_run() {
+  local seconds=$1
+  shift
+  mkdir -p "$XDG_CONFIG_HOME/zmconf"
+  {
+    echo "[terminal]"
+    echo "limitKiB=$stream_limit_kib"
+    printf '%s\n' "$@"
+  } >"$XDG_CONFIG_HOME/zmconf/zmconf.conf"
+  rm -f "$work/stream.port"
+  "$zmsim" --name stream --stream "$stream_rate" --log "$work/stream.log" >"$work/stream.port" 2>/dev/null &
+  sim_pid=$!
+  pids+=("$sim_pid")
+  wait_for 10 test -s "$work/stream.port"
+  "$zmconf" --port "$(head -n 1 "$work/stream.port")" >/dev/null 2>&1 &
+  gui_pid=$!
+  pids+=("$gui_pid")
+  local main_window
+  wait_for 20 has_named_window "$gui_pid" "Конфигуратор модемов ТАРН серии ЗМ"
+  main_window=$(window_of "$gui_pid" "Конфигуратор модемов ТАРН серии ЗМ")
+  sleep 1
+  # " Терминал " in the menu bar.
+  xdotool mousemove --window "$main_window" 330 8 click 1
+  wait_for 10 has_named_window "$gui_pid" "Терминал"
+  sleep 5 # the view has its first blocks
+  s_rss_start=$(rss_kb "$gui_pid")
+  s_rss_max=$s_rss_start
+  s_rss=()
+  local cpu_before xvfb_before kb
+  cpu_before=$(cpu_ticks "$gui_pid")
+  xvfb_before=$(cpu_ticks "$xvfb_pid")
+  s_secs=0
+  while ((s_secs + 10 <= seconds)); do
+    sleep 10
+    s_secs=$((s_secs + 10))
+    kb=$(rss_kb "$gui_pid")
+    s_rss+=("$kb")
+    if ((kb > s_rss_max)); then
+      s_rss_max=$kb
+    fi
+  done
+  s_pct=$(calc %.3f "($(cpu_ticks "$gui_pid") - $cpu_before) / $ticks_per_s / $s_secs * 100")
+  s_xvfb_pct=$(calc %.3f "($(cpu_ticks "$xvfb_pid") - $xvfb_before) / $ticks_per_s / $s_secs * 100")
+  s_rss_end=${s_rss[${#s_rss[@]} - 1]}
+  s_rss_mid=${s_rss[${#s_rss[@]} / 2]}
+  stop_gui_then_sim
+  rm "$XDG_CONFIG_HOME/zmconf/zmconf.conf"
+}
+mib_list() { for kb in "$@"; do echo $((kb / 1024)); done | paste -sd' '; }
+
+stream_run "$stream_s"
+stream_secs=$s_secs stream_pct=$s_pct stream_xvfb_pct=$s_xvfb_pct
+stream_rss_start_kb=$s_rss_start stream_rss_max_kb=$s_rss_max
+stream_rss_mid_kb=$s_rss_mid stream_rss_end_kb=$s_rss_end
+stream_rss_list=$(mib_list "${s_rss[@]}")
+# Bounded: grown by at most a tenth from the middle of the run to its end.
+stream_growth=$(calc %.2f "$stream_rss_end_kb / $stream_rss_mid_kb")
+# The heaviest form: every byte as three characters, with a time stamp.
+stream_run "$stream_hex_s" hex=true timestamps=true
+hex_secs=$s_secs hex_pct=$s_pct hex_xvfb_pct=$s_xvfb_pct
+hex_rss_list=$(mib_list "$s_rss_start" "${s_rss[@]}")
+
 # --- Serial throughput and the terminal -------------------------------------
 "$build_dir/bench/comm/bench_comm" >"$work/comm.txt"
 QT_QPA_PLATFORM=offscreen "$build_dir/bench/terminal/bench_terminal" >"$work/terminal.txt" || true
@@ -177,12 +268,15 @@ met() { awk "BEGIN { print ($1) ? \"yes\" : \"**no**\" }"; }
   echo
   echo "| Figure | Measured | Peer | Ratio | Target | Met |"
   echo "|---|---|---|---|---|---|"
-  echo "| Launch → modem identified (\`zmconf --port\` on zmsim) | ${launch_s} s | | | ≤ 1.05 s | $(met "$launch_s <= 1.05") |"
+  echo "| Launch → modem identified (\`zmconf --port\` on zmsim) | ${launch_s} s | | | ≤ 0.60 s | $(met "$launch_s <= 0.60") |"
   echo "| Full ZM-21 write (\`zmconf-cli write\`): first AT*B → reply to AT&W | ${write_s} s, ${write_queries} queries | ${write_queries} × 333 ms | ${write_ratio} | ≤ 1.03 | $(met "$write_ratio <= 1.03") |"
+  echo "| Write + verify 8 modems at once (\`zmconf-cli --port m1 … --port m8 write --verify\`) | ${multi_eight} s | one modem: ${multi_single} s | ${multi_ratio} | ≤ 1.2 | $(met "$multi_ratio <= 1.2") |"
   echo "| Idle CPU, window with the modem connected, ${idle_s} s | ${idle_pct} % of a core | | | ≤ 0.2 % | $(met "$idle_pct <= 0.2") |"
   echo "| Resident memory, main window shown | $((rss_zmconf_kb / 1024)) MiB | CuteCom ${cutecom_version}: $((rss_cutecom_kb / 1024)) MiB | $(calc %.2f "$rss_zmconf_kb / $rss_cutecom_kb") | ≤ 1.00 | $(met "$rss_zmconf_kb <= $rss_cutecom_kb") |"
   echo "| Serial transmit over a pty, TCommDevice | ${tx_comp} MB/s | plain loop: ${tx_plain} MB/s | ${tx_ratio} | ≥ 0.9 | $(met "$tx_ratio >= 0.9") |"
   echo "| Serial receive over a pty, TCommDevice | ${rx_comp} MB/s | plain loop: ${rx_plain} MB/s | ${rx_ratio} | ≥ 0.9 | $(met "$rx_ratio >= 0.9") |"
+  echo "| CPU, terminal window open, zmsim streaming ${stream_rate} B/s, ${stream_secs} s | ${stream_pct} % of a core | | | ≤ 2 % | $(met "$stream_pct <= 2") |"
+  echo "| Resident memory while streaming (traffic limit ${stream_limit_kib} KiB), end : middle of the run | $((stream_rss_end_kb / 1024)) MiB : $((stream_rss_mid_kb / 1024)) MiB | | ${stream_growth} | ≤ 1.10 | $(met "$stream_growth <= 1.10") |"
   echo "| Terminal block with 1,000 lines (AddMessage + paint) | ${term_paint_1k} µs | | | | |"
   echo "| Terminal block with 100,000 lines (AddMessage + paint) | ${term_paint_100k} µs | 1,000 lines | ${term_paint_ratio} | ≤ 1.5 | $(met "$term_paint_ratio <= 1.5") |"
   echo
@@ -192,8 +286,14 @@ met() { awk "BEGIN { print ($1) ? \"yes\" : \"**no**\" }"; }
     "${first_poll_s} s after the start. \"Identified\" is the simulator's reply to ati0 plus the 200 ms quiet" \
     "time after which the configurator takes the block."
   echo "- Write: the send timer's ticks came every ${tick_ms} ms on average (design: 333 ms)."
+  echo "- Eight modems: medians of three rounds (one/eight: ${multi_rounds}); each port is served by a child" \
+    "zmconf-cli of its own, all at once; wall time from start to exit, the read-back included."
   echo "- Idle: $((cpu_after - cpu_before)) CPU ticks of 1/${ticks_per_s} s; the modem answered ${presence_checks} ati0" \
     "(identification and presence checks) meanwhile. Resident memory with the port open: $((rss_port_kb / 1024)) MiB."
+  echo "- Stream: resident memory $((stream_rss_start_kb / 1024)) MiB once the terminal had opened, then every" \
+    "10 s: ${stream_rss_list} MiB (highest $((stream_rss_max_kb / 1024)) MiB). Xvfb, which draws the window, used" \
+    "${stream_xvfb_pct} % of a core meanwhile. In hex view with time stamps (${hex_secs} s): ${hex_pct} % of a core" \
+    "(Xvfb ${hex_xvfb_pct} %), resident memory ${hex_rss_list} MiB."
   echo "- Serial: CPU per MiB (all threads, both ends): transmit ${tx_cpu_plain} ms plain, ${tx_cpu_comp} ms" \
     "TCommDevice; receive ${rx_cpu_plain} ms plain, ${rx_cpu_comp} ms TCommDevice."
   echo "- Terminal: AddMessage alone ${term_add_1k} µs at 1,000 lines, ${term_add_100k} µs at 100,000 lines" \

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ConfForm.h"
 
+#include "app/CompareCommands.h"
 #include "app/ConfigFileCommands.h"
 #include "app/ParamViews.h"
 #include "comm/CommDevice.h"
@@ -110,6 +111,9 @@ TConfForm::TConfForm(ProgramState &state, QWidget *parent)
         FilesItem, this, m_state.Params, [this] { return m_state.Dialogue.CommandMode; }, m_prompter, this);
     connect(Item_Open, &QAction::triggered, m_config, &zm::ConfigFileCommands::Item_OpenClick);
     connect(Item_Save, &QAction::triggered, m_config, &zm::ConfigFileCommands::Item_SaveClick);
+    m_compare = new zm::CompareCommands(
+        MenuItem, Item_Exit, this, m_state.Params, m_state.Dialogue,
+        [this]() -> ModemDialogue & { return *m_dialogue; }, [this] { return m_prompter; });
 
     // Fixed client area; the menu bar sits above it.
     setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
@@ -265,7 +269,10 @@ void TConfForm::buildControls()
     ExitCommandModeButton->hide();
     connect(ButtonRead, &QPushButton::clicked, this, [this] { m_dialogue->ButtonReadClick(); });
     connect(ButtonReset, &QPushButton::clicked, this, [this] { m_dialogue->ButtonResetClick(); });
-    connect(ButtonWrite, &QPushButton::clicked, this, [this] { m_dialogue->ButtonWriteParametrsClick(); });
+    connect(ButtonWrite, &QPushButton::clicked, this, [this] {
+        m_dialogue->ButtonWriteParametrsClick();
+        m_compare->AfterWriteClick();
+    });
     connect(ExitCommandModeButton, &QPushButton::clicked, this,
             [this] { m_dialogue->ExitCommandModeButtonClick(); });
 
@@ -389,10 +396,7 @@ void TConfForm::closeEvent(QCloseEvent *event)
 void TConfForm::closingSteps()
 {
     m_config->SaveRecentFiles();
-    m_state.Dialogue.Closing = true;
-    m_dialogue->LeaveCommandModeNow();
-    m_dialogue->ResetDialogue();
-    m_state.Dialogue.PendingCode = QueryLeaveCommandMode;
+    m_dialogue->StartClosing();
 }
 
 void TConfForm::closeForSignal()

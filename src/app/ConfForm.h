@@ -29,6 +29,7 @@ class QTimer;
 class TCommDevice;
 class TSerialDevice;
 namespace zm {
+class CompareCommands;
 class ConfigFileCommands;
 }
 class TTerminalForm;
@@ -68,6 +69,7 @@ public:
     const zm::ParamControls &paramControls() const { return m_controls; }
     TSerialDevice *serialDevice() const { return m_serial.get(); }
     zm::ConfigFileCommands *configCommands() const { return m_config; }
+    zm::CompareCommands *compareCommands() const { return m_compare; }
     QTimer *sendTimer() const { return ModemSendTimer; }
 
     // Handlers with their design names.
@@ -154,6 +156,7 @@ private:
     std::unique_ptr<ModemDialogue> m_dialogue;
     std::unique_ptr<TSerialDevice> m_serial;
     zm::ConfigFileCommands *m_config = nullptr;
+    zm::CompareCommands *m_compare = nullptr;
     // The terminal window is destroyed before this window (main.cpp), whose
     // destructor still shuts down: a guarded pointer forgets it in time.
     QPointer<TTerminalForm> m_terminal;

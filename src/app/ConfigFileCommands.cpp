@@ -2,8 +2,10 @@
 #include "app/ConfigFileCommands.h"
 
 #include "config/ConfigFile.h"
+#include "core/Prompter.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QMenu>
@@ -90,8 +92,16 @@ void ConfigFileCommands::Item_SaveClick()
     if (path.isEmpty())
         return;
     m_saveName = path;
-    if (SaveConfigFile(path, m_params))
+    QString reason;
+    if (SaveConfigFile(path, m_params, &reason)) {
         AddRecentFile(path);
+        return;
+    }
+    // The list keeps what it had: only a file that exists is offered again.
+    if (m_prompter)
+        m_prompter->message(QStringLiteral("Не удалось сохранить файл конфигурации\n\n") +
+                                QDir::toNativeSeparators(path) + QStringLiteral("\n\n") + reason,
+                            QStringLiteral("Ошибка!"), zm::MsgError);
 }
 
 void ConfigFileCommands::LoadRecentFiles()

@@ -2,6 +2,7 @@
 #include "app/Application.h"
 #include "app/ConfForm.h"
 #include "app/ProgramState.h"
+#include "core/RuntimeDir.h"
 #include "core/StopSignals.h"
 #include "terminal/TerminalForm.h"
 
@@ -11,6 +12,8 @@
 
 int main(int argc, char **argv)
 {
+    // The same runtime folder as zmconf-cli and zmsim, without Qt's warning.
+    zm::settleRuntimeDir();
     zm::Application app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Configurator for ZM-21 and ZM-23 radio modems."));

@@ -50,8 +50,17 @@ TPortWatcher::~TPortWatcher()
 void TPortWatcher::wantWatch(QHash<QString, Watch> &wanted, const QString &path, Filter filter,
                              const QString &name)
 {
-    if (!path.isEmpty() && QFileInfo(path).isDir())
-        wanted.insert(path, Watch{path, filter, name});
+    if (path.isEmpty() || !QFileInfo(path).isDir())
+        return;
+    const auto known = wanted.find(path);
+    if (known == wanted.end()) {
+        wanted.insert(path, Watch{path, filter, name.isEmpty() ? QSet<QString>() : QSet<QString>{name}});
+        return;
+    }
+    if (known->filter == Filter::OnlyNames && filter == Filter::OnlyNames)
+        known->names.insert(name);
+    else if (known->filter == Filter::OnlyNames || filter == Filter::All)
+        *known = Watch{path, filter, name.isEmpty() ? QSet<QString>() : QSet<QString>{name}};
 }
 
 void TPortWatcher::rewatch()
@@ -72,10 +81,11 @@ void TPortWatcher::rewatch()
                     continue;
                 // Where it points, and where that leads in the end (a link to
                 // a by-id name ends in /dev).
-                wantWatch(wanted, QFileInfo(link.symLinkTarget()).path(), Filter::All);
-                const QString canonical = link.canonicalFilePath();
-                if (!canonical.isEmpty())
-                    wantWatch(wanted, QFileInfo(canonical).path(), Filter::All);
+                const QFileInfo target(link.symLinkTarget());
+                wantWatch(wanted, target.path(), Filter::OnlyNames, target.fileName());
+                const QFileInfo canonical(link.canonicalFilePath());
+                if (!canonical.filePath().isEmpty())
+                    wantWatch(wanted, canonical.path(), Filter::OnlyNames, canonical.fileName());
             }
         } else {
             // Watch the nearest folder that exists for the next one down.
@@ -91,7 +101,7 @@ void TPortWatcher::rewatch()
 
     for (auto it = m_watches.begin(); it != m_watches.end();) {
         const auto w = wanted.constFind(it->path);
-        if (w != wanted.constEnd() && w->filter == it->filter && w->name == it->name) {
+        if (w != wanted.constEnd() && w->filter == it->filter && w->names == it->names) {
             wanted.remove(it->path);
             ++it;
         } else {
@@ -103,6 +113,8 @@ void TPortWatcher::rewatch()
         std::uint32_t mask = kComeAndGo;
         if (w.filter == Filter::LockFilesAndLinks)
             mask |= IN_CLOSE_WRITE | IN_CLOSE_NOWRITE;
+        else if (w.filter == Filter::OnlyNames)
+            mask |= IN_ONLYDIR;
         else if (w.filter == Filter::OnlyName)
             mask = IN_CREATE | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
         const int wd = ::inotify_add_watch(m_fd, QFile::encodeName(w.path).constData(), mask);
@@ -147,7 +159,8 @@ void TPortWatcher::readEvents()
                     relevant = true;
                 break;
             case Filter::OnlyName:
-                if (name == w->name || (e->mask & (IN_DELETE_SELF | IN_MOVE_SELF)))
+            case Filter::OnlyNames:
+                if (w->names.contains(name) || (e->mask & (IN_DELETE_SELF | IN_MOVE_SELF)))
                     relevant = true;
                 break;
             }

@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 class QSocketNotifier;
@@ -14,7 +15,9 @@ class QTimer;
 //  * the virtual-ports folder: links come and go, and a provider that ends
 //    closes its lock file; until the folder exists, the folders above it;
 //  * the folders the virtual links lead into (/dev/pts: a pty's node goes
-//    when its master is closed);
+//    when its master is closed), for the names the links lead to only:
+//    every terminal window and test on the machine makes and drops ptys
+//    there, and none of those is news for the list;
 //  * the UUCP lock folder.
 // Nothing it watches reports opens, so listing or opening ports never wakes
 // it. A burst of events becomes one changed() a moment after the last one.
@@ -34,13 +37,15 @@ Q_SIGNALS:
     void changed();
 
 private:
-    enum class Filter { All, LockFilesAndLinks, OnlyName };
+    enum class Filter { All, LockFilesAndLinks, OnlyName, OnlyNames };
     struct Watch {
         QString path;
         Filter filter;
-        QString name; // for OnlyName
+        QSet<QString> names; // for OnlyName and OnlyNames
     };
     void readEvents();
+    // A folder wanted twice keeps the wider filter, and OnlyNames the union
+    // of the names.
     void wantWatch(QHash<QString, Watch> &wanted, const QString &path, Filter filter,
                    const QString &name = {});
 

@@ -75,6 +75,19 @@ void removeIfSame(const QByteArray &nativePath, const struct stat &measured)
         ::unlink(nativePath.constData());
 }
 
+QString notAFileReason(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("Это папка, а не файл.");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("Это именованный канал (FIFO), а не файл.");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("Это файл устройства, а не обычный файл.");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("Это сокет, а не файл.");
+    return QStringLiteral("Это не обычный файл.");
+}
+
 } // namespace
 
 QByteArray ConfigFileText(const ParamSet &params)
@@ -93,22 +106,33 @@ QByteArray ConfigFileText(const ParamSet &params)
     return text;
 }
 
-bool SaveConfigFile(const QString &path, const ParamSet &params)
+bool SaveConfigFile(const QString &path, const ParamSet &params, QString *reason)
 {
+    auto fail = [reason](const QString &why) {
+        if (reason)
+            *reason = why;
+        return false;
+    };
     // QSaveFile would rename its temporary file over a device node or FIFO,
     // replacing it; a configuration never belongs there.
-    const QFileInfo target(path);
-    if (target.exists() && !target.isFile())
-        return false;
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode))
+        return fail(notAFileReason(info.st_mode));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return fail(file.errorString());
     // A short write (disk full) in the final flush goes unnoticed by commit();
     // without this check the truncated text would replace the old file.
     const QByteArray text = ConfigFileText(params);
-    if (file.write(text) != text.size() || !file.flush())
+    if (file.write(text) != text.size() || !file.flush()) {
+        const QString why = file.errorString();
         file.cancelWriting();
-    return file.commit();
+        file.commit();
+        return fail(why);
+    }
+    if (!file.commit())
+        return fail(file.errorString());
+    return true;
 }
 
 bool LoadConfigFile(const QString &path, ParamSet &params, bool commandMode, zm::IPrompter *prompter,

@@ -21,8 +21,9 @@ QByteArray ConfigFileText(const ParamSet &params);
 // Writes ConfigFileText atomically (a temporary file beside the target, then
 // a rename): a failed save leaves the previous file as it was. Refuses a
 // target that exists and is not a regular file (a device, FIFO or folder).
-// Shows nothing; false when the file was not written.
-bool SaveConfigFile(const QString &path, const ParamSet &params);
+// Shows nothing; false when the file was not written, with why in words in
+// *reason when given.
+bool SaveConfigFile(const QString &path, const ParamSet &params, QString *reason = nullptr);
 
 // Files above this size are refused as unopenable: a real file holds a few
 // kilobytes, and the loader reads the file whole.

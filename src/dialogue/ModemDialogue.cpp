@@ -6,6 +6,7 @@
 #include "dialogue/ErrorLog.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -26,18 +27,6 @@ constexpr qsizetype kMaxListing = 4096;
 bool contains(const QByteArray &text, const char *what)
 {
     return text.contains(what);
-}
-
-// A command given up: the command, its first failing reply and the setting
-// it sets ("*" and the letter after "AT*"; nothing for other commands).
-Outcome commandOutcome(OutcomeKind kind, const ModemQuery &failed, const QByteArray &reply)
-{
-    Outcome outcome{kind};
-    outcome.command = failed.Command;
-    outcome.reply = reply;
-    if (failed.Command.startsWith("AT*") && failed.Command.size() > 3)
-        outcome.setting = failed.Command.mid(2, 2);
-    return outcome;
 }
 
 Outcome portOutcome(OutcomeKind kind, const QByteArray &port)
@@ -150,8 +139,13 @@ void ModemDialogue::ClearPending()
 
 void ModemDialogue::OnModemSendTimer()
 {
-    if (m_state.PendingCode == QueryLeaveCommandMode && m_state.Closing)
+    // Once closing has begun the tick only asks for the end (also when a box
+    // answered meanwhile has reset the dialogue) and sends nothing: a poll now
+    // would put the modem back into command mode as the program leaves.
+    if (m_state.Closing) {
         m_host.requestQuit();
+        return;
+    }
     if (!PollModem() && !SendNextQuery() && !SendKeepAlive() && !CheckReplyTimeout())
         HandleCommandError();
     ShowDialogueStatus();
@@ -159,7 +153,7 @@ void ModemDialogue::OnModemSendTimer()
 
 bool ModemDialogue::PollModem()
 {
-    if (m_state.CommandMode)
+    if (m_state.CommandMode || m_state.Closing)
         return false;
     const std::uint8_t old = m_state.PollCountdown--;
     if (old == 0) {
@@ -228,8 +222,14 @@ bool ModemDialogue::CheckReplyTimeout()
         ResetDialogue();
         Outcome lost{OutcomeKind::ModemLost};
         lost.operationInterrupted = interrupted;
+        // The modem was in command mode and may still be: should the program
+        // be closed while the question is open, it is sent "ATO" all the same.
+        m_mayBeInCommandMode = true;
         const int answer = report(lost);
-        if (answer == MrYes) {
+        m_mayBeInCommandMode = false;
+        if (m_state.Closing) {
+            // Closing began while the question was open: no poll, no waiting dialog.
+        } else if (answer == MrYes) {
             // The first poll goes out now rather than a tick later; it starts the timer.
             PollModem();
             if (!m_prompter.waitDialogOpen())
@@ -336,6 +336,9 @@ char *ModemDialogue::ParseReply(char *data, unsigned *length)
                     if (model == "ZM-21" || model == "ZM-23") {
                         BuildModel(m_params, model);
                     } else {
+                        // Refused: the modem answered the poll and sits in
+                        // command mode, so it goes back to data mode first.
+                        LeaveCommandModeNow();
                         m_host.stopSendTimer();
                         Outcome unsupported{OutcomeKind::UnsupportedModem};
                         unsupported.model = model;
@@ -389,11 +392,21 @@ char *ModemDialogue::ParseReply(char *data, unsigned *length)
         if (SettingsListComplete(m_params, m_listing.constData(), static_cast<unsigned>(m_listing.size()))) {
             const QByteArray listing = std::exchange(m_listing, QByteArray());
             const unsigned length = static_cast<unsigned>(listing.size());
-            m_state.RefusedValues = ExtractValues(listing.constData(), &length);
+            // Taken before the query leaves the queue.
+            std::function<void(const QByteArray &)> onListing;
+            if (!m_state.ModemQueries.empty())
+                onListing = m_state.ModemQueries.front().OnListing;
+            if (!onListing)
+                m_state.RefusedValues = ExtractValues(listing.constData(), &length);
             acceptFront();
             m_state.PendingCode = QueryNone;
             m_state.ErrorCount = 0;
-            if (!m_state.RefusedValues.isEmpty()) {
+            if (onListing) {
+                // The comparison may show a window: no tick meanwhile.
+                m_host.stopSendTimer();
+                onListing(listing);
+                m_host.startSendTimer();
+            } else if (!m_state.RefusedValues.isEmpty()) {
                 m_host.stopSendTimer();
                 Outcome refused{OutcomeKind::UnknownValues};
                 refused.model = m_params.ModemType;
@@ -459,6 +472,13 @@ void ModemDialogue::ButtonReadClick()
     EnqueueQuery(proto::readQuery());
 }
 
+void ModemDialogue::ReadForComparison(std::function<void(const QByteArray &listing)> onListing)
+{
+    ModemQuery query = proto::readQuery();
+    query.OnListing = std::move(onListing);
+    EnqueueQuery(query);
+}
+
 void ModemDialogue::ButtonResetClick()
 {
     if (m_state.CommandMode) {
@@ -516,6 +536,19 @@ bool ModemDialogue::QueueLeaveCommandMode()
         return false;
     EnqueueQuery(proto::leaveQuery());
     return true;
+}
+
+void ModemDialogue::StartClosing()
+{
+    m_state.Closing = true;
+    if (m_mayBeInCommandMode)
+        m_state.CommandMode = true;
+    LeaveCommandModeNow();
+    ResetDialogue();
+    m_state.PendingCode = QueryLeaveCommandMode;
+    // A box open now holds the send timer; the tick that ends the program
+    // must come all the same.
+    m_host.startSendTimer();
 }
 
 bool ModemDialogue::LeaveCommandModeNow()
@@ -629,6 +662,29 @@ void ModemDialogue::ShowDialogueStatus()
             m_state.ProgressTotal = 0;
         break;
     }
+}
+
+Outcome ModemDialogue::commandOutcome(OutcomeKind kind, const ModemQuery &failed, const QByteArray &reply) const
+{
+    Outcome outcome{kind};
+    outcome.command = failed.Command;
+    outcome.reply = reply;
+    outcome.query = failed.Code;
+    // A setting's command is "AT*" and its letter; the address list's
+    // commands (ZM-23: one per entry, and the one that starts the list) all
+    // carry its letter A.
+    if (failed.Command.startsWith("AT*") && failed.Command.size() > 3) {
+        outcome.setting = failed.Command.mid(2, 2);
+        const char letter = failed.Command.at(3);
+        for (const auto &param : m_params.ModemParams) {
+            if (param && param->letters[1] == letter)
+                outcome.settingCaption = QString::fromUtf8(param->description);
+        }
+        if (m_params.AddressParam && m_params.AddressParam->letters[1] == letter)
+            outcome.settingCaption = QString::fromUtf8(m_params.AddressParam->listName);
+    }
+    outcome.errorLog = QFileInfo(m_errorLogPath).absoluteFilePath();
+    return outcome;
 }
 
 void ModemDialogue::WriteErrorLog(const ModemQuery &failed, const QByteArray &reply)

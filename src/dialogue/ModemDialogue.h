@@ -17,6 +17,8 @@
 // outstanding while a box is up. The send timer is stopped around every
 // modal box so no step runs twice inside one; the waiting dialog is the one
 // box that is not modal to the timer (polling must go on while it is up).
+// Once closing has begun the dialogue sends nothing but the one "ATO" of
+// StartClosing, and every tick only asks for the end.
 
 #include "core/Line.h"
 #include "core/Prompter.h"
@@ -66,11 +68,19 @@ public:
 
     // Operations.
     void ButtonReadClick();
+    // The same read, with the settings list handed to onListing once whole
+    // instead of to the parameters.
+    void ReadForComparison(std::function<void(const QByteArray &listing)> onListing);
     void ButtonResetClick();
     void ButtonWriteParametrsClick();
     void ExitCommandModeButtonClick();
     bool QueueLeaveCommandMode();
     bool LeaveCommandModeNow();
+    // The window is closing: sends "ATO" when the modem is, or may still be
+    // (a lost presence check whose question is open), in command mode, resets
+    // the dialogue and marks it closing. From then on nothing else is sent;
+    // the next tick, or the reply to "ATO", ends the application.
+    void StartClosing();
     void WaitMilliseconds(int ms);
     void OnPortChange(bool reopened);
     // The chosen port has just opened (after its OnPortChange): the poll that
@@ -99,6 +109,10 @@ private:
     void acceptFront();
     void noteLostChange(int code);
     void noteLostChanges();
+    // A command given up: the command, its first failing reply, the setting
+    // it sets ("*" and the letter after "AT*"; nothing for other commands)
+    // with that setting's caption, and the error log's full path.
+    zm::Outcome commandOutcome(zm::OutcomeKind kind, const ModemQuery &failed, const QByteArray &reply) const;
 
     DialogueState &m_state;
     ParamSet &m_params;
@@ -111,4 +125,6 @@ private:
     // The blocks received for the outstanding read so far: a settings list
     // may come in more than one block, and is taken only once it is whole.
     QByteArray m_listing;
+    // While the question after a lost presence check is open.
+    bool m_mayBeInCommandMode = false;
 };

@@ -32,11 +32,17 @@ struct Outcome {
 
     OutcomeKind kind;
     // CommandGivenUp, GoOnAfterGiveUp: the command as sent, the first failing
-    // reply, and the setting it concerns ("*B"; "*A" for the address list;
-    // empty for the other commands).
+    // reply, how its reply was judged (a QueryCode: which operation it was
+    // part of), the setting it concerns ("*B"; "*A" for the address list;
+    // empty for the other commands) and that setting's caption (empty when
+    // the current model has no setting of those letters), and the full path
+    // of the error log the command was written to.
     QByteArray command;
     QByteArray reply;
+    int query = 0;
     QByteArray setting;
+    QString settingCaption;
+    QString errorLog;
     // ModemLost: an operation was under way and is dropped.
     bool operationInterrupted = false;
     // UnsupportedModem: the model the modem named; UnknownValues: the current model.

@@ -3,8 +3,38 @@
 
 #include "core/Cp1251.h"
 #include "core/Prompter.h"
+#include "dialogue/Protocol.h"
+
+#include <QDir>
 
 namespace zm {
+namespace {
+
+// What the operator calls what a command sets or does: its operation, or the
+// caption of the setting or address list it came from; empty if none.
+QString commandCaption(const Outcome &outcome)
+{
+    switch (outcome.query) {
+    case QueryRead:
+        return QStringLiteral("Чтение конфигурации");
+    case QueryStore:
+        return QStringLiteral("Запись конфигурации");
+    case QueryFactoryReset:
+        return QStringLiteral("Сброс настроек");
+    default:
+        return outcome.settingCaption;
+    }
+}
+
+// "caption (command)", or the command alone when it has no caption.
+QString commandInWords(const Outcome &outcome)
+{
+    const QString command = fromCp1251(outcome.command.trimmed());
+    const QString caption = commandCaption(outcome);
+    return caption.isEmpty() ? command : caption + QStringLiteral(" (") + command + QLatin1Char(')');
+}
+
+} // namespace
 
 OutcomeBox outcomeBox(const Outcome &outcome)
 {
@@ -19,8 +49,11 @@ OutcomeBox outcomeBox(const Outcome &outcome)
                     : QStringLiteral("Восстановить соединение?"),
                 QStringLiteral("Отсутствует связь с модемом"), MsgWarningYesNo};
     case OutcomeKind::CommandGivenUp:
-        return {QStringLiteral("    Ошибка выполнения команды!\n\nПожалуйста, свяжитесь с "
-                               "разработчиком\n        см. файл ConfigZM.err"),
+        // The setting in the operator's words with the command itself, and
+        // where the log is.
+        return {QStringLiteral("    Ошибка выполнения команды!\n    ") + commandInWords(outcome) +
+                    QStringLiteral("\n\nПожалуйста, свяжитесь с разработчиком\n        см. файл ") +
+                    QDir::toNativeSeparators(outcome.errorLog),
                 error, MsgError};
     case OutcomeKind::GoOnAfterGiveUp:
         return {QStringLiteral("Команда игнорирована\n\nПродолжить операцию?   "),

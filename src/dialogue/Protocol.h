@@ -3,6 +3,8 @@
 
 #include <QByteArray>
 
+#include <functional>
+
 // The commands the configurator speaks and the codes that say how a reply is
 // judged. Codes are bit values; only one is outstanding at a time.
 enum QueryCode : int {
@@ -17,9 +19,13 @@ enum QueryCode : int {
 };
 
 // One queued command: the exact bytes to send (owned) and how to judge the reply.
+// A read with OnListing set hands the whole settings list to it instead of
+// giving the values to the parameters (a comparison that leaves the window
+// as it is); the function goes with the query when the queue is cleared.
 struct ModemQuery {
     QByteArray Command;
     int Code = QueryNone;
+    std::function<void(const QByteArray &listing)> OnListing = {};
 };
 
 namespace zm::proto {

@@ -237,14 +237,15 @@ void TestConfForm::closing()
     QVERIFY2(ms <= 700, qPrintable(QString::number(ms)));
 }
 
-// A box waiting for the operator stops the send timer, so the tick that ends
-// the program never comes; a signal still ends it, within its time.
+// Should anything hold the send timer once closing has begun (closing starts
+// it again for a box open at the signal), the tick that ends the program never
+// comes; a signal still ends it, within its time.
 void TestConfForm::closeForSignal_endsWhileTheSendTimerIsHeld()
 {
     Rig rig;
     TConfForm &f = *rig.form;
-    f.stopSendTimer();
     f.closeForSignal();
+    f.stopSendTimer();
     QVERIFY(f.state().Dialogue.Closing);
     QVERIFY(!f.sendTimer()->isActive());
     const qint64 ms = rig.runUntilExit(TConfForm::kSignalEndMs + 3000);

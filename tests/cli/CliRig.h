@@ -121,24 +121,59 @@ public:
     // Starts the simulator and takes the port name from its first line.
     bool startSim(const QStringList &arguments)
     {
+        const QString port = startNamedSim(QStringLiteral("zmsim-cli"), arguments, simLogPath());
+        if (port.isEmpty())
+            return false;
+        m_port = port;
+        return true;
+    }
+
+    // Another simulator, under its own name and with its own log (`logPath`,
+    // else <name>.log in the test's folder); gives the port name it printed,
+    // empty when it did not start.
+    QString startNamedSim(const QString &name, const QStringList &arguments,
+                          const QString &logPath = QString())
+    {
         auto sim = std::make_unique<QProcess>();
         sim->setProcessEnvironment(m_env);
         sim->setProcessChannelMode(QProcess::SeparateChannels);
         sim->start(QStringLiteral(ZMSIM_BINARY),
-                   QStringList{QStringLiteral("--name"), QStringLiteral("zmsim-cli"), QStringLiteral("--log"),
-                               simLogPath()} +
+                   QStringList{QStringLiteral("--name"), name, QStringLiteral("--log"),
+                               logPath.isEmpty() ? namedSimLogPath(name) : logPath} +
                        arguments);
         if (!sim->waitForStarted(kWaitMs))
-            return false;
+            return QString();
         QDeadlineTimer deadline(kWaitMs);
         while (!sim->canReadLine() && !deadline.hasExpired() && sim->state() == QProcess::Running)
             sim->waitForReadyRead(50);
         if (!sim->canReadLine())
-            return false;
-        m_port = QString::fromLocal8Bit(sim->readLine()).trimmed();
+            return QString();
+        const QString port = QString::fromLocal8Bit(sim->readLine()).trimmed();
         m_sims.push_back(std::move(sim));
-        return !m_port.isEmpty();
+        m_simNames.push_back(port);
+        return port;
     }
+    QString namedSimLogPath(const QString &name) const
+    {
+        return m_dir.filePath(name + QStringLiteral(".log"));
+    }
+    QByteArray namedSimLog(const QString &name) const { return readFile(namedSimLogPath(name)); }
+
+    // Ends the simulator serving `name` (SIGTERM): its port goes away.
+    bool stopNamedSim(const QString &name)
+    {
+        for (size_t i = 0; i < m_sims.size(); ++i) {
+            if (m_simNames[i] != name || m_sims[i]->state() == QProcess::NotRunning)
+                continue;
+            m_sims[i]->terminate();
+            return m_sims[i]->waitForFinished(kWaitMs);
+        }
+        return false;
+    }
+
+    // The environment of the simulators and the tool started from now on.
+    void setEnv(const QString &name, const QString &value) { m_env.insert(name, value); }
+    void unsetEnv(const QString &name) { m_env.remove(name); }
 
     // The pseudo-terminal behind the simulator's virtual port.
     QString portDevice() const
@@ -151,6 +186,7 @@ public:
         QStringList out;
         for (QString a : arguments) {
             a.replace(QStringLiteral("%PORT"), m_port);
+            a.replace(QStringLiteral("%DEV"), portDevice());
             a.replace(QStringLiteral("%DATA"), QStringLiteral(ZM_TEST_DATA_DIR));
             a.replace(QStringLiteral("%TMP"), m_dir.path());
             out << a;
@@ -187,6 +223,7 @@ private:
     QTemporaryDir m_dir;
     QProcessEnvironment m_env;
     std::vector<std::unique_ptr<QProcess>> m_sims;
+    std::vector<QString> m_simNames; // aligned with m_sims
     QString m_port;
 };
 

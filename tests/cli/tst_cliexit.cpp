@@ -22,6 +22,9 @@ private Q_SLOTS:
     void writeEmptyFile_keepsItAndExits5();
     void signalWhileConnected_sendsAtoAndExits130_data();
     void signalWhileConnected_sendsAtoAndExits130();
+    void portNamedByDevicePath_isServed_data();
+    void portNamedByDevicePath_isServed();
+    void noRuntimeFolderSet_noWarningAndTheSimulatorIsFound();
 };
 
 void TestCliExit::ports_listTheSimulatorAvailableOrBusy_data()
@@ -121,7 +124,10 @@ void TestCliExit::exitCodes_data()
         << QByteArray() << false << 0 << QByteArray("ZM-21 V1.23\n") << QByteArray() << true << false;
     QTest::newRow("1: read refused three times")
         << (sim21 + QStringList{QStringLiteral("--refuse"), QStringLiteral("ati4")}) << port({"read"})
-        << QByteArray() << false << 1 << QByteArray() << QByteArray("см. файл ConfigZM.err") << true << true;
+        << QByteArray() << false << 1 << QByteArray()
+        << QByteArray("    Чтение конфигурации (ati4)\n\nПожалуйста, свяжитесь с разработчиком\n"
+                      "        см. файл /")
+        << true << true;
     QTest::newRow("0: the third send answered late is taken")
         << (sim21 + QStringList{QStringLiteral("--mute"), QStringLiteral("*B:2"), QStringLiteral("--late"),
                                 QStringLiteral("*B:1"), QStringLiteral("--late-by"), QStringLiteral("600")})
@@ -157,6 +163,20 @@ void TestCliExit::exitCodes_data()
     QTest::newRow("2: verify with read")
         << none << plain({"--port", "x", "--verify", "read"}) << QByteArray() << false << 2 << QByteArray()
         << QByteArray("--verify") << false << false;
+    QTest::newRow("2: read on two ports with one stdout")
+        << none << plain({"--port", "x", "--port", "y", "read"}) << QByteArray() << false << 2 << QByteArray()
+        << QByteArray("--json or -o with {port}") << false << false;
+    QTest::newRow("2: --all and --port")
+        << none << plain({"--all", "--port", "x", "identify"}) << QByteArray() << false << 2 << QByteArray()
+        << QByteArray("exclude") << false << false;
+    QTest::newRow("2: diff with one side") << none << plain({"diff", "a.cfg"}) << QByteArray() << false << 2
+                                           << QByteArray() << QByteArray("two sides") << false << false;
+    QTest::newRow("2: --json on station")
+        << none << plain({"station", "a.cfg", "--json"}) << QByteArray() << false << 2 << QByteArray()
+        << QByteArray("--json does not apply") << false << false;
+    QTest::newRow("2: --timeout on station")
+        << none << plain({"station", "a.cfg", "--timeout", "5"}) << QByteArray() << false << 2 << QByteArray()
+        << QByteArray("--timeout does not apply") << false << false;
     QTest::newRow("3: silent modem, short timeout")
         << QStringList{QStringLiteral("--silent")} << port({"--timeout", "1", "read"}) << QByteArray()
         << false << 3 << QByteArray() << QByteArray("no modem answered") << false << false;
@@ -220,7 +240,8 @@ void TestCliExit::exitCodes()
         QCOMPARE(run.out, stdoutHas);
     QVERIFY2(run.err.contains(stderrHas), run.err.constData());
     if (withSim)
-        QVERIFY2(rig.simLog().contains(kLeave) == leavesCommandMode, rig.simLog().constData());
+        // Back to data mode exactly once, whoever sent it.
+        QVERIFY2(rig.simLog().count(kLeave) == (leavesCommandMode ? 1 : 0), rig.simLog().constData());
     QCOMPARE(QFile::exists(rig.errorLogPath()), errorLogged);
 }
 
@@ -265,6 +286,67 @@ void TestCliExit::signalWhileConnected_sendsAtoAndExits130()
     QCOMPARE(cli.exitCode(), 130);
     QVERIFY(cli.readAllStandardOutput().isEmpty());
     QVERIFY2(logAfter(rig.simLog(), "in  ati4").contains(kLeave), rig.simLog().constData());
+}
+
+void TestCliExit::portNamedByDevicePath_isServed_data()
+{
+    QTest::addColumn<QString>("port"); // %LINK: a by-id style link to the device
+    QTest::addColumn<QString>("command");
+    QTest::newRow("identify on the pseudo-terminal's path")
+        << QStringLiteral("%DEV") << QStringLiteral("identify");
+    QTest::newRow("read through a link named as under /dev/serial/by-id")
+        << QStringLiteral("%LINK") << QStringLiteral("read");
+    QTest::newRow("write through the link") << QStringLiteral("%LINK") << QStringLiteral("write");
+}
+
+void TestCliExit::portNamedByDevicePath_isServed()
+{
+    QFETCH(QString, port);
+    QFETCH(QString, command);
+    Rig rig;
+    QVERIFY(rig.startSim({QStringLiteral("--fw-version"), QStringLiteral("1.23")}));
+    const QString link =
+        rig.path("serial/by-id") + QStringLiteral("/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
+    QVERIFY(QDir().mkpath(rig.path("serial/by-id")));
+    QVERIFY(QFile::link(rig.portDevice(), link));
+    QStringList args{QStringLiteral("--port"), QString(port).replace(QStringLiteral("%LINK"), link), command};
+    if (command == QStringLiteral("write"))
+        args << QStringLiteral("%DATA/zm21-defaults.cfg");
+
+    const Run run = rig.runCli(args);
+    QVERIFY2(run.exitCode == 0, run.err.constData());
+    if (command == QStringLiteral("identify"))
+        QCOMPARE(run.out, QByteArray("ZM-21 V1.23\n"));
+    else if (command == QStringLiteral("read"))
+        QCOMPARE(run.out, readFile(golden("ZM-21")));
+    // The success line names the port as it was given.
+    if (command == QStringLiteral("write"))
+        QVERIFY2(run.err.contains(link.toUtf8() + ": ZM-21 V1.23 written and stored"), run.err.constData());
+    else
+        QVERIFY2(run.err.isEmpty(), run.err.constData());
+    QVERIFY(rig.simLog().contains(kLeave));
+}
+
+void TestCliExit::noRuntimeFolderSet_noWarningAndTheSimulatorIsFound()
+{
+    Rig rig;
+    // As under cron or ssh: no runtime folder; the temporary folder is the
+    // test's own, so the fallback folder made there goes with it.
+    QVERIFY(QDir().mkpath(rig.path("tmp")));
+    rig.unsetEnv(QStringLiteral("XDG_RUNTIME_DIR"));
+    rig.setEnv(QStringLiteral("TMPDIR"), rig.path("tmp"));
+    const QString port = rig.startNamedSim(QStringLiteral("unsetrun"), {});
+    QCOMPARE(port, QStringLiteral("unsetrun"));
+    QVERIFY(rig.namedSimLog(port).contains(rig.path("tmp").toUtf8() + "/runtime-"));
+
+    const Run ports = rig.runCli({QStringLiteral("ports")});
+    QCOMPARE(ports.exitCode, 0);
+    QVERIFY2(ports.out.contains("unsetrun\tavailable"), ports.out.constData());
+    QVERIFY2(ports.err.isEmpty(), ports.err.constData());
+    const Run identify = rig.runCli({QStringLiteral("--port"), port, QStringLiteral("identify")});
+    QVERIFY2(identify.exitCode == 0, identify.err.constData());
+    QCOMPARE(identify.out, QByteArray("ZM-21 V1.40\n"));
+    QVERIFY2(identify.err.isEmpty(), identify.err.constData());
 }
 
 QTEST_MAIN(TestCliExit)

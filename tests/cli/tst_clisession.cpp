@@ -105,6 +105,8 @@ void TestCliSession::writeThenRead_givesTheWrittenFileBack()
                                   QStringLiteral("%TMP/wanted.cfg"), QStringLiteral("--verify")});
     QVERIFY2(write.exitCode == 0, write.err.constData());
     QVERIFY(write.out.isEmpty());
+    QCOMPARE(write.err, "zmconf-cli: zmsim-cli: " + model + " V" + (model == "ZM-23" ? "1.80" : "1.40") +
+                            " written and stored, read back the same\n");
     QVERIFY2(logAfter(rig.simLog(), "in  AT&W").contains(kLeave), rig.simLog().constData());
 
     const Run read = rig.runCli({QStringLiteral("--port"), QStringLiteral("%PORT"), QStringLiteral("read")});
@@ -213,8 +215,11 @@ void TestCliSession::progress_showsTheBarsPercentagesOnlyOnATerminal()
         QVERIFY2(at >= 0, (line + " missing in: " + shown).constData());
     }
     QVERIFY(!shown.contains("100%"));
-    // The line is wiped at the end, so nothing else is left standing.
-    QVERIFY(shown.endsWith("\r\x1b[K"));
+    // The line is wiped at the end, so nothing else is left standing but the
+    // one line that says the write is done.
+    const qsizetype wiped = shown.lastIndexOf("\r\x1b[K");
+    QVERIFY(wiped >= 0);
+    QCOMPARE(shown.mid(wiped + 4), QByteArray("zmconf-cli: zmsim-cli: ZM-23 V1.80 written and stored\r\n"));
 }
 
 QTEST_MAIN(TestCliSession)

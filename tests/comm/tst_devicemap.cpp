@@ -2,6 +2,7 @@
 // The device map over a fake sysfs tree, a fake /dev and a virtual-ports
 // folder whose links lead to real pseudo-terminals.
 #include "PtyPair.h"
+#include "support/ActAsNobody.h"
 #include "support/OpenWatch.h"
 
 #include "comm/DeviceMap.h"
@@ -42,36 +43,7 @@ QByteArray readComm()
     return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray();
 }
 
-// As root, acts as nobody (no groups) until destroyed, so that the modes of
-// files count; as anyone else it changes nothing.
-class ActAsNobody {
-public:
-    ActAsNobody()
-    {
-        if (::geteuid() != 0)
-            return;
-        m_groups.resize(size_t(::getgroups(0, nullptr)));
-        ::getgroups(int(m_groups.size()), m_groups.data());
-        m_switched = true;
-        m_ok = ::setgroups(0, nullptr) == 0 && ::setegid(65534) == 0 && ::seteuid(65534) == 0;
-    }
-    ~ActAsNobody()
-    {
-        if (!m_switched)
-            return;
-        [[maybe_unused]] const int a = ::seteuid(0);
-        [[maybe_unused]] const int b = ::setegid(0);
-        [[maybe_unused]] const int c = ::setgroups(m_groups.size(), m_groups.data());
-    }
-    ActAsNobody(const ActAsNobody &) = delete;
-    ActAsNobody &operator=(const ActAsNobody &) = delete;
-    bool ok() const { return m_ok; }
-
-private:
-    std::vector<gid_t> m_groups;
-    bool m_switched = false;
-    bool m_ok = true;
-};
+using zm::test::ActAsNobody;
 
 } // namespace
 

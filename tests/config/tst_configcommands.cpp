@@ -2,6 +2,7 @@
 #include "ConfigTestWindow.h"
 #include "app/ConfigFileCommands.h"
 #include "config/ConfigFile.h"
+#include "support/ActAsNobody.h"
 
 #include <QApplication>
 #include <QDir>
@@ -13,6 +14,8 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -96,7 +99,8 @@ private Q_SLOTS:
     void noIni_menuDisabledUntilFirstSuccessfulSave();
     void openClick_addsOnlyLoadedFiles_data();
     void openClick_addsOnlyLoadedFiles();
-    void saveClick_failedSave_showsNothingAndKeepsTheList();
+    void saveClick_failedSave_namesFileAndReasonAndKeepsTheList_data();
+    void saveClick_failedSave_namesFileAndReasonAndKeepsTheList();
     void recentClick_success_movesEntryToTopAndPresetsSaveName();
     void recentClick_failure_removesTheEntry_data();
     void recentClick_failure_removesTheEntry();
@@ -162,19 +166,72 @@ void TestConfigCommands::openClick_addsOnlyLoadedFiles()
     QCOMPARE(bench.window.set.ModemType, QByteArray(entered ? "ZM-23" : "ZM-21"));
 }
 
-void TestConfigCommands::saveClick_failedSave_showsNothingAndKeepsTheList()
+void TestConfigCommands::saveClick_failedSave_namesFileAndReasonAndKeepsTheList_data()
 {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason"); // empty: the system's words, whatever they are
+
+    QTest::newRow("folder does not exist") << QStringLiteral("nofolder") << QString();
+    QTest::newRow("read-only folder") << QStringLiteral("readonly") << QString();
+    QTest::newRow("/proc") << QStringLiteral("proc") << QString();
+    QTest::newRow("target is a FIFO")
+        << QStringLiteral("fifo") << QStringLiteral("Это именованный канал (FIFO), а не файл.");
+    QTest::newRow("target is a folder")
+        << QStringLiteral("folder") << QStringLiteral("Это папка, а не файл.");
+}
+
+void TestConfigCommands::saveClick_failedSave_namesFileAndReasonAndKeepsTheList()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+
     Bench bench;
     const QString older = bench.cfg("older.cfg");
     bench.writeIni({older});
     bench.commands->LoadRecentFiles();
-    const QString target = bench.path("no/such/folder/x.cfg");
+    QString target = bench.path("x.cfg");
+    if (kind == "nofolder") {
+        target = bench.path("no/such/folder/x.cfg");
+    } else if (kind == "readonly") {
+        QVERIFY(QDir(bench.dir.path()).mkdir("locked"));
+        target = bench.path("locked/x.cfg");
+        const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                              QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+        QVERIFY(QFile::setPermissions(bench.path("locked"), readOnly));
+        QVERIFY(QFile::setPermissions(bench.dir.path(), readOnly | QFileDevice::WriteOwner));
+    } else if (kind == "proc") {
+        target = QStringLiteral("/proc/zmconf-%1.cfg").arg(QCoreApplication::applicationPid());
+    } else if (kind == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0600), 0);
+    } else {
+        QVERIFY(QDir(bench.dir.path()).mkdir("x.cfg"));
+    }
     bench.commands->setSavePathChooser([&] { return target; });
 
-    bench.commands->Item_SaveClick();
-    QVERIFY(bench.window.prompter.boxes.isEmpty());
+    {
+        // Root writes into any folder: the read-only one is tried as nobody.
+        std::optional<zm::test::ActAsNobody> nobody;
+        if (kind == "readonly") {
+            nobody.emplace();
+            QVERIFY(nobody->ok());
+            QVERIFY(nobody->unprivileged());
+        }
+        bench.commands->Item_SaveClick();
+    }
+    QCOMPARE(bench.window.prompter.boxes.size(), 1);
+    const auto &box = bench.window.prompter.boxes[0];
+    QCOMPARE(box.caption, QStringLiteral("Ошибка!"));
+    QCOMPARE(box.type, int(zm::MsgError));
+    const QString head =
+        QStringLiteral("Не удалось сохранить файл конфигурации\n\n") + target + QStringLiteral("\n\n");
+    QVERIFY2(box.text.startsWith(head), qPrintable(box.text));
+    const QString shownReason = box.text.mid(head.size());
+    QVERIFY2(!shownReason.trimmed().isEmpty(), qPrintable(box.text));
+    if (!reason.isEmpty())
+        QCOMPARE(shownReason, reason);
     QCOMPARE(bench.entries(), QStringList{older});
-    QVERIFY(!QFileInfo::exists(target));
+    QCOMPARE(bench.menuPaths(), QStringList{older});
+    QVERIFY(!QFileInfo(target).isFile());
 }
 
 void TestConfigCommands::recentClick_success_movesEntryToTopAndPresetsSaveName()

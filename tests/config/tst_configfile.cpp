@@ -523,8 +523,10 @@ void TestConfigFile::save_unwritableTarget_returnsFalseAndLeavesItAlone()
     const QStringList entriesBefore = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     ConfigTestWindow window("ZM-21");
 
-    QVERIFY(!SaveConfigFile(path, window.set));
+    QString reason;
+    QVERIFY(!SaveConfigFile(path, window.set, &reason));
     QVERIFY(window.prompter.boxes.isEmpty());
+    QVERIFY(!reason.trimmed().isEmpty());
     const struct stat after = statOf(path);
     QCOMPARE(after.st_mode, before.st_mode);
     QCOMPARE(after.st_ino, before.st_ino);
@@ -552,11 +554,13 @@ void TestConfigFile::save_failedWrite_keepsThePreviousFileByteIdentical()
     small.rlim_cur = 100;
     auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool saved_ok = SaveConfigFile(path, window.set);
+    QString reason;
+    const bool saved_ok = SaveConfigFile(path, window.set, &reason);
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
 
     QVERIFY(!saved_ok);
+    QVERIFY(!reason.trimmed().isEmpty());
     QVERIFY(window.prompter.boxes.isEmpty());
     QCOMPARE(readFileBytes(path), previous);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.cfg"});

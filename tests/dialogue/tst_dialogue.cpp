@@ -66,9 +66,13 @@ private Q_SLOTS:
     void portLost_reportsOnlyAnInterruptedOperation_data();
     void portLost_reportsOnlyAnInterruptedOperation();
     void closing_quitsOnTickAndOnLeaveReply();
+    void closing_sendsAtoWhereTheModemMayListenAndNothingAfter_data();
+    void closing_sendsAtoWhereTheModemMayListenAndNothingAfter();
 
     void errorLogEntry_matchesGolden();
     void errorLog_unwritableFileStillShowsBox();
+    void errorBox_namesTheSettingAndTheLogsFullPath_data();
+    void errorBox_namesTheSettingAndTheLogsFullPath();
 
 private:
     QTemporaryDir m_dir;
@@ -299,6 +303,11 @@ void TestDialogue::unsupportedModel_showsBoxAndFallsBackToZm21()
     QVERIFY(rig.state.ModemQueries.empty());
     QVERIFY(rig.host.timerRunning);
     QVERIFY(rig.host.modemMenuEnabled);
+    // The refused modem answered the poll and sits in command mode: it is
+    // sent back to data mode once, with the pause after it.
+    QCOMPARE(rig.line.sent.count("ATO\r\n"), 1);
+    QCOMPARE(rig.line.sent.last(), QByteArray("ATO\r\n"));
+    QCOMPARE(rig.waits, (QList<int>{100}));
 }
 
 void TestDialogue::otherModel_rebuildsAndDisablesModemMenu()
@@ -1092,20 +1101,114 @@ void TestDialogue::closing_quitsOnTickAndOnLeaveReply()
 {
     DialogueRig rig(logPath());
     rig.connect();
-    rig.state.Closing = true;
-    QVERIFY(rig.dialogue->LeaveCommandModeNow());
-    rig.dialogue->ResetDialogue();
-    rig.state.PendingCode = QueryLeaveCommandMode;
+    rig.dialogue->StartClosing();
+    QVERIFY(rig.state.Closing);
+    QCOMPARE(rig.state.PendingCode, int(QueryLeaveCommandMode));
+    QCOMPARE(rig.line.sent, (QList<QByteArray>{"ATO\r\n"}));
     rig.reply("\r\nOK\r\n");
     QCOMPARE(rig.host.quitRequests, 1);
 
     DialogueRig rig2(logPath());
-    rig2.state.Closing = true;
-    rig2.state.PendingCode = QueryLeaveCommandMode;
+    rig2.dialogue->StartClosing();
     rig2.tick();
     QCOMPARE(rig2.host.quitRequests, 1);
-    // The tick still runs its steps: a due poll goes out.
-    QCOMPARE(rig2.line.sent, (QList<QByteArray>{"at*c\r\n"}));
+    // A poll is due on this tick, but closing has begun: nothing goes out.
+    QVERIFY(rig2.line.sent.isEmpty());
+}
+
+// Closing begins in each situation the modem can be in, with a box open where
+// one is (a termination signal is served inside it). What the modem is sent
+// from there on, including after the box has been answered and during the
+// ticks until the end, is one "ATO" where it may be in command mode and
+// nothing else at all.
+void TestDialogue::closing_sendsAtoWhereTheModemMayListenAndNothingAfter_data()
+{
+    QTest::addColumn<QByteArray>("situation");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QList<QByteArray>>("sentFromThere");
+    const QList<QByteArray> ato{"ATO\r\n"};
+
+    QTest::newRow("searching, a poll due") << QByteArray("searching") << 0 << QList<QByteArray>{};
+    QTest::newRow("waiting dialog open") << QByteArray("waiting") << 0 << QList<QByteArray>{};
+    QTest::newRow("in command mode") << QByteArray("command") << 0 << ato;
+    QTest::newRow("lost presence check, question open, then Yes")
+        << QByteArray("lost") << int(zm::MrYes) << ato;
+    QTest::newRow("lost presence check, question open, then No")
+        << QByteArray("lost") << int(zm::MrNo) << ato;
+    QTest::newRow("command given up, its box open") << QByteArray("givenUp") << int(zm::MrOk) << ato;
+    // The refusal itself sent it; closing adds none.
+    QTest::newRow("unsupported model, its box open") << QByteArray("unsupported") << int(zm::MrOk) << ato;
+}
+
+void TestDialogue::closing_sendsAtoWhereTheModemMayListenAndNothingAfter()
+{
+    QFETCH(QByteArray, situation);
+    QFETCH(int, answer);
+    QFETCH(QList<QByteArray>, sentFromThere);
+
+    DialogueRig rig(logPath());
+    int boxesAtClosing = -1;
+    rig.prompter.onBox = [&](const RecordingPrompter::Box &) {
+        if (boxesAtClosing >= 0)
+            return;
+        boxesAtClosing = int(rig.prompter.boxes.size());
+        rig.dialogue->StartClosing();
+    };
+    if (answer != 0)
+        rig.prompter.answers = {answer};
+
+    if (situation == "searching") {
+        rig.dialogue->StartClosing();
+    } else if (situation == "waiting") {
+        rig.dialogue->ButtonReadClick();
+        rig.tick();
+        QVERIFY(rig.prompter.waitOpen);
+        rig.line.sent.clear();
+        rig.dialogue->StartClosing();
+    } else if (situation == "command") {
+        rig.connect();
+        rig.dialogue->StartClosing();
+    } else if (situation == "lost") {
+        rig.connect();
+        rig.state.KeepAliveCountdown = 0;
+        rig.tick();
+        QCOMPARE(rig.line.sent, (QList<QByteArray>{"ati0\r\n"}));
+        rig.line.sent.clear();
+        rig.tick(6);
+        QCOMPARE(rig.prompter.boxes.size(), 1);
+        QCOMPARE(rig.prompter.boxes[0].caption, QStringLiteral("Отсутствует связь с модемом"));
+        QCOMPARE(boxesAtClosing, 1);
+        // Neither answer opens the waiting dialog once closing has begun.
+        QCOMPARE(rig.prompter.waitDialogsOpened, 0);
+    } else if (situation == "givenUp") {
+        rig.connect();
+        rig.dialogue->EnqueueQuery({"AT*B8\r\n", QueryParameter});
+        rig.dialogue->EnqueueQuery({"AT*H0\r\n", QueryParameter});
+        failTwiceThenSendThird(rig);
+        rig.line.sent.clear();
+        rig.tick(6);
+        // Closing began in the first box: the queue is gone, so no second one.
+        QCOMPARE(boxesAtClosing, 1);
+        QCOMPARE(rig.prompter.boxes.size(), 1);
+        QVERIFY(rig.prompter.boxes[0].text.contains(QStringLiteral("Ошибка выполнения команды!")));
+    } else if (situation == "unsupported") {
+        rig.tick();
+        rig.reply("\r\nOK\r\n");
+        rig.line.sent.clear();
+        rig.reply("\r\nZM-99 v2.00\r\n");
+        QCOMPARE(boxesAtClosing, 1);
+        QCOMPARE(rig.prompter.boxes[0].caption, QStringLiteral("Ошибка подключения модема!"));
+    } else {
+        QFAIL("unknown situation");
+    }
+
+    QVERIFY(rig.state.Closing);
+    QCOMPARE(rig.line.sent, sentFromThere);
+    // The send timer runs, whatever box held it, so the next tick ends the program.
+    QVERIFY(rig.host.timerRunning);
+    rig.tick(10);
+    QVERIFY(rig.host.quitRequests >= 1);
+    QCOMPARE(rig.line.sent, sentFromThere);
 }
 
 void TestDialogue::errorLogEntry_matchesGolden()
@@ -1125,8 +1228,64 @@ void TestDialogue::errorLog_unwritableFileStillShowsBox()
     rig.dialogue->WriteErrorLog({"AT*B8\r\n", QueryParameter}, "x");
     QCOMPARE(rig.prompter.boxes.size(), 1);
     QCOMPARE(rig.prompter.boxes[0].text,
-             QStringLiteral("    Ошибка выполнения команды!\n\nПожалуйста, свяжитесь с разработчиком\n       "
-                            " см. файл ConfigZM.err"));
+             QStringLiteral("    Ошибка выполнения команды!\n"
+                            "    Скорость обмена по последовательному интерфейсу (AT*B8)\n\n"
+                            "Пожалуйста, свяжитесь с разработчиком\n        см. файл ") +
+                 m_dir.path());
+}
+
+void TestDialogue::errorBox_namesTheSettingAndTheLogsFullPath_data()
+{
+    QTest::addColumn<QByteArray>("model");
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("named");
+
+    QTest::newRow("ZM-21 setting") << QByteArray("ZM-21") << QByteArray("AT*K200\r\n") << int(QueryParameter)
+                                   << QStringLiteral("Время работы передатчика радиостанции (AT*K200)");
+    QTest::newRow("ZM-21 address list")
+        << QByteArray("ZM-21") << QByteArray("AT*A#000\r\n") << int(QueryParameter)
+        << QStringLiteral("Список разрешенных адресов (AT*A#000)");
+    QTest::newRow("ZM-23 setting") << QByteArray("ZM-23") << QByteArray("AT*G25\r\n") << int(QueryParameter)
+                                   << QStringLiteral("Выходное напряжение интерфейса радиостанции (AT*G25)");
+    QTest::newRow("ZM-23 start of the address list")
+        << QByteArray("ZM-23") << QByteArray("AT*A-    \r") << int(QueryParameter)
+        << QStringLiteral("Список разрешенных адресов (AT*A-)");
+    QTest::newRow("ZM-23 address entry")
+        << QByteArray("ZM-23") << QByteArray("AT*A5    \r") << int(QueryParameter)
+        << QStringLiteral("Список разрешенных адресов (AT*A5)");
+    QTest::newRow("store") << QByteArray("ZM-21") << QByteArray("AT&W\r") << int(QueryStore)
+                           << QStringLiteral("Запись конфигурации (AT&W)");
+    QTest::newRow("read") << QByteArray("ZM-23") << QByteArray("ati4\r\n\n") << int(QueryRead)
+                          << QStringLiteral("Чтение конфигурации (ati4)");
+    QTest::newRow("factory reset") << QByteArray("ZM-21") << QByteArray("AT&F\r\n") << int(QueryFactoryReset)
+                                   << QStringLiteral("Сброс настроек (AT&F)");
+    QTest::newRow("a letter no setting has")
+        << QByteArray("ZM-23") << QByteArray("AT*H0\r\n") << int(QueryParameter) << QStringLiteral("AT*H0");
+}
+
+// The box after a command given up names it in the operator's words and says
+// where the log is, whole; the rest of the text is as it always was.
+void TestDialogue::errorBox_namesTheSettingAndTheLogsFullPath()
+{
+    QFETCH(QByteArray, model);
+    QFETCH(QByteArray, command);
+    QFETCH(int, code);
+    QFETCH(QString, named);
+
+    DialogueRig rig(logPath());
+    if (model == "ZM-23") {
+        DestroyParams(rig.params);
+        BuildZM23Params(rig.params);
+    }
+    rig.dialogue->WriteErrorLog({command, code}, "\r\nERROR\r\n");
+    QVERIFY(QFile::exists(logPath()));
+    QCOMPARE(rig.prompter.boxes.size(), 1);
+    QCOMPARE(rig.prompter.boxes[0].caption, QStringLiteral("Ошибка!"));
+    QCOMPARE(rig.prompter.boxes[0].type, int(zm::MsgError));
+    QCOMPARE(rig.prompter.boxes[0].text,
+             QStringLiteral("    Ошибка выполнения команды!\n    ") + named +
+                 QStringLiteral("\n\nПожалуйста, свяжитесь с разработчиком\n        см. файл ") + logPath());
 }
 
 QTEST_GUILESS_MAIN(TestDialogue)

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QFile>
 #include <QPushButton>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,6 +25,8 @@ class E2eConfig : public QObject {
 private Q_SLOTS:
     void openConfig_takesFileOnlyOfTheConnectedModel_data();
     void openConfig_takesFileOnlyOfTheConnectedModel();
+    void valuesTheModelLacks_namedInOneBoxAndNeverSent_data();
+    void valuesTheModelLacks_namedInOneBoxAndNeverSent();
 };
 
 void E2eConfig::openConfig_takesFileOnlyOfTheConnectedModel_data()
@@ -111,6 +114,89 @@ void E2eConfig::openConfig_takesFileOnlyOfTheConnectedModel()
     QVERIFY(s.waitReady());
     QCOMPARE(sim.readState(), stored);
     QVERIFY(s.prompter.boxes.isEmpty());
+}
+
+void E2eConfig::valuesTheModelLacks_namedInOneBoxAndNeverSent_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QStringList>("boxHas");
+    QTest::addColumn<QByteArrayList>("written");
+
+    QTest::newRow("the modem's settings list")
+        << QStringLiteral("modem")
+        << QStringList{QStringLiteral("Модем сообщил значения, которых нет у модели ZM-21:"),
+                       QStringLiteral("Скорость обмена по последовательному интерфейсу (*B): 99"),
+                       QStringLiteral("Время работы передатчика радиостанции (*K): 300")}
+        << QByteArrayList{"AT*B3\r\n", "AT*K17\r\n", "AT*E1\r\n"};
+    QTest::newRow("a file with a value too many and a setting too few")
+        << QStringLiteral("file")
+        << QStringList{QStringLiteral("есть значения, которых нет у модели ZM-21:"),
+                       QStringLiteral("Время работы передатчика радиостанции (*K): 300, строка 21"),
+                       QStringLiteral("нет параметров:\n\nКонтроль ошибок (*E)")}
+        << QByteArrayList{"AT*B8\r\n", "AT*K17\r\n", "AT*E0\r\n"};
+}
+
+// What the window shows is what a write sends: values the model does not
+// have, from the modem or a file, are named in one box with where they came
+// from, and those settings keep what they showed before (as do settings a
+// file lacks).
+void E2eConfig::valuesTheModelLacks_namedInOneBoxAndNeverSent()
+{
+    QFETCH(QString, source);
+    QFETCH(QStringList, boxHas);
+    QFETCH(QByteArrayList, written);
+    const bool fromModem = source == QStringLiteral("modem");
+
+    SimProcess sim;
+    QStringList options{QStringLiteral("--state"), sim.statePath()};
+    if (fromModem)
+        options << QStringLiteral("--list-value") << QStringLiteral("B=99") << QStringLiteral("--list-value")
+                << QStringLiteral("K=300");
+    QVERIFY2(sim.start(options), qPrintable(sim.error()));
+    Session s;
+    QVERIFY(s.show());
+    QVERIFY(s.choosePort(sim));
+    QVERIFY(s.waitReady());
+
+    // Shown before: 300 baud, 17 for the transmitter, error control off.
+    s.state.Params.ModemParams[0]->SelectByCode(3);
+    s.state.Params.ModemParams[9]->SelectByCode(0);
+    s.state.Params.ModemParams[10]->SelectByCode(17);
+
+    if (fromModem) {
+        s.form->ButtonRead->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!s.prompter.boxes.isEmpty(), kWaitMs);
+        QVERIFY(s.waitReady());
+    } else {
+        QFile golden(QStringLiteral(ZM_TEST_DATA_DIR "/zm21-defaults.cfg"));
+        QVERIFY(golden.open(QIODevice::ReadOnly));
+        QByteArray text = golden.readAll().replace("*K0\r\n", "*K300\r\n");
+        const qsizetype value = text.indexOf("*E1\r\n");
+        const qsizetype comment = text.lastIndexOf("\r\n#", value) + 2;
+        text.remove(comment, value + 5 - comment);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("odd.cfg"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+        file.close();
+        s.form->configCommands()->setOpenPathChooser([&path] { return path; });
+        s.form->Item_Open->trigger();
+        boxHas.prepend(QStringLiteral("В файле ") + path + QLatin1Char(' '));
+    }
+    QCOMPARE(s.prompter.boxes.size(), 1);
+    QCOMPARE(s.prompter.boxes[0].caption, QStringLiteral("Ошибка!"));
+    for (const QString &part : std::as_const(boxHas))
+        QVERIFY2(s.prompter.boxes[0].text.contains(part), qPrintable(s.prompter.boxes[0].text));
+
+    const qsizetype before = sim.received().size();
+    s.form->ButtonWrite->click();
+    QTRY_VERIFY_WITH_TIMEOUT(sim.received().mid(before).contains("AT&W\r"), 2 * kWaitMs);
+    QVERIFY(s.waitReady());
+    const QByteArray sent = sim.received().mid(before);
+    for (const QByteArray &command : std::as_const(written))
+        QVERIFY2(sent.contains(command), sent.constData());
+    QVERIFY2(!sent.contains("AT*B99") && !sent.contains("AT*K300"), sent.constData());
+    QCOMPARE(s.prompter.boxes.size(), 1);
 }
 
 ZM_E2E_MAIN(E2eConfig)

@@ -115,14 +115,18 @@ void E2eFailures::refusedCommand_isSentThreeTimesThenLoggedAndQuestioned()
             return received.mid(received.indexOf("AT*B8")).size() >= expected.size();
         },
         4 * kWaitMs));
-    QVERIFY(s.waitReady());
+    QVERIFY(s.waitIdle());
     const QByteArray received = sim.received();
     QCOMPARE(received.mid(received.indexOf("AT*B8")), expected);
+    // A write that lost a command is not shown as done, whether it went on or not.
+    QCOMPARE(s.form->StatusLabel->text(), QStringLiteral("Запись не завершена"));
 
     QCOMPARE(s.prompter.boxes.size(), 2);
     QCOMPARE(s.prompter.boxes[0].text,
-             QStringLiteral("    Ошибка выполнения команды!\n\nПожалуйста, свяжитесь с "
-                            "разработчиком\n        см. файл ConfigZM.err"));
+             QStringLiteral("    Ошибка выполнения команды!\n"
+                            "    Скорость обмена по последовательному интерфейсу (AT*B8)\n\n"
+                            "Пожалуйста, свяжитесь с разработчиком\n        см. файл ") +
+                 errorLogPath());
     QCOMPARE(s.prompter.boxes[0].caption, QStringLiteral("Ошибка!"));
     QCOMPARE(s.prompter.boxes[0].type, int(zm::MsgError));
     QCOMPARE(s.prompter.boxes[1].text, QStringLiteral("Команда игнорирована\n\nПродолжить операцию?   "));
@@ -296,6 +300,10 @@ void E2eFailures::unsupportedModel_isRefusedAndZm21DefaultsShown()
     QVERIFY(s.form->Modems->menuAction()->isEnabled());
     QTRY_COMPARE_WITH_TIMEOUT(s.form->StatusLabel->text(), QStringLiteral("Модем отключен"), kWaitMs);
     QCOMPARE(s.form->Panels[4]->text(), QStringLiteral("ZM-21    - - -"));
+    // It answered the poll, so it was in command mode: it is sent back to
+    // data mode as soon as it is refused.
+    QTRY_VERIFY_WITH_TIMEOUT(sim.received().startsWith("at*c\r\nati0\r\nATO\r\n"), kWaitMs);
+    QCOMPARE(sim.repliesTo("ATO").value(0), QByteArray("\r\nOK\r\n"));
 }
 
 void E2eFailures::hangUpWhileWriting_reportsLostPortAndSearchesAgain()

@@ -71,8 +71,22 @@ class ActAsNobody {
 public:
     ActAsNobody()
     {
-        if (::geteuid() == 0)
-            m_switched = ::setegid(65534) == 0 && ::seteuid(65534) == 0;
+        if (::geteuid() != 0)
+            return;
+        // The whole process changes its user, the port watch included; a real
+        // user owns the runtime folder with the virtual ports, so nobody must
+        // still be able to look into it or the open port would seem gone.
+        // Every folder on the way, the test's own temporary ones included.
+        for (QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/zmconf/ports");
+             folder != QFileInfo(folder).path(); folder = QFileInfo(folder).path()) {
+            QFile f(folder);
+            const QFileDevice::Permissions was = f.permissions();
+            if (!f.exists() || was.testFlags(QFileDevice::ReadOther | QFileDevice::ExeOther))
+                continue;
+            m_opened.append({folder, was});
+            f.setPermissions(was | QFileDevice::ReadOther | QFileDevice::ExeOther);
+        }
+        m_switched = ::setegid(65534) == 0 && ::seteuid(65534) == 0;
     }
     ~ActAsNobody()
     {
@@ -80,6 +94,8 @@ public:
             [[maybe_unused]] const int u = ::seteuid(0);
             [[maybe_unused]] const int g = ::setegid(0);
         }
+        for (const auto &[folder, permissions] : std::as_const(m_opened))
+            QFile::setPermissions(folder, permissions);
     }
     ActAsNobody(const ActAsNobody &) = delete;
     ActAsNobody &operator=(const ActAsNobody &) = delete;
@@ -87,6 +103,7 @@ public:
 
 private:
     bool m_switched = false;
+    QList<std::pair<QString, QFileDevice::Permissions>> m_opened;
 };
 
 constexpr QFileDevice::Permissions kReadOnlyFolder = QFileDevice::ReadOwner | QFileDevice::ExeOwner |
@@ -122,11 +139,11 @@ QStringList actionTexts(const QMenu *menu)
     return texts;
 }
 
-QAction *portAction(const Session &s, const QString &text)
+QAction *portAction(const Session &s, const QString &name)
 {
     Q_EMIT s.form->CommPorts->aboutToShow();
     for (QAction *action : s.form->CommPorts->actions()) {
-        if (action->text() == text)
+        if (action->property("portName").toByteArray() == QFile::encodeName(name))
             return action;
     }
     return nullptr;
@@ -243,8 +260,8 @@ private Q_SLOTS:
     void unplugWhileWriting_keepsTheWindowsSettings();
     void busyPort_isListedDisabledAndRefusedWithReason();
     void deniedPort_isRefusedWithReason();
-    void saveToUnwritablePath_failsQuietlyAndChangesNothing_data();
-    void saveToUnwritablePath_failsQuietlyAndChangesNothing();
+    void saveToUnwritablePath_namesFileAndReasonAndChangesNothing_data();
+    void saveToUnwritablePath_namesFileAndReasonAndChangesNothing();
     void errorLogFolderUnwritable_givenUpCommandStillReported_data();
     void errorLogFolderUnwritable_givenUpCommandStillReported();
     void hugeConfigFile_isRefusedQuickly();
@@ -306,8 +323,10 @@ void E2eFaults::mutedCommand_isSentThreeTimesThenLoggedAsUnanswered()
     }
 
     QCOMPARE(s.prompter.boxes[0].text,
-             QStringLiteral("    Ошибка выполнения команды!\n\nПожалуйста, свяжитесь с "
-                            "разработчиком\n        см. файл ConfigZM.err"));
+             QStringLiteral("    Ошибка выполнения команды!\n"
+                            "    Скорость обмена по последовательному интерфейсу (AT*B8)\n\n"
+                            "Пожалуйста, свяжитесь с разработчиком\n        см. файл ") +
+                 errorLogPath());
     QCOMPARE(s.prompter.boxes[1].text, QStringLiteral("Команда игнорирована\n\nПродолжить операцию?   "));
     QCOMPARE(s.prompter.boxes[1].type, int(zm::MsgWarningYesNo));
 
@@ -394,8 +413,9 @@ void E2eFaults::unplugWhileWriting_keepsTheWindowsSettings()
 
     s.form->ButtonWrite->click();
     QTRY_COMPARE_WITH_TIMEOUT(s.prompter.boxes.size(), 1, 2 * kWaitMs);
-    QCOMPARE(s.prompter.boxes[0].text,
-             QStringLiteral("Порт ") + sim.portName() + QStringLiteral(" отключен!"));
+    // The write was cut off: the operator is told it did not finish.
+    QCOMPARE(s.prompter.boxes[0].text, QStringLiteral("Порт ") + sim.portName() +
+                                           QStringLiteral(" отключен!\n\nОперация прервана!"));
     QVERIFY(s.form->centralWidget()->isEnabled());
     QCOMPARE(s.describeLike(zm::e2e::kZm21Shown), zm::e2e::kZm21Shown);
     QCOMPARE(readFile(errorLogPath()), kEarlierLog);
@@ -420,6 +440,10 @@ void E2eFaults::busyPort_isListedDisabledAndRefusedWithReason()
     const QAction *item = portAction(s, sim.portName());
     QVERIFY(item);
     QVERIFY(!item->isEnabled());
+    // The holder is named, found without the port being opened.
+    QCOMPARE(item->text(), sim.portName() + QStringLiteral(" (занят — ") +
+                               QString::fromLocal8Bit(readFile(QStringLiteral("/proc/self/comm")).trimmed()) +
+                               QStringLiteral(" (PID %1))").arg(QCoreApplication::applicationPid()));
 
     // The failed opening is told as a port change first, as designed, so the
     // "disconnected" box comes before the one with the reason.
@@ -462,7 +486,7 @@ void E2eFaults::deniedPort_isRefusedWithReason()
     QVERIFY(s.waitReady());
 }
 
-void E2eFaults::saveToUnwritablePath_failsQuietlyAndChangesNothing_data()
+void E2eFaults::saveToUnwritablePath_namesFileAndReasonAndChangesNothing_data()
 {
     QTest::addColumn<QString>("target");
     QTest::newRow("a device that is always full") << QStringLiteral("/dev/full");
@@ -470,7 +494,7 @@ void E2eFaults::saveToUnwritablePath_failsQuietlyAndChangesNothing_data()
     QTest::newRow("a read-only folder") << QStringLiteral("read-only/settings.cfg");
 }
 
-void E2eFaults::saveToUnwritablePath_failsQuietlyAndChangesNothing()
+void E2eFaults::saveToUnwritablePath_namesFileAndReasonAndChangesNothing()
 {
     QFETCH(QString, target);
 
@@ -506,7 +530,15 @@ void E2eFaults::saveToUnwritablePath_failsQuietlyAndChangesNothing()
         chosen = path;
         s.form->Item_Save->trigger();
     }
-    QVERIFY(s.prompter.boxes.isEmpty());
+    // One box names the file and says why, in words.
+    QCOMPARE(s.prompter.boxes.size(), 1);
+    QCOMPARE(s.prompter.boxes[0].caption, QStringLiteral("Ошибка!"));
+    QCOMPARE(s.prompter.boxes[0].type, int(zm::MsgError));
+    const QString head =
+        QStringLiteral("Не удалось сохранить файл конфигурации\n\n") + path + QStringLiteral("\n\n");
+    QVERIFY2(s.prompter.boxes[0].text.startsWith(head), qPrintable(s.prompter.boxes[0].text));
+    QVERIFY2(!s.prompter.boxes[0].text.mid(head.size()).trimmed().isEmpty(),
+             qPrintable(s.prompter.boxes[0].text));
     QCOMPARE(commands->recentFiles().entries(), recent);
     QCOMPARE(actionTexts(s.form->FilesItem).size(), 1);
     QCOMPARE(readFile(existing), kept);
@@ -559,8 +591,10 @@ void E2eFaults::errorLogFolderUnwritable_givenUpCommandStillReported()
     if (readOnly)
         QVERIFY(QFile::setPermissions(dataFolder(), kOpenFolder));
     QCOMPARE(s.prompter.boxes[0].text,
-             QStringLiteral("    Ошибка выполнения команды!\n\nПожалуйста, свяжитесь с "
-                            "разработчиком\n        см. файл ConfigZM.err"));
+             QStringLiteral("    Ошибка выполнения команды!\n"
+                            "    Скорость обмена по последовательному интерфейсу (AT*B8)\n\n"
+                            "Пожалуйста, свяжитесь с разработчиком\n        см. файл ") +
+                 errorLogPath());
     QCOMPARE(s.prompter.boxes[1].caption, QStringLiteral("Ошибка выполнения команды!"));
     QVERIFY(s.waitIdle());
     QCOMPARE(s.form->StatusLabel->text(), QStringLiteral("Запись не завершена"));
@@ -669,7 +703,10 @@ void E2eFaults::markupInPortName_isShownLiterally()
 
     Session s;
     QVERIFY(s.show());
-    QVERIFY(portAction(s, QStringLiteral("<i>x&&y<br>")));
+    const QAction *item = portAction(s, name);
+    QVERIFY(item);
+    // An ampersand doubled, so it is shown and makes no mnemonic.
+    QCOMPARE(item->text(), QStringLiteral("<i>x&&y<br>"));
     QVERIFY(s.form->serialDevice()->ChoosePort(QFile::encodeName(name)));
     QVERIFY(s.waitReady());
     const QLabel *panel = s.form->Panels[1];

@@ -317,6 +317,86 @@ private Q_SLOTS:
         QCOMPARE(c.VoltageOutputSpin->value(), expectedShown);
     }
 
+    void everyParameter_takesExactlyTheCodesItCanSendBack_data()
+    {
+        QTest::addColumn<QByteArray>("model");
+        QTest::newRow("ZM-21") << QByteArray("ZM-21");
+        QTest::newRow("ZM-23") << QByteArray("ZM-23");
+    }
+
+    // Every setting of the model, every code from below its table to far
+    // above it: a code is taken exactly when the table has it (a spin edit:
+    // when it lies in its range), and a code refused leaves the command that
+    // goes to the modem as it was.
+    void everyParameter_takesExactlyTheCodesItCanSendBack()
+    {
+        QFETCH(QByteArray, model);
+        SwitchModel(set, model);
+        QCOMPARE(set.ModemType, model);
+        QList<int> codes;
+        for (int code = -2; code <= 300; ++code)
+            codes << code;
+        codes << 1000 << 65535 << 1000000;
+        for (const auto &param : set.ModemParams) {
+            if (!param)
+                continue;
+            const bool spin = dynamic_cast<TSpinEditParam *>(param.get()) != nullptr;
+            for (const int code : codes) {
+                bool inTable = false;
+                if (spin) {
+                    inTable = code >= param->values[0].code && code <= param->values[1].code;
+                } else {
+                    for (int i = 0; i < param->count; ++i)
+                        inTable = inTable || param->values[i].code == code;
+                }
+                const QByteArray where = QByteArray(param->letters) + " code " + QByteArray::number(code);
+                const QByteArray before = param->GetCommand();
+                QVERIFY2(param->AcceptsCode(code) == inTable, where.constData());
+                param->SelectByCode(code);
+                const QByteArray expected =
+                    inTable ? QByteArray(param->letters) + QByteArray::number(code) : before;
+                QVERIFY2(param->GetCommand() == expected, (where + ": " + param->GetCommand()).constData());
+            }
+        }
+    }
+
+    void spinEdits_numbersOffTheStepOrRange_sendTheNearestCodeInRange_data()
+    {
+        QTest::addColumn<QByteArray>("model");
+        QTest::newRow("ZM-21") << QByteArray("ZM-21");
+        QTest::newRow("ZM-23") << QByteArray("ZM-23");
+    }
+
+    // Numbers from a file's comment, the modem or the operator that lie
+    // between steps or beyond the range: the code sent is the nearest step
+    // (halves up), held to the range, and the number shown is that step's.
+    void spinEdits_numbersOffTheStepOrRange_sendTheNearestCodeInRange()
+    {
+        QFETCH(QByteArray, model);
+        SwitchModel(set, model);
+        int spins = 0;
+        for (const auto &param : set.ModemParams) {
+            auto *spin = dynamic_cast<TSpinEditParam *>(param.get());
+            if (!spin)
+                continue;
+            ++spins;
+            const int step = spin->increment();
+            const int topCode = spin->values[1].code;
+            QVERIFY(step > 0);
+            for (int number = -step; number <= spin->maxValue() + 3 * step; ++number) {
+                spin->SelectByText(QByteArray::number(number));
+                const int held = qBound(spin->minValue(), number, spin->maxValue());
+                const int code = qMin(held / step + (2 * (held % step) >= step ? 1 : 0), topCode);
+                const QByteArray where = QByteArray(spin->letters) + " number " + QByteArray::number(number);
+                QVERIFY2(spin->AcceptsCode(spin->index), where.constData());
+                QVERIFY2(spin->GetCommand() == QByteArray(spin->letters) + QByteArray::number(code),
+                         (where + ": " + spin->GetCommand()).constData());
+                QVERIFY2(spin->GetValueText() == QByteArray::number(code * step), where.constData());
+            }
+        }
+        QVERIFY(spins > 0);
+    }
+
     void switchingToZM23AndBack_restoresEveryZM21Default()
     {
         const int changes[][2] = {{0, 13}, {1, 2}, {2, 5}, {3, 7},  {4, 1},  {5, 1},  {6, 0},

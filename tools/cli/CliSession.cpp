@@ -93,6 +93,7 @@ int CliSession::run()
                 m_written[static_cast<size_t>(i)] = param->GetCommand();
         }
         m_writtenList = m_params.AddressParam ? m_params.AddressParam->GetCommand() : QByteArray();
+        m_fileSettings = zm::snapshotOf(m_params);
     }
 
     // A second signal stops the wait for the transmitter (interrupted()).
@@ -284,7 +285,9 @@ void CliSession::evaluate()
         return;
     }
     if (m_options.operation == Operation::Identify) {
-        if (m_identified) {
+        if (m_identified && !m_options.printResult) {
+            finish(ExitDone);
+        } else if (m_identified) {
             QByteArray line = m_params.ModemType;
             if (!m_state.ModemVersion.isEmpty())
                 line += ' ' + m_state.ModemVersion;
@@ -310,6 +313,11 @@ void CliSession::operationDone()
     // The modem reported values the model does not have (named on stderr):
     // the settings read are not what the modem holds.
     const bool refused = !m_state.RefusedValues.isEmpty();
+    if (m_options.operation != Operation::Write || m_verifying) {
+        m_modemSettings = zm::snapshotOf(m_params);
+        m_modemSettings.version = m_state.ModemVersion;
+        m_settingsRead = !refused;
+    }
     switch (m_options.operation) {
     case Operation::Write:
         if (m_options.verify && !m_verifying) {
@@ -335,8 +343,20 @@ void CliSession::operationDone()
     }
 }
 
+ConfigSnapshot CliSession::identity() const
+{
+    ConfigSnapshot s;
+    if (m_identified) {
+        s.model = m_params.ModemType;
+        s.version = m_state.ModemVersion;
+    }
+    return s;
+}
+
 bool CliSession::writeResult()
 {
+    if (m_options.outputFile.isEmpty() && !m_options.printResult)
+        return true;
     if (m_options.outputFile.isEmpty()) {
         const QByteArray text = ConfigFileText(m_params);
         const bool ok = std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout) ==
@@ -346,9 +366,10 @@ bool CliSession::writeResult()
             m_prompter.note(QStringLiteral("cannot write the configuration to stdout"));
         return ok;
     }
-    if (SaveConfigFile(m_options.outputFile, m_params))
+    QString reason;
+    if (SaveConfigFile(m_options.outputFile, m_params, &reason))
         return true;
-    m_prompter.note(QStringLiteral("cannot write %1").arg(m_options.outputFile));
+    m_prompter.note(QStringLiteral("cannot write %1: %2").arg(m_options.outputFile, reason));
     return false;
 }
 
@@ -391,11 +412,10 @@ void CliSession::finish(int code)
     m_sendTimer->stop();
     clearProgress();
     m_leaving = true;
-    // The dialogue forgets an unsupported modem at once, but that modem did
-    // answer the poll and sits in command mode all the same.
-    if (m_unsupportedModem)
-        m_state.CommandMode = true;
-    if (m_dialogue->LeaveCommandModeNow()) {
+    // The dialogue sent an unsupported modem "ATO" as it refused it; that
+    // command may still be on its way out.
+    const bool leftAlready = m_unsupportedModem;
+    if (m_dialogue->LeaveCommandModeNow() || leftAlready) {
         // The port manager reports when "ATO" has left the transmitter.
         QTimer::singleShot(kLeaveLimitMs, this, &CliSession::quitNow);
         return;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CliPrompter.h"
+#include "config/ConfigSnapshot.h"
 
 #include "comm/CommDevice.h"
 #include "dialogue/DialogueHost.h"
@@ -23,6 +24,8 @@ class TSerialDevice;
 
 namespace zmcli {
 
+using zm::ConfigSnapshot;
+
 enum class Operation { Identify, Read, Write, Reset };
 
 struct SessionOptions {
@@ -34,6 +37,10 @@ struct SessionOptions {
     int timeoutMs = 10000; // for the modem to answer at all
     bool keepGoing = false;
     bool progress = false; // keep a status and percentage line on stderr
+    // false: identify prints nothing, and read and reset write no .cfg to
+    // stdout (a file named by outputFile is still written); the caller takes
+    // what it needs from the accessors below.
+    bool printResult = true;
 };
 
 // One run of the GUI's dialogue engine without windows: the port manager
@@ -64,6 +71,15 @@ public:
     void setModelPanel(const QString &) override {}
     int report(const zm::Outcome &outcome) override;
 
+    // After run(): the modem's model and version once identified, and its
+    // settings as last read (read, reset, write --verify), or what the file
+    // of a write held.
+    bool identified() const { return m_identified; }
+    ConfigSnapshot identity() const;
+    bool settingsRead() const { return m_settingsRead; }
+    const ConfigSnapshot &modemSettings() const { return m_modemSettings; }
+    const ConfigSnapshot &fileSettings() const { return m_fileSettings; }
+
 private:
     void tick();
     void afterReply();
@@ -92,6 +108,9 @@ private:
     QByteArray m_fileModel;
     std::array<QByteArray, kParamSlots> m_written;
     QByteArray m_writtenList;
+    ConfigSnapshot m_fileSettings;
+    ConfigSnapshot m_modemSettings;
+    bool m_settingsRead = false;
 
     bool m_running = false;  // the event loop is up
     bool m_answered = false; // the modem has been in command mode

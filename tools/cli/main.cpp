@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CliPrompter.h"
-#include "CliSession.h"
+#include "DiffCommand.h"
 #include "ExitCodes.h"
+#include "MultiPort.h"
+#include "PortRun.h"
+#include "Request.h"
+#include "Station.h"
 
 #include "comm/SerialDevice.h"
 #include "config/ConfigFile.h"
+#include "core/RuntimeDir.h"
 #include "params/ParamSet.h"
 
 #include <QCommandLineParser>
@@ -31,13 +36,23 @@ const char kDescription[] =
     "  write FILE [--verify]          write a .cfg into the modem and store it there; --verify reads\n"
     "                                 it back and fails on any difference\n"
     "  reset [-o FILE]                restore the factory settings and write the read-back .cfg\n"
+    "  check FILE                     read the modem and list every setting that differs from FILE\n"
+    "  diff A B                       list every setting that differs between A and B, each a .cfg\n"
+    "                                 or a port (a name from the ports list or a /dev/... path)\n"
+    "  station FILE [--verify] [--report PATH]\n"
+    "                                 production line: write FILE into every modem that appears,\n"
+    "                                 PASS or FAIL per unit, until Ctrl+C\n"
     "  defaults --model ZM-21|ZM-23 [-o FILE]\n"
     "                                 the factory .cfg of a model, without a modem\n"
-    "identify, read, write and reset need --port.\n"
+    "identify, read, write, reset and check need --port (a name from the ports list, or a path\n"
+    "to the device such as /dev/ttyUSB0 or /dev/serial/by-id/...). --port may be given several\n"
+    "times, or --all for every available port that answers: the ports are served at once, one\n"
+    "result line (or JSON object) each, and the exit code is the worst of theirs.\n"
     "\n"
     "Exit codes:\n"
-    "  0    done\n"
-    "  1    a command was given up after three tries, or --verify found a difference\n"
+    "  0    done; diff and check: no difference\n"
+    "  1    a command was given up after three tries, --verify found a difference,\n"
+    "       or diff and check found one\n"
     "  2    usage error\n"
     "  3    no modem answered within --timeout, or the modem stopped answering\n"
     "  4    port error: no such port, busy, no permission, unplugged\n"
@@ -77,17 +92,18 @@ int printDefaults(const QByteArray &model, const QString &output)
     ParamSet params;
     BuildModel(params, model);
     bool ok = false;
+    QString reason;
     if (output.isEmpty()) {
         const QByteArray text = ConfigFileText(params);
         ok = std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout) ==
                  static_cast<size_t>(text.size()) &&
              std::fflush(stdout) == 0;
     } else {
-        ok = SaveConfigFile(output, params);
+        ok = SaveConfigFile(output, params, &reason);
     }
     if (!ok)
-        prompter.note(
-            QStringLiteral("cannot write %1").arg(output.isEmpty() ? QStringLiteral("stdout") : output));
+        prompter.note(output.isEmpty() ? QStringLiteral("cannot write stdout")
+                                       : QStringLiteral("cannot write %1: %2").arg(output, reason));
     return ok ? ExitDone : ExitFileError;
 }
 
@@ -97,6 +113,7 @@ int main(int argc, char **argv)
 {
     // No window and no display: the dialogue, the port manager and the
     // parameters need the Qt core alone.
+    zm::settleRuntimeDir();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zmconf-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZM_VERSION));
@@ -109,13 +126,25 @@ int main(int argc, char **argv)
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption portOption(
-        QStringLiteral("port"), QStringLiteral("Serial port <name> from the ports list (e.g. ttyUSB0)."),
+        QStringLiteral("port"),
+        QStringLiteral("Serial port <name> from the ports list (e.g. ttyUSB0), or the device's path "
+                       "(/dev/ttyUSB0, /dev/serial/by-id/...); may be given several times."),
         QStringLiteral("name"));
-    const QCommandLineOption outputOption(QStringList{QStringLiteral("o"), QStringLiteral("output")},
-                                          QStringLiteral("Write the .cfg to <file> instead of stdout."),
+    const QCommandLineOption allOption(QStringLiteral("all"),
+                                       QStringLiteral("Every available port whose modem answers."));
+    const QCommandLineOption outputOption(
+        QStringList{QStringLiteral("o"), QStringLiteral("output")},
+        QStringLiteral(
+            "Write the .cfg to <file> instead of stdout; {port} in it stands for the port's name."),
+        QStringLiteral("file"));
+    const QCommandLineOption verifyOption(
+        QStringLiteral("verify"), QStringLiteral("write, station: read the settings back and compare."));
+    const QCommandLineOption jsonOption(
+        QStringLiteral("json"),
+        QStringLiteral("identify, read, write, reset, check, diff: print one JSON object a port on stdout."));
+    const QCommandLineOption reportOption(QStringLiteral("report"),
+                                          QStringLiteral("station: append one JSON line a unit to <file>."),
                                           QStringLiteral("file"));
-    const QCommandLineOption verifyOption(QStringLiteral("verify"),
-                                          QStringLiteral("write: read the settings back and compare."));
     const QCommandLineOption modelOption(QStringLiteral("model"), QStringLiteral("defaults: ZM-21 or ZM-23."),
                                          QStringLiteral("model"));
     const QCommandLineOption timeoutOption(
@@ -125,12 +154,13 @@ int main(int argc, char **argv)
         QStringLiteral("keep-going"),
         QStringLiteral("Go on with the next command when one is given up (the exit code is still 1)."));
     const QCommandLineOption quietOption(QStringLiteral("quiet"),
-                                         QStringLiteral("No progress line on stderr."));
-    parser.addOptions(
-        {portOption, outputOption, verifyOption, modelOption, timeoutOption, keepGoingOption, quietOption});
-    parser.addPositionalArgument(QStringLiteral("command"),
-                                 QStringLiteral("ports, identify, read, write, reset or defaults."),
-                                 QStringLiteral("<command> [FILE]"));
+                                         QStringLiteral("No progress line and no success line on stderr."));
+    parser.addOptions({portOption, allOption, outputOption, verifyOption, jsonOption, reportOption,
+                       modelOption, timeoutOption, keepGoingOption, quietOption});
+    parser.addPositionalArgument(
+        QStringLiteral("command"),
+        QStringLiteral("ports, identify, read, write, reset, check, diff, station or defaults."),
+        QStringLiteral("<command> [FILE | A B]"));
 
     if (!parser.parse(QCoreApplication::arguments()))
         return usageError(parser.errorText());
@@ -143,64 +173,91 @@ int main(int argc, char **argv)
     if (positional.isEmpty())
         return usageError(QStringLiteral("no command given"));
     const QString command = positional.first();
-    const bool isWrite = command == QStringLiteral("write");
-    const qsizetype wanted = isWrite ? 2 : 1;
-    if (isWrite && positional.size() < 2)
-        return usageError(QStringLiteral("write needs the .cfg FILE to write"));
+    auto is = [&command](const char *name) { return command == QLatin1String(name); };
+    const bool isWrite = is("write");
+    const bool takesFile = isWrite || is("check") || is("station");
+    const qsizetype wanted = takesFile ? 2 : is("diff") ? 3 : 1;
+    if (takesFile && positional.size() < 2)
+        return usageError(
+            QStringLiteral("%1 needs the .cfg FILE to %2")
+                .arg(command, isWrite ? QStringLiteral("write") : QStringLiteral("compare with")));
+    if (is("diff") && positional.size() < 3)
+        return usageError(QStringLiteral("diff needs two sides: A B, each a .cfg FILE or a port"));
     if (positional.size() > wanted)
         return usageError(QStringLiteral("unexpected argument '%1'").arg(positional.at(wanted)));
 
-    const bool session = command == QStringLiteral("identify") || command == QStringLiteral("read") ||
-                         isWrite || command == QStringLiteral("reset");
-    if (!session && command != QStringLiteral("ports") && command != QStringLiteral("defaults"))
+    const bool session = is("identify") || is("read") || isWrite || is("reset") || is("check");
+    if (!session && !is("ports") && !is("defaults") && !is("diff") && !is("station"))
         return usageError(QStringLiteral("unknown command '%1'").arg(command));
 
     // Options that do not belong to the command are refused rather than
     // ignored: a script that passes them expects something to happen.
-    auto refuse = [&](const QCommandLineOption &option, bool allowed) {
-        return !allowed && parser.isSet(option);
-    };
-    const bool takesOutput = command == QStringLiteral("read") || command == QStringLiteral("reset") ||
-                             command == QStringLiteral("defaults");
+    const bool talks = session || is("diff") || is("station");
+    const bool takesOutput = is("read") || is("reset") || is("defaults");
     for (const auto &[option, allowed] :
-         {std::pair{&portOption, session}, std::pair{&outputOption, takesOutput},
-          std::pair{&verifyOption, isWrite}, std::pair{&modelOption, command == QStringLiteral("defaults")},
-          std::pair{&timeoutOption, session}, std::pair{&keepGoingOption, session}}) {
-        if (refuse(*option, allowed))
+         {std::pair{&portOption, session || is("station")}, std::pair{&allOption, session},
+          std::pair{&outputOption, takesOutput}, std::pair{&verifyOption, isWrite || is("station")},
+          std::pair{&jsonOption, session || is("diff")}, std::pair{&reportOption, is("station")},
+          std::pair{&modelOption, is("defaults")}, std::pair{&timeoutOption, session || is("diff")},
+          std::pair{&keepGoingOption, talks}}) {
+        if (!allowed && parser.isSet(*option))
             return usageError(
                 QStringLiteral("--%1 does not apply to %2").arg(option->names().constLast(), command));
     }
 
-    if (command == QStringLiteral("ports"))
+    if (is("ports"))
         return listPorts();
-    if (command == QStringLiteral("defaults")) {
+    if (is("defaults")) {
         const QString model = parser.value(modelOption);
         if (model != QStringLiteral("ZM-21") && model != QStringLiteral("ZM-23"))
             return usageError(QStringLiteral("defaults needs --model ZM-21 or --model ZM-23"));
         return printDefaults(model.toLatin1(), parser.value(outputOption));
     }
 
-    if (!parser.isSet(portOption) || parser.value(portOption).isEmpty())
-        return usageError(QStringLiteral("%1 needs --port NAME").arg(command));
+    Request request;
+    request.command = command;
+    for (const QString &port : parser.values(portOption)) {
+        if (port.isEmpty())
+            return usageError(QStringLiteral("--port needs a NAME"));
+        const QByteArray name = port.toLocal8Bit();
+        if (!request.ports.contains(name))
+            request.ports.append(name);
+    }
+    request.all = parser.isSet(allOption);
+    if (takesFile)
+        request.file = positional.at(1);
+    if (is("diff"))
+        request.sides = positional.mid(1);
+    request.output = parser.value(outputOption);
+    request.report = parser.value(reportOption);
+    request.verify = parser.isSet(verifyOption);
+    request.json = parser.isSet(jsonOption);
+    request.keepGoing = parser.isSet(keepGoingOption);
+    request.quiet = parser.isSet(quietOption);
+    request.progress = !request.quiet && ::isatty(STDERR_FILENO);
     bool numberOk = false;
-    const double seconds = parser.value(timeoutOption).toDouble(&numberOk);
-    if (!numberOk || !(seconds > 0) || seconds > 86400)
+    request.timeoutSeconds = parser.value(timeoutOption).toDouble(&numberOk);
+    request.timeoutGiven = parser.isSet(timeoutOption);
+    if (!numberOk || !(request.timeoutSeconds > 0) || request.timeoutSeconds > 86400)
         return usageError(QStringLiteral("--timeout needs a number of seconds above 0"));
 
-    SessionOptions options;
-    options.operation = command == QStringLiteral("identify") ? Operation::Identify
-                        : command == QStringLiteral("read")   ? Operation::Read
-                        : isWrite                             ? Operation::Write
-                                                              : Operation::Reset;
-    options.port = parser.value(portOption).toLocal8Bit();
-    if (isWrite)
-        options.inputFile = positional.at(1);
-    options.outputFile = parser.value(outputOption);
-    options.verify = parser.isSet(verifyOption);
-    options.timeoutMs = static_cast<int>(seconds * 1000);
-    options.keepGoing = parser.isSet(keepGoingOption);
-    options.progress = !parser.isSet(quietOption) && ::isatty(STDERR_FILENO);
+    if (is("diff"))
+        return runDiff(request);
+    if (is("station"))
+        return runStation(request);
 
-    CliSession cliSession(options);
-    return cliSession.run();
+    if (request.all && !request.ports.isEmpty())
+        return usageError(QStringLiteral("--all and --port exclude each other"));
+    if (!request.all && request.ports.isEmpty())
+        return usageError(QStringLiteral("%1 needs --port NAME").arg(command));
+    if (request.all || request.ports.size() > 1) {
+        // Each port's .cfg needs a place of its own.
+        if ((is("read") || is("reset")) && !request.json && request.output.isEmpty())
+            return usageError(
+                QStringLiteral("%1 on several ports needs --json or -o with {port} in it").arg(command));
+        if (!request.output.isEmpty() && !request.output.contains(QStringLiteral("{port}")))
+            return usageError(QStringLiteral("-o needs {port} in it when several ports are read"));
+        return runManyPorts(request);
+    }
+    return runOnePort(request, request.ports.constFirst());
 }

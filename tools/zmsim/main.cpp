@@ -12,6 +12,7 @@
 #include "TrafficText.h"
 #include "VirtualPort.h"
 #include "core/Cp1251.h"
+#include "core/RuntimeDir.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -295,6 +296,7 @@ int main(int argc, char *argv[])
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
+    zm::settleRuntimeDir();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zmsim"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ZM_VERSION));

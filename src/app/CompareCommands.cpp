@@ -1,0 +1,241 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/CompareCommands.h"
+
+#include "config/ConfigFile.h"
+#include "core/Cp1251.h"
+#include "dialogue/DialogueState.h"
+#include "dialogue/ModemDialogue.h"
+#include "params/ParamSet.h"
+#include "params/SettingsText.h"
+#include "terminal/TerminalSettings.h"
+
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QSettings>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace zm {
+namespace {
+
+const QString kVerifyKey = QStringLiteral("main/verifyAfterWrite");
+
+QList<QByteArray> lettersOf(const SettingIssues &issues)
+{
+    QList<QByteArray> letters;
+    for (const SettingIssue &issue : issues)
+        letters.append(issue.letters);
+    return letters;
+}
+
+QString modemLabel(const QByteArray &model, const QByteArray &version)
+{
+    QString text = QStringLiteral("Модем ") + QString::fromLatin1(model);
+    if (!version.isEmpty())
+        text += QLatin1Char(' ') + QString::fromLatin1(version);
+    return text;
+}
+
+// A parameter set of `model` apart from the window's, for values that must
+// not reach the window's controls: no view shows it.
+class ScratchParams {
+public:
+    ScratchParams(const QByteArray &model, IPrompter *prompter)
+    {
+        m_set.setPrompter(prompter);
+        BuildModel(m_set, model);
+    }
+    ScratchParams(const ScratchParams &) = delete;
+    ScratchParams &operator=(const ScratchParams &) = delete;
+
+    ParamSet &set() { return m_set; }
+
+private:
+    ParamSet m_set;
+};
+
+} // namespace
+
+CompareDialog::CompareDialog(QWidget *parent, const QString &title, const QString &labelA,
+                             const QString &labelB, const QList<Difference> &differences)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("CompareDialog"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(title);
+    auto *layout = new QVBoxLayout(this);
+    if (differences.isEmpty()) {
+        auto *label = new QLabel(QStringLiteral("Различий нет."), this);
+        label->setObjectName(QStringLiteral("NoDifferences"));
+        layout->addWidget(label);
+    } else {
+        m_table = new QTableWidget(static_cast<int>(differences.size()), 3, this);
+        m_table->setObjectName(QStringLiteral("Differences"));
+        m_table->setHorizontalHeaderLabels({QStringLiteral("Параметр"), labelA, labelB});
+        m_table->verticalHeader()->hide();
+        m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+        for (int row = 0; row < differences.size(); ++row) {
+            const Difference &d = differences.at(row);
+            QString setting;
+            switch (d.kind) {
+            case Difference::Kind::Model:
+                setting = QStringLiteral("Модель");
+                break;
+            case Difference::Kind::Address:
+                setting = QStringLiteral("%1, адрес %2").arg(d.caption).arg(d.address);
+                break;
+            case Difference::Kind::Setting:
+            case Difference::Kind::Exchange:
+                setting = QStringLiteral("%1 (%2)").arg(d.caption, QString::fromLatin1(d.letters));
+                break;
+            }
+            const QString texts[3] = {setting, sideText(d, d.a), sideText(d, d.b)};
+            for (int column = 0; column < 3; ++column) {
+                // Plain text, never markup: a file could hold anything.
+                auto *item = new QTableWidgetItem(texts[column]);
+                m_table->setItem(row, column, item);
+            }
+        }
+        m_table->resizeColumnsToContents();
+        m_table->setMinimumWidth(qMin(900, m_table->horizontalHeader()->length() + 24));
+        layout->addWidget(m_table);
+    }
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+QString CompareDialog::sideText(const Difference &d, const std::optional<DiffSide> &side)
+{
+    if (!side) {
+        return d.kind == Difference::Kind::Address ? QStringLiteral("не в списке")
+                                                       : QStringLiteral("нет");
+    }
+    if (d.kind == Difference::Kind::Address && side->text.isEmpty())
+        return QStringLiteral("в списке (%1)").arg(QString::fromLatin1(side->command));
+    if (side->command.isEmpty())
+        return side->text;
+    return QStringLiteral("%1 (%2)").arg(side->text, QString::fromLatin1(side->command));
+}
+
+CompareCommands::CompareCommands(QMenu *fileMenu, QAction *before, QWidget *window, ParamSet &params,
+                                 const DialogueState &state, DialogueGetter dialogue, PrompterGetter prompter)
+    : QObject(window)
+    , m_window(window)
+    , m_params(params)
+    , m_state(state)
+    , m_dialogue(std::move(dialogue))
+    , m_prompter(std::move(prompter))
+    , m_choosePath([this] { return runOpenDialog(); })
+{
+    fileMenu->insertSeparator(before);
+    m_fileItem = new QAction(QStringLiteral("Сравнить с файлом..."), fileMenu);
+    m_modemItem = new QAction(QStringLiteral("Сравнить с модемом"), fileMenu);
+    m_verifyItem = new QAction(QStringLiteral("Проверять после записи"), fileMenu);
+    m_verifyItem->setCheckable(true);
+    m_verifyItem->setChecked(verifyAfterWrite());
+    for (QAction *item : {m_fileItem, m_modemItem, m_verifyItem})
+        fileMenu->insertAction(before, item);
+    fileMenu->insertSeparator(before);
+    connect(m_fileItem, &QAction::triggered, this, &CompareCommands::CompareWithFileClick);
+    connect(m_modemItem, &QAction::triggered, this, &CompareCommands::CompareWithModemClick);
+    connect(m_verifyItem, &QAction::toggled, this, &CompareCommands::setVerifyAfterWrite);
+    // Reading the modem needs it in command mode.
+    connect(fileMenu, &QMenu::aboutToShow, this, [this] { m_modemItem->setEnabled(m_state.CommandMode); });
+}
+
+bool CompareCommands::verifyAfterWrite() const
+{
+    return QSettings(zm::terminal::settingsFilePath(), QSettings::IniFormat)
+        .value(kVerifyKey, false)
+        .toBool();
+}
+
+void CompareCommands::setVerifyAfterWrite(bool on)
+{
+    if (on == verifyAfterWrite())
+        return;
+    QSettings(zm::terminal::settingsFilePath(), QSettings::IniFormat).setValue(kVerifyKey, on);
+    m_verifyItem->setChecked(on);
+}
+
+QString CompareCommands::runOpenDialog()
+{
+    QFileDialog dialog(m_window, QStringLiteral("Сравнить с файлом"), QDir::homePath(),
+                       QStringLiteral("Файлы конфигурации (*.cfg);;Все файлы (*)"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+
+void CompareCommands::CompareWithFileClick()
+{
+    const QString path = m_choosePath();
+    if (path.isEmpty())
+        return;
+    // Read, not loaded: the window keeps its values and its model. What the
+    // file lacks or holds out of range was named in the loader's box and is
+    // shown as not there.
+    ScratchParams scratch(m_params.ModemType, m_prompter());
+    ConfigLoad load;
+    load.keepEmptyFile = true;
+    if (!LoadConfigFile(path, scratch.set(), false, m_prompter(), &load))
+        return;
+    ConfigSnapshot window = snapshotOf(m_params);
+    const ConfigSnapshot file = snapshotOf(scratch.set(), lettersOf(load.issues));
+    show(QStringLiteral("Сравнение с файлом"), QStringLiteral("Окно"), QFileInfo(path).fileName(),
+         compareSnapshots(window, file));
+}
+
+ConfigSnapshot CompareCommands::modemSnapshot(const QByteArray &listing) const
+{
+    ScratchParams scratch(m_params.ModemType, nullptr);
+    const SettingIssues refused =
+        ApplySettingsList(scratch.set(), listing.constData(), static_cast<unsigned>(listing.size()));
+    ConfigSnapshot modem = snapshotOf(scratch.set(), lettersOf(refused));
+    modem.version = m_state.ModemVersion;
+    return modem;
+}
+
+void CompareCommands::CompareWithModemClick()
+{
+    if (!m_state.CommandMode)
+        return;
+    m_dialogue().ReadForComparison([this](const QByteArray &listing) {
+        show(QStringLiteral("Сравнение с модемом"), QStringLiteral("Окно"),
+             modemLabel(m_params.ModemType, m_state.ModemVersion),
+             compareSnapshots(snapshotOf(m_params), modemSnapshot(listing)));
+    });
+}
+
+void CompareCommands::AfterWriteClick()
+{
+    if (!m_verifyItem->isChecked())
+        return;
+    // What the write sends is what the window holds now.
+    const ConfigSnapshot written = snapshotOf(m_params);
+    m_dialogue().ReadForComparison([this, written](const QByteArray &listing) {
+        const QList<Difference> differences = compareSnapshots(written, modemSnapshot(listing));
+        if (!differences.isEmpty())
+            show(QStringLiteral("Модем не принял параметры"), QStringLiteral("Записано"),
+                 modemLabel(m_params.ModemType, m_state.ModemVersion), differences);
+    });
+}
+
+void CompareCommands::show(const QString &title, const QString &labelA, const QString &labelB,
+                           const QList<Difference> &differences)
+{
+    auto *dialog = new CompareDialog(m_window, title, labelA, labelB, differences);
+    dialog->show();
+}
+
+} // namespace zm

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FileSnapshot.h"
+
+#include "CliPrompter.h"
+#include "ExitCodes.h"
+
+#include "config/ConfigFile.h"
+#include "core/Cp1251.h"
+#include "params/ParamSet.h"
+
+namespace zmcli {
+
+int loadFileSnapshot(const QString &path, CliPrompter &prompter, ConfigSnapshot *snapshot)
+{
+    ParamSet params;
+    params.setPrompter(&prompter);
+    BuildZM21Params(params);
+    ConfigLoad load;
+    load.keepEmptyFile = true;
+    int code = ExitDone;
+    if (!LoadConfigFile(path, params, false, &prompter, &load)) {
+        code = ExitFileError;
+    } else if (HasUnknownValue(load.issues)) {
+        prompter.note(QStringLiteral("%1 holds values the %2 does not have")
+                          .arg(path, zm::fromCp1251(params.ModemType)));
+        code = ExitFileError;
+    } else {
+        QList<QByteArray> absent;
+        for (const SettingIssue &issue : load.issues) {
+            if (issue.kind == SettingIssue::Missing)
+                absent.append(issue.letters);
+        }
+        *snapshot = zm::snapshotOf(params, absent);
+    }
+    DestroyParams(params);
+    return code;
+}
+
+} // namespace zmcli
