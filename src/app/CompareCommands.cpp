@@ -115,8 +115,7 @@ CompareDialog::CompareDialog(QWidget *parent, const QString &title, const QStrin
 QString CompareDialog::sideText(const Difference &d, const std::optional<DiffSide> &side)
 {
     if (!side) {
-        return d.kind == Difference::Kind::Address ? QStringLiteral("не в списке")
-                                                       : QStringLiteral("нет");
+        return d.kind == Difference::Kind::Address ? QStringLiteral("не в списке") : QStringLiteral("нет");
     }
     if (d.kind == Difference::Kind::Address && side->text.isEmpty())
         return QStringLiteral("в списке (%1)").arg(QString::fromLatin1(side->command));

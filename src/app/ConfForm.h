@@ -31,7 +31,7 @@ class TSerialDevice;
 namespace zm {
 class CompareCommands;
 class ConfigFileCommands;
-}
+} // namespace zm
 class TTerminalForm;
 namespace zm {
 class RadioGroup;

@@ -92,15 +92,16 @@ void ConfigFileCommands::Item_SaveClick()
     if (path.isEmpty())
         return;
     m_saveName = path;
-    QString reason;
-    if (SaveConfigFile(path, m_params, &reason)) {
+    SaveFailure failure;
+    if (SaveConfigFile(path, m_params, &failure)) {
         AddRecentFile(path);
         return;
     }
     // The list keeps what it had: only a file that exists is offered again.
     if (m_prompter)
         m_prompter->message(QStringLiteral("Не удалось сохранить файл конфигурации\n\n") +
-                                QDir::toNativeSeparators(path) + QStringLiteral("\n\n") + reason,
+                                QDir::toNativeSeparators(path) + QStringLiteral("\n\n") +
+                                saveFailureText(failure),
                             QStringLiteral("Ошибка!"), zm::MsgError);
 }
 

@@ -75,17 +75,18 @@ void removeIfSame(const QByteArray &nativePath, const struct stat &measured)
         ::unlink(nativePath.constData());
 }
 
-QString notAFileReason(mode_t mode)
+zm::SaveFailure::Kind notAFile(mode_t mode)
 {
+    using Kind = zm::SaveFailure::Kind;
     if (S_ISDIR(mode))
-        return QStringLiteral("Это папка, а не файл.");
+        return Kind::Folder;
     if (S_ISFIFO(mode))
-        return QStringLiteral("Это именованный канал (FIFO), а не файл.");
+        return Kind::Fifo;
     if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("Это файл устройства, а не обычный файл.");
+        return Kind::Device;
     if (S_ISSOCK(mode))
-        return QStringLiteral("Это сокет, а не файл.");
-    return QStringLiteral("Это не обычный файл.");
+        return Kind::Socket;
+    return Kind::NotRegular;
 }
 
 } // namespace
@@ -106,21 +107,47 @@ QByteArray ConfigFileText(const ParamSet &params)
     return text;
 }
 
-bool SaveConfigFile(const QString &path, const ParamSet &params, QString *reason)
+namespace zm {
+
+QString saveFailureText(const SaveFailure &failure)
 {
-    auto fail = [reason](const QString &why) {
-        if (reason)
-            *reason = why;
+    switch (failure.kind) {
+    case SaveFailure::Kind::Folder:
+        return QStringLiteral("Это папка, а не файл.");
+    case SaveFailure::Kind::Fifo:
+        return QStringLiteral("Это именованный канал (FIFO), а не файл.");
+    case SaveFailure::Kind::Device:
+        return QStringLiteral("Это файл устройства, а не обычный файл.");
+    case SaveFailure::Kind::Socket:
+        return QStringLiteral("Это сокет, а не файл.");
+    case SaveFailure::Kind::NotRegular:
+        return QStringLiteral("Это не обычный файл.");
+    case SaveFailure::Kind::System:
+        return failure.systemError;
+    case SaveFailure::Kind::None:
+        break;
+    }
+    return QString();
+}
+
+} // namespace zm
+
+bool SaveConfigFile(const QString &path, const ParamSet &params, zm::SaveFailure *failure)
+{
+    auto fail = [failure](zm::SaveFailure::Kind kind, const QString &systemError = QString()) {
+        if (failure)
+            *failure = {kind, systemError};
         return false;
     };
+    using Kind = zm::SaveFailure::Kind;
     // QSaveFile would rename its temporary file over a device node or FIFO,
     // replacing it; a configuration never belongs there.
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) == 0 && !S_ISREG(info.st_mode))
-        return fail(notAFileReason(info.st_mode));
+        return fail(notAFile(info.st_mode));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
+        return fail(Kind::System, file.errorString());
     // A short write (disk full) in the final flush goes unnoticed by commit();
     // without this check the truncated text would replace the old file.
     const QByteArray text = ConfigFileText(params);
@@ -128,10 +155,10 @@ bool SaveConfigFile(const QString &path, const ParamSet &params, QString *reason
         const QString why = file.errorString();
         file.cancelWriting();
         file.commit();
-        return fail(why);
+        return fail(Kind::System, why);
     }
     if (!file.commit())
-        return fail(file.errorString());
+        return fail(Kind::System, file.errorString());
     return true;
 }
 

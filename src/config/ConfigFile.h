@@ -18,12 +18,35 @@ class IPrompter;
 // The exact bytes of the file: CR LF after every line but the last.
 QByteArray ConfigFileText(const ParamSet &params);
 
+namespace zm {
+
+// Why a save failed, as a value: the window words it in its box, zmconf-cli
+// in its stderr line.
+struct SaveFailure {
+    enum class Kind {
+        None,
+        Folder,     // the target is a folder
+        Fifo,       // a named pipe
+        Device,     // a character or block device
+        Socket,     // a socket
+        NotRegular, // something else that is not a regular file
+        System,     // the system refused to create, write or rename the file
+    };
+    Kind kind = Kind::None;
+    QString systemError; // System: the system's own words for it
+};
+
+// The reason in the operator's words.
+QString saveFailureText(const SaveFailure &failure);
+
+} // namespace zm
+
 // Writes ConfigFileText atomically (a temporary file beside the target, then
 // a rename): a failed save leaves the previous file as it was. Refuses a
 // target that exists and is not a regular file (a device, FIFO or folder).
-// Shows nothing; false when the file was not written, with why in words in
-// *reason when given.
-bool SaveConfigFile(const QString &path, const ParamSet &params, QString *reason = nullptr);
+// Shows nothing; false when the file was not written, with why in *failure
+// when given.
+bool SaveConfigFile(const QString &path, const ParamSet &params, zm::SaveFailure *failure = nullptr);
 
 // Files above this size are refused as unopenable: a real file holds a few
 // kilobytes, and the loader reads the file whole.

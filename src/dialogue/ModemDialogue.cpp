@@ -338,10 +338,11 @@ char *ModemDialogue::ParseReply(char *data, unsigned *length)
                     } else {
                         // Refused: the modem answered the poll and sits in
                         // command mode, so it goes back to data mode first.
-                        LeaveCommandModeNow();
+                        const bool left = LeaveCommandModeNow();
                         m_host.stopSendTimer();
                         Outcome unsupported{OutcomeKind::UnsupportedModem};
                         unsupported.model = model;
+                        unsupported.leftCommandMode = left;
                         report(unsupported);
                         DestroyParams(m_params);
                         ResetDialogue();
@@ -664,7 +665,8 @@ void ModemDialogue::ShowDialogueStatus()
     }
 }
 
-Outcome ModemDialogue::commandOutcome(OutcomeKind kind, const ModemQuery &failed, const QByteArray &reply) const
+Outcome ModemDialogue::commandOutcome(OutcomeKind kind, const ModemQuery &failed,
+                                      const QByteArray &reply) const
 {
     Outcome outcome{kind};
     outcome.command = failed.Command;

@@ -47,6 +47,9 @@ struct Outcome {
     bool operationInterrupted = false;
     // UnsupportedModem: the model the modem named; UnknownValues: the current model.
     QByteArray model;
+    // UnsupportedModem: the modem was sent "ATO" as it was refused (it had
+    // answered the poll and sat in command mode), so nobody sends it again.
+    bool leftCommandMode = false;
     // PortDisconnected, PortLost: the port's name.
     QByteArray port;
     // UnknownValues: the settings concerned.

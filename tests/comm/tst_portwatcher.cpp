@@ -39,8 +39,8 @@ private Q_SLOTS:
         QTest::newRow("another pty goes") << "remove pts/4" << false;
         QTest::newRow("the pty a link leads to goes") << "remove pts/3" << true;
         QTest::newRow("the pty a dangling link names comes") << "create pts/5" << true;
-        QTest::newRow("a node comes in the device folder a link also leads into") << "create dev/ttyUSB0"
-                                                                                 << true;
+        QTest::newRow("a node comes in the device folder a link also leads into")
+            << "create dev/ttyUSB0" << true;
         QTest::newRow("a link is added") << "link ports/zmC" << true;
     }
     void eventsInAFolderLinksLeadInto_onlyTheirTargetsCount()

@@ -523,10 +523,10 @@ void TestConfigFile::save_unwritableTarget_returnsFalseAndLeavesItAlone()
     const QStringList entriesBefore = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     ConfigTestWindow window("ZM-21");
 
-    QString reason;
-    QVERIFY(!SaveConfigFile(path, window.set, &reason));
+    zm::SaveFailure failure;
+    QVERIFY(!SaveConfigFile(path, window.set, &failure));
     QVERIFY(window.prompter.boxes.isEmpty());
-    QVERIFY(!reason.trimmed().isEmpty());
+    QVERIFY(!zm::saveFailureText(failure).trimmed().isEmpty());
     const struct stat after = statOf(path);
     QCOMPARE(after.st_mode, before.st_mode);
     QCOMPARE(after.st_ino, before.st_ino);
@@ -554,13 +554,13 @@ void TestConfigFile::save_failedWrite_keepsThePreviousFileByteIdentical()
     small.rlim_cur = 100;
     auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    QString reason;
-    const bool saved_ok = SaveConfigFile(path, window.set, &reason);
+    zm::SaveFailure failure;
+    const bool saved_ok = SaveConfigFile(path, window.set, &failure);
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
 
     QVERIFY(!saved_ok);
-    QVERIFY(!reason.trimmed().isEmpty());
+    QVERIFY(!zm::saveFailureText(failure).trimmed().isEmpty());
     QVERIFY(window.prompter.boxes.isEmpty());
     QCOMPARE(readFileBytes(path), previous);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.cfg"});

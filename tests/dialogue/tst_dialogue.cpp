@@ -5,6 +5,7 @@
 #include "dialogue/ErrorLog.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <array>
@@ -308,6 +309,11 @@ void TestDialogue::unsupportedModel_showsBoxAndFallsBackToZm21()
     QCOMPARE(rig.line.sent.count("ATO\r\n"), 1);
     QCOMPARE(rig.line.sent.last(), QByteArray("ATO\r\n"));
     QCOMPARE(rig.waits, (QList<int>{100}));
+    // The outcome says so, so that nobody sends it a second one.
+    QCOMPARE(rig.host.outcomes.size(), 1);
+    QVERIFY(rig.host.outcomes[0].kind == zm::OutcomeKind::UnsupportedModem);
+    QCOMPARE(rig.host.outcomes[0].model, QByteArray("ZM-99"));
+    QVERIFY(rig.host.outcomes[0].leftCommandMode);
 }
 
 void TestDialogue::otherModel_rebuildsAndDisablesModemMenu()
@@ -528,11 +534,15 @@ void TestDialogue::givenUpCommand_isReportedAsValueWithItsSetting_data()
     QTest::addColumn<QByteArray>("command");
     QTest::addColumn<int>("code");
     QTest::addColumn<QByteArray>("setting");
+    QTest::addColumn<QString>("caption");
     QTest::newRow("a setting names its letters")
-        << QByteArray("AT*R2\r\n") << int(QueryParameter) << QByteArray("*R");
+        << QByteArray("AT*R2\r\n") << int(QueryParameter) << QByteArray("*R")
+        << QStringLiteral("Скорость обмена по радиоканалу");
     QTest::newRow("the address list is *A")
-        << QByteArray("AT*A#5#17\r\n") << int(QueryParameter) << QByteArray("*A");
-    QTest::newRow("storing names no setting") << QByteArray("AT&W\r") << int(QueryStore) << QByteArray();
+        << QByteArray("AT*A#5#17\r\n") << int(QueryParameter) << QByteArray("*A")
+        << QStringLiteral("Список разрешенных адресов");
+    QTest::newRow("storing names no setting")
+        << QByteArray("AT&W\r") << int(QueryStore) << QByteArray() << QString();
 }
 
 void TestDialogue::givenUpCommand_isReportedAsValueWithItsSetting()
@@ -540,6 +550,7 @@ void TestDialogue::givenUpCommand_isReportedAsValueWithItsSetting()
     QFETCH(QByteArray, command);
     QFETCH(int, code);
     QFETCH(QByteArray, setting);
+    QFETCH(QString, caption);
     DialogueRig rig(logPath());
     rig.connect();
     rig.dialogue->EnqueueQuery({command, code});
@@ -557,6 +568,9 @@ void TestDialogue::givenUpCommand_isReportedAsValueWithItsSetting()
     for (const zm::Outcome &outcome : std::as_const(rig.host.outcomes)) {
         QCOMPARE(outcome.command, command);
         QCOMPARE(outcome.setting, setting);
+        QCOMPARE(outcome.settingCaption, caption);
+        QCOMPARE(outcome.query, code);
+        QCOMPARE(outcome.errorLog, QFileInfo(logPath()).absoluteFilePath());
         QCOMPARE(outcome.reply, zm::cp1251("Модем не отвечает на команду"));
     }
     QVERIFY(rig.host.outcomes[0].kind == zm::OutcomeKind::CommandGivenUp);

@@ -19,11 +19,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using zm::CompareCommands;
+using zm::CompareDialog;
 using zm::e2e::kWaitMs;
 using zm::e2e::Session;
 using zm::e2e::SimProcess;
-using zm::CompareCommands;
-using zm::CompareDialog;
 
 namespace {
 

@@ -414,8 +414,8 @@ void E2eFaults::unplugWhileWriting_keepsTheWindowsSettings()
     s.form->ButtonWrite->click();
     QTRY_COMPARE_WITH_TIMEOUT(s.prompter.boxes.size(), 1, 2 * kWaitMs);
     // The write was cut off: the operator is told it did not finish.
-    QCOMPARE(s.prompter.boxes[0].text, QStringLiteral("Порт ") + sim.portName() +
-                                           QStringLiteral(" отключен!\n\nОперация прервана!"));
+    QCOMPARE(s.prompter.boxes[0].text,
+             QStringLiteral("Порт ") + sim.portName() + QStringLiteral(" отключен!\n\nОперация прервана!"));
     QVERIFY(s.form->centralWidget()->isEnabled());
     QCOMPARE(s.describeLike(zm::e2e::kZm21Shown), zm::e2e::kZm21Shown);
     QCOMPARE(readFile(errorLogPath()), kEarlierLog);

@@ -196,6 +196,7 @@ int CliSession::report(const Outcome &outcome)
         break;
     case OutcomeKind::UnsupportedModem:
         m_unsupportedModem = true;
+        m_leftAlready = outcome.leftCommandMode;
         break;
     case OutcomeKind::UnknownValues:    // the settings read are refused (RefusedValues)
     case OutcomeKind::PortDisconnected: // told as a port change as well
@@ -366,10 +367,11 @@ bool CliSession::writeResult()
             m_prompter.note(QStringLiteral("cannot write the configuration to stdout"));
         return ok;
     }
-    QString reason;
-    if (SaveConfigFile(m_options.outputFile, m_params, &reason))
+    SaveFailure failure;
+    if (SaveConfigFile(m_options.outputFile, m_params, &failure))
         return true;
-    m_prompter.note(QStringLiteral("cannot write %1: %2").arg(m_options.outputFile, reason));
+    m_prompter.note(
+        QStringLiteral("cannot write %1: %2").arg(m_options.outputFile, saveFailureText(failure)));
     return false;
 }
 
@@ -414,8 +416,7 @@ void CliSession::finish(int code)
     m_leaving = true;
     // The dialogue sent an unsupported modem "ATO" as it refused it; that
     // command may still be on its way out.
-    const bool leftAlready = m_unsupportedModem;
-    if (m_dialogue->LeaveCommandModeNow() || leftAlready) {
+    if (m_dialogue->LeaveCommandModeNow() || m_leftAlready) {
         // The port manager reports when "ATO" has left the transmitter.
         QTimer::singleShot(kLeaveLimitMs, this, &CliSession::quitNow);
         return;

@@ -124,6 +124,7 @@ private:
     bool m_modemLost = false;      // a presence check went unanswered
     bool m_noPort = false;         // an operation was asked for with no port chosen
     bool m_unsupportedModem = false;
+    bool m_leftAlready = false; // the dialogue itself sent "ATO"
     bool m_otherModel = false;
     bool m_finishing = false;
     bool m_leaving = false; // "ATO" is on its way out

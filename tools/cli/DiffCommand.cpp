@@ -3,10 +3,10 @@
 
 #include "CliPrompter.h"
 #include "CliSession.h"
-#include "config/ConfigDiff.h"
 #include "ExitCodes.h"
 #include "FileSnapshot.h"
 #include "Json.h"
+#include "config/ConfigDiff.h"
 
 #include <QFileInfo>
 #include <QJsonObject>

@@ -92,18 +92,19 @@ int printDefaults(const QByteArray &model, const QString &output)
     ParamSet params;
     BuildModel(params, model);
     bool ok = false;
-    QString reason;
+    zm::SaveFailure failure;
     if (output.isEmpty()) {
         const QByteArray text = ConfigFileText(params);
         ok = std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout) ==
                  static_cast<size_t>(text.size()) &&
              std::fflush(stdout) == 0;
     } else {
-        ok = SaveConfigFile(output, params, &reason);
+        ok = SaveConfigFile(output, params, &failure);
     }
     if (!ok)
-        prompter.note(output.isEmpty() ? QStringLiteral("cannot write stdout")
-                                       : QStringLiteral("cannot write %1: %2").arg(output, reason));
+        prompter.note(output.isEmpty()
+                          ? QStringLiteral("cannot write stdout")
+                          : QStringLiteral("cannot write %1: %2").arg(output, zm::saveFailureText(failure)));
     return ok ? ExitDone : ExitFileError;
 }
 
