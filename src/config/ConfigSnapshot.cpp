@@ -5,8 +5,6 @@
 #include "params/ModelTables.h"
 #include "params/ParamSet.h"
 
-#include <QByteArrayView>
-
 #include <algorithm>
 #include <iterator>
 
@@ -22,32 +20,31 @@ QString zm23SpeedText(int code)
     return found == std::end(table) ? QString::number(code) : QString::fromUtf8(found->text);
 }
 
-qint64 codeOf(const QByteArray &command, const char *letters)
+// The list as the snapshot holds it, from its membership table.
+AddressList addressListOf(const TAddressList &from)
 {
-    return command.mid(qstrlen(letters)).toLongLong();
-}
-
-// The runs of digits after each `marker` of `text`, with the digits after a
-// following colon (or -1): "#5#17" -> (5,-1) (17,-1); "A5:1 A17:2" -> (5,1) (17,2).
-QList<std::pair<int, int>> numbersAfter(QByteArrayView text, char marker)
-{
-    QList<std::pair<int, int>> out;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != marker)
-            continue;
-        qsizetype j = i + 1;
-        int number = 0;
-        while (j < text.size() && text[j] >= '0' && text[j] <= '9' && number < 100000)
-            number = number * 10 + (text[j++] - '0');
-        if (j == i + 1)
-            continue;
-        int second = -1;
-        if (j + 1 < text.size() && text[j] == ':' && text[j + 1] >= '0' && text[j + 1] <= '9')
-            second = text[j + 1] - '0';
-        out.append({number, second});
-        i = j - 1;
+    AddressList list;
+    list.caption = QString::fromUtf8(from.listName);
+    list.command = from.GetCommand();
+    if (const auto *zm23 = qobject_cast<const TZM23Address *>(&from)) {
+        list.letters = "A";
+        for (int address = 1; address <= 254; ++address) {
+            const int speed = zm23->SpeedOf(address);
+            if (speed >= 0)
+                list.entries.append({address, speed, zm23SpeedText(speed)});
+        }
+    } else if (const auto *zm21 = qobject_cast<const TAddress *>(&from)) {
+        list.letters = "*A";
+        // Exchange with every station: the entries kept are not used.
+        list.allStations = zm21->addresses[0] == 1;
+        if (!*list.allStations) {
+            for (int address = 1; address <= 254; ++address) {
+                if (zm21->addresses[static_cast<size_t>(address)])
+                    list.entries.append({address, -1, QString()});
+            }
+        }
     }
-    return out;
+    return list;
 }
 
 } // namespace
@@ -71,34 +68,6 @@ QString exchangeText(bool allStations)
     return QString::fromUtf8(tables::ZM23Exchange[allStations ? 0 : 1].text);
 }
 
-AddressList addressListOf(const QByteArray &model, const QByteArray &command)
-{
-    AddressList list;
-    list.caption = QStringLiteral("Список разрешенных адресов");
-    list.command = command;
-    if (model == "ZM-23") {
-        list.letters = "A";
-        for (const auto &[address, speed] : numbersAfter(command, 'A')) {
-            if (address >= 1 && address <= 254)
-                list.entries.append({address, speed, zm23SpeedText(speed)});
-        }
-    } else {
-        list.letters = "*A";
-        const QByteArray body = command.startsWith("*A") ? command.mid(2) : command;
-        list.allStations = body == "#000";
-        if (!*list.allStations) {
-            for (const auto &[address, speed] : numbersAfter(body, '#')) {
-                Q_UNUSED(speed);
-                if (address >= 1 && address <= 254)
-                    list.entries.append({address, -1, QString()});
-            }
-        }
-    }
-    std::sort(list.entries.begin(), list.entries.end(),
-              [](const AddressEntry &a, const AddressEntry &b) { return a.address < b.address; });
-    return list;
-}
-
 ConfigSnapshot snapshotOf(const ParamSet &params, const QList<QByteArray> &absent)
 {
     ConfigSnapshot snapshot;
@@ -108,13 +77,13 @@ ConfigSnapshot snapshotOf(const ParamSet &params, const QList<QByteArray> &absen
             continue;
         SettingValue value;
         value.letters = param->letters;
-        value.code = codeOf(param->GetCommand(), param->letters);
+        value.code = param->GetCode();
         value.caption = QString::fromUtf8(param->description);
         value.valueText = fromCp1251(param->GetValueText());
         snapshot.settings.append(value);
     }
     if (params.AddressParam)
-        snapshot.addresses = addressListOf(params.ModemType, params.AddressParam->GetCommand());
+        snapshot.addresses = addressListOf(*params.AddressParam);
     return snapshot;
 }
 

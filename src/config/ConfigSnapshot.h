@@ -7,7 +7,7 @@
 
 #include <optional>
 
-struct ParamSet;
+class ParamSet;
 
 // A modem's or a file's configuration as plain values, in the operator's
 // words: every setting by its command letters, code, caption and value text,
@@ -57,9 +57,5 @@ QString exchangeText(bool allStations);
 // "*K": a file that lacks them) are left out, so nothing is shown for them
 // that the source did not hold.
 ConfigSnapshot snapshotOf(const ParamSet &params, const QList<QByteArray> &absent = {});
-
-// The address list from its command text: ZM-21 "*A#000", "*A#5#17", "*A";
-// ZM-23 "A0 ", "A5:1 A17:2 ".
-AddressList addressListOf(const QByteArray &model, const QByteArray &command);
 
 } // namespace zm

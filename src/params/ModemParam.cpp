@@ -36,3 +36,8 @@ QByteArray TModemParam::GetCommand() const
 {
     return QByteArrayLiteral("0");
 }
+
+int TModemParam::GetCode() const
+{
+    return 0;
+}

@@ -38,6 +38,8 @@ public:
     virtual bool AcceptsCode(int code) const;
     // letters + decimal code, without "AT" (e.g. "*B8"); "0" from the base.
     virtual QByteArray GetCommand() const;
+    // The code GetCommand sends (8 for "*B8"); 0 from the base.
+    virtual int GetCode() const;
 
     int index;
     const char *description; // UTF-8

@@ -84,7 +84,12 @@ bool TListParam::AcceptsCode(int code) const
 
 QByteArray TListParam::GetCommand() const
 {
-    return commandText(letters, values[index].code);
+    return commandText(letters, GetCode());
+}
+
+int TListParam::GetCode() const
+{
+    return values[index].code;
 }
 
 void TComboBoxParam::ControlChanged(const QByteArray &shownText)
@@ -171,7 +176,12 @@ bool TCheckBoxParam::AcceptsCode(int code) const
 
 QByteArray TCheckBoxParam::GetCommand() const
 {
-    return commandText(letters, values[index].code);
+    return commandText(letters, GetCode());
+}
+
+int TCheckBoxParam::GetCode() const
+{
+    return values[index].code;
 }
 
 void TCheckBoxParam::ControlChanged(bool ticked)
@@ -242,5 +252,10 @@ void TSpinEditParam::SelectByCode(int code)
 
 QByteArray TSpinEditParam::GetCommand() const
 {
-    return commandText(letters, index);
+    return commandText(letters, GetCode());
+}
+
+int TSpinEditParam::GetCode() const
+{
+    return index;
 }

@@ -29,6 +29,7 @@ public:
     void SelectItem(int item);
     bool AcceptsCode(int code) const override;
     QByteArray GetCommand() const override;
+    int GetCode() const override;
 };
 
 // A pick-only combo box.
@@ -98,6 +99,7 @@ public:
     void SelectByCode(int code) override;
     bool AcceptsCode(int code) const override;
     QByteArray GetCommand() const override;
+    int GetCode() const override;
     void ControlChanged(bool ticked);
 };
 
@@ -121,6 +123,7 @@ public:
     void SelectByCode(int code) override;
     bool AcceptsCode(int code) const override;
     QByteArray GetCommand() const override;
+    int GetCode() const override;
     // The operator left the control, stepped it or pressed Enter: the number
     // typed (typedText; not a number counts as the lowest value) is held to
     // the range and snapped to a step, halves going up but never past the top.

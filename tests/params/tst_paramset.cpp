@@ -356,6 +356,9 @@ private Q_SLOTS:
                 const QByteArray expected =
                     inTable ? QByteArray(param->letters) + QByteArray::number(code) : before;
                 QVERIFY2(param->GetCommand() == expected, (where + ": " + param->GetCommand()).constData());
+                // The code a comparison takes is the one the command sends.
+                QVERIFY2(QByteArray(param->letters) + QByteArray::number(param->GetCode()) == expected,
+                         where.constData());
             }
         }
     }
