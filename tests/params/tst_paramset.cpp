@@ -198,7 +198,7 @@ private Q_SLOTS:
         QVERIFY(!c.AddressStringGrid->isEnabled());
     }
 
-    void zm21_hiddenSettingsLiveOnHiddenSubstitutes()
+    void zm21_settingsWithoutControl_keepTheirValuesUnseen()
     {
         for (int i : {9, 10, 11}) {
             TModemParam *p = slot(i);
