@@ -10,10 +10,13 @@
 # targets need (the test script). Further names are installed as well.
 set -euo pipefail
 
-# Building and running the programs.
+# Building and running the programs. The Linguist tools turn the .ts files
+# into .qm at build time; qt6-translations-l10n has Qt's own Russian texts for
+# its buttons and dialogs.
 packages=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
 )
 # Xvfb for windows without a display (the start script on a machine without
 # one, the benchmarks, the screenshots); clang and its runtime for the fuzz

@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -25,8 +26,8 @@ constexpr int kHeaderHeight = 19;
 constexpr int kLowest = 1;
 constexpr int kHighest = 254;
 
-const char *const kAddressHeader = "  Адрес";
-const char *const kSpeedHeader = "   Скорость";
+const char *const kAddressHeader = QT_TRANSLATE_NOOP("zm::AddressGrid", "  Адрес");
+const char *const kSpeedHeader = QT_TRANSLATE_NOOP("zm::AddressGrid", "   Скорость");
 
 // The object's event filter and the context of its connections: deleting it
 // detaches every handler at once.
@@ -129,14 +130,14 @@ int currentColumn(const QTableWidget *grid)
 
 void setHeader(QTableWidget *grid, int column, const char *utf8)
 {
-    auto *item = new QTableWidgetItem(QString::fromUtf8(utf8));
+    auto *item = new QTableWidgetItem(QCoreApplication::translate("zm::AddressGrid", utf8));
     item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     grid->setHorizontalHeaderItem(column, item);
 }
 
 void prepareGrid(QTableWidget *grid, const char *hint)
 {
-    grid->setToolTip(QString::fromUtf8(hint));
+    grid->setToolTip(QCoreApplication::translate("zm::AddressGrid", hint));
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -236,7 +237,7 @@ AddressGrid::AddressGrid(TAddress &list, QTableWidget *grid, RadioGroup *modeGro
     , grid(grid)
     , m_list(&list)
 {
-    prepareGrid(grid, "Не более 32 адресов, диапазон адресов 1-254");
+    prepareGrid(grid, QT_TRANSLATE_NOOP("zm::AddressGrid", "Не более 32 адресов, диапазон адресов 1-254"));
     grid->setColumnCount(1);
     grid->setColumnWidth(0, 120);
     // One column: Tab leaves the grid instead of walking its rows.
@@ -253,7 +254,7 @@ AddressGrid::AddressGrid(TAddress &list, QTableWidget *grid, RadioGroup *modeGro
     });
     if (modeGroup) {
         connect(modeGroup, &RadioGroup::itemClicked, hooks, [this](int item) { modeClicked(item); });
-        modeGroup->setToolTip(QString::fromUtf8("Разрешение сетевого обмена"));
+        modeGroup->setToolTip(QCoreApplication::translate("zm::AddressGrid", "Разрешение сетевого обмена"));
     }
 
     QLineEdit *ed = makeAddressEditor(grid);
@@ -464,7 +465,7 @@ ZM23AddressGrid::ZM23AddressGrid(TZM23Address &list, QTableWidget *grid)
     : grid(grid)
     , m_list(&list)
 {
-    prepareGrid(grid, "Установка индивидуальной скорости обмена");
+    prepareGrid(grid, QT_TRANSLATE_NOOP("zm::AddressGrid", "Установка индивидуальной скорости обмена"));
     grid->setEnabled(true);
     grid->setColumnCount(2);
     grid->setColumnWidth(0, 50);

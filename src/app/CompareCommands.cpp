@@ -10,6 +10,7 @@
 #include "terminal/TerminalSettings.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -24,6 +25,13 @@
 namespace zm {
 namespace {
 
+// Snapshots keep the parameters' own captions (zmconf-cli's JSON shows them);
+// the window shows them in its language.
+QString shownCaption(const QString &caption)
+{
+    return QCoreApplication::translate("zm::params", caption.toUtf8().constData());
+}
+
 const QString kVerifyKey = QStringLiteral("main/verifyAfterWrite");
 
 QList<QByteArray> lettersOf(const SettingIssues &issues)
@@ -36,7 +44,7 @@ QList<QByteArray> lettersOf(const SettingIssues &issues)
 
 QString modemLabel(const QByteArray &model, const QByteArray &version)
 {
-    QString text = QStringLiteral("Модем ") + QString::fromLatin1(model);
+    QString text = QCoreApplication::translate("zm::CompareCommands", "Модем ") + QString::fromLatin1(model);
     if (!version.isEmpty())
         text += QLatin1Char(' ') + QString::fromLatin1(version);
     return text;
@@ -71,13 +79,14 @@ CompareDialog::CompareDialog(QWidget *parent, const QString &title, const QStrin
     setWindowTitle(title);
     auto *layout = new QVBoxLayout(this);
     if (differences.isEmpty()) {
-        auto *label = new QLabel(QStringLiteral("Различий нет."), this);
+        auto *label = new QLabel(QCoreApplication::translate("zm::CompareCommands", "Различий нет."), this);
         label->setObjectName(QStringLiteral("NoDifferences"));
         layout->addWidget(label);
     } else {
         m_table = new QTableWidget(static_cast<int>(differences.size()), 3, this);
         m_table->setObjectName(QStringLiteral("Differences"));
-        m_table->setHorizontalHeaderLabels({QStringLiteral("Параметр"), labelA, labelB});
+        m_table->setHorizontalHeaderLabels(
+            {QCoreApplication::translate("zm::CompareCommands", "Параметр"), labelA, labelB});
         m_table->verticalHeader()->hide();
         m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
         m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -86,14 +95,17 @@ CompareDialog::CompareDialog(QWidget *parent, const QString &title, const QStrin
             QString setting;
             switch (d.kind) {
             case Difference::Kind::Model:
-                setting = QStringLiteral("Модель");
+                setting = QCoreApplication::translate("zm::CompareCommands", "Модель");
                 break;
             case Difference::Kind::Address:
-                setting = QStringLiteral("%1, адрес %2").arg(d.caption).arg(d.address);
+                setting = QCoreApplication::translate("zm::CompareCommands", "%1, адрес %2")
+                              .arg(shownCaption(d.caption))
+                              .arg(d.address);
                 break;
             case Difference::Kind::Setting:
             case Difference::Kind::Exchange:
-                setting = QStringLiteral("%1 (%2)").arg(d.caption, QString::fromLatin1(d.letters));
+                setting =
+                    QStringLiteral("%1 (%2)").arg(shownCaption(d.caption), QString::fromLatin1(d.letters));
                 break;
             }
             const QString texts[3] = {setting, sideText(d, d.a), sideText(d, d.b)};
@@ -115,10 +127,13 @@ CompareDialog::CompareDialog(QWidget *parent, const QString &title, const QStrin
 QString CompareDialog::sideText(const Difference &d, const std::optional<DiffSide> &side)
 {
     if (!side) {
-        return d.kind == Difference::Kind::Address ? QStringLiteral("не в списке") : QStringLiteral("нет");
+        return d.kind == Difference::Kind::Address
+                   ? QCoreApplication::translate("zm::CompareCommands", "не в списке")
+                   : QCoreApplication::translate("zm::CompareCommands", "нет");
     }
     if (d.kind == Difference::Kind::Address && side->text.isEmpty())
-        return QStringLiteral("в списке (%1)").arg(QString::fromLatin1(side->command));
+        return QCoreApplication::translate("zm::CompareCommands", "в списке (%1)")
+            .arg(QString::fromLatin1(side->command));
     if (side->command.isEmpty())
         return side->text;
     return QStringLiteral("%1 (%2)").arg(side->text, QString::fromLatin1(side->command));
@@ -135,9 +150,12 @@ CompareCommands::CompareCommands(QMenu *fileMenu, QAction *before, QWidget *wind
     , m_choosePath([this] { return runOpenDialog(); })
 {
     fileMenu->insertSeparator(before);
-    m_fileItem = new QAction(QStringLiteral("Сравнить с файлом..."), fileMenu);
-    m_modemItem = new QAction(QStringLiteral("Сравнить с модемом"), fileMenu);
-    m_verifyItem = new QAction(QStringLiteral("Проверять после записи"), fileMenu);
+    m_fileItem =
+        new QAction(QCoreApplication::translate("zm::CompareCommands", "Сравнить с файлом..."), fileMenu);
+    m_modemItem =
+        new QAction(QCoreApplication::translate("zm::CompareCommands", "Сравнить с модемом"), fileMenu);
+    m_verifyItem =
+        new QAction(QCoreApplication::translate("zm::CompareCommands", "Проверять после записи"), fileMenu);
     m_verifyItem->setCheckable(true);
     m_verifyItem->setChecked(verifyAfterWrite());
     for (QAction *item : {m_fileItem, m_modemItem, m_verifyItem})
@@ -167,8 +185,9 @@ void CompareCommands::setVerifyAfterWrite(bool on)
 
 QString CompareCommands::runOpenDialog()
 {
-    QFileDialog dialog(m_window, QStringLiteral("Сравнить с файлом"), QDir::homePath(),
-                       QStringLiteral("Файлы конфигурации (*.cfg);;Все файлы (*)"));
+    QFileDialog dialog(
+        m_window, QCoreApplication::translate("zm::CompareCommands", "Сравнить с файлом"), QDir::homePath(),
+        QCoreApplication::translate("zm::CompareCommands", "Файлы конфигурации (*.cfg);;Все файлы (*)"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted)
@@ -191,7 +210,8 @@ void CompareCommands::CompareWithFileClick()
         return;
     ConfigSnapshot window = snapshotOf(m_params);
     const ConfigSnapshot file = snapshotOf(scratch.set(), lettersOf(load.issues));
-    show(QStringLiteral("Сравнение с файлом"), QStringLiteral("Окно"), QFileInfo(path).fileName(),
+    show(QCoreApplication::translate("zm::CompareCommands", "Сравнение с файлом"),
+         QCoreApplication::translate("zm::CompareCommands", "Окно"), QFileInfo(path).fileName(),
          compareSnapshots(window, file));
 }
 
@@ -210,7 +230,8 @@ void CompareCommands::CompareWithModemClick()
     if (!m_state.CommandMode)
         return;
     m_dialogue().ReadForComparison([this](const QByteArray &listing) {
-        show(QStringLiteral("Сравнение с модемом"), QStringLiteral("Окно"),
+        show(QCoreApplication::translate("zm::CompareCommands", "Сравнение с модемом"),
+             QCoreApplication::translate("zm::CompareCommands", "Окно"),
              modemLabel(m_params.ModemType, m_state.ModemVersion),
              compareSnapshots(snapshotOf(m_params), modemSnapshot(listing)));
     });
@@ -225,7 +246,8 @@ void CompareCommands::AfterWriteClick()
     m_dialogue().ReadForComparison([this, written](const QByteArray &listing) {
         const QList<Difference> differences = compareSnapshots(written, modemSnapshot(listing));
         if (!differences.isEmpty())
-            show(QStringLiteral("Модем не принял параметры"), QStringLiteral("Записано"),
+            show(QCoreApplication::translate("zm::CompareCommands", "Модем не принял параметры"),
+                 QCoreApplication::translate("zm::CompareCommands", "Записано"),
                  modemLabel(m_params.ModemType, m_state.ModemVersion), differences);
     });
 }

@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -65,7 +66,7 @@ TConfForm::TConfForm(ProgramState &state, QWidget *parent)
     , m_prompter(m_guiPrompter.get())
 {
     setObjectName(QStringLiteral("ConfForm"));
-    setWindowTitle(QStringLiteral("Конфигуратор модемов ТАРН серии ЗМ"));
+    setWindowTitle(QCoreApplication::translate("TConfForm", "Конфигуратор модемов ТАРН серии ЗМ"));
 
     buildMenus();
     buildControls();
@@ -147,23 +148,23 @@ void TConfForm::setTerminal(TTerminalForm *terminal)
 void TConfForm::buildMenus()
 {
     QMenuBar *bar = menuBar();
-    MenuItem = bar->addMenu(QStringLiteral(" Файл "));
-    Item_Open = MenuItem->addAction(QStringLiteral("Открыть конфигурацию"));
-    Item_Save = MenuItem->addAction(QStringLiteral("Сохранить конфигурацию"));
-    Item_Exit = MenuItem->addAction(QStringLiteral("Выход"));
+    MenuItem = bar->addMenu(QCoreApplication::translate("TConfForm", " Файл "));
+    Item_Open = MenuItem->addAction(QCoreApplication::translate("TConfForm", "Открыть конфигурацию"));
+    Item_Save = MenuItem->addAction(QCoreApplication::translate("TConfForm", "Сохранить конфигурацию"));
+    Item_Exit = MenuItem->addAction(QCoreApplication::translate("TConfForm", "Выход"));
     connect(Item_Exit, &QAction::triggered, this, &TConfForm::Item_ExitClick);
 
-    FilesItem = bar->addMenu(QStringLiteral(" Последние файлы "));
+    FilesItem = bar->addMenu(QCoreApplication::translate("TConfForm", " Последние файлы "));
     // Enabled (menu and entry together) once the recent-files list is loaded.
     FilesItem->setEnabled(false);
     FilesItem->menuAction()->setEnabled(false);
-    CommPorts = bar->addMenu(QStringLiteral(" Порт "));
+    CommPorts = bar->addMenu(QCoreApplication::translate("TConfForm", " Порт "));
 
-    Modems = bar->addMenu(QStringLiteral(" Модем "));
+    Modems = bar->addMenu(QCoreApplication::translate("TConfForm", " Модем "));
     auto *models = new QActionGroup(this);
     models->setExclusive(true);
-    _ZM21 = Modems->addAction(QStringLiteral("ЗМ-21"));
-    _ZM23 = Modems->addAction(QStringLiteral("ЗМ-23"));
+    _ZM21 = Modems->addAction(QCoreApplication::translate("TConfForm", "ЗМ-21"));
+    _ZM23 = Modems->addAction(QCoreApplication::translate("TConfForm", "ЗМ-23"));
     for (QAction *a : {_ZM21, _ZM23}) {
         a->setCheckable(true);
         models->addAction(a);
@@ -173,8 +174,8 @@ void TConfForm::buildMenus()
     connect(_ZM21, &QAction::triggered, this, &TConfForm::ModemZM21Click);
     connect(_ZM23, &QAction::triggered, this, &TConfForm::ModemZM23Click);
 
-    Terminal = bar->addAction(QStringLiteral(" Терминал "));
-    AboutItem = bar->addAction(QStringLiteral(" О программе "));
+    Terminal = bar->addAction(QCoreApplication::translate("TConfForm", " Терминал "));
+    AboutItem = bar->addAction(QCoreApplication::translate("TConfForm", " О программе "));
     connect(AboutItem, &QAction::triggered, this, &TConfForm::AboutItemClick);
 }
 
@@ -191,30 +192,37 @@ void TConfForm::buildControls()
     setFont(compact);
 
     // Radio station interface: four settings side by side.
-    GroupBox_Analog = new QGroupBox(QStringLiteral("Интерфейс радиостанции"), client);
+    GroupBox_Analog =
+        new QGroupBox(QCoreApplication::translate("TConfForm", "Интерфейс радиостанции"), client);
     GroupBox_Analog->setGeometry(6, 4, 566, 100);
-    makeLabel(QStringLiteral("Входное напряжение, мВ"), GroupBox_Analog, 10, 22, 180);
+    makeLabel(QCoreApplication::translate("TConfForm", "Входное напряжение, мВ"), GroupBox_Analog, 10, 22,
+              180);
     VoltageInput = makeCombo(GroupBox_Analog, "VoltageInput", 10, 38, 180);
-    makeLabel(QStringLiteral("Выходное напряжение, мВ"), GroupBox_Analog, 10, 64, 180);
+    makeLabel(QCoreApplication::translate("TConfForm", "Выходное напряжение, мВ"), GroupBox_Analog, 10, 64,
+              180);
     VoltageOutput = makeCombo(GroupBox_Analog, "VoltageOutput", 10, 80, 180);
     VoltageOutputSpin = new zm::SpinEdit(GroupBox_Analog);
     VoltageOutputSpin->setObjectName(QStringLiteral("VoltageOutputSpin"));
     VoltageOutputSpin->setGeometry(10, 80, 177, 22);
     VoltageOutputSpin->hide();
-    makeLabel(QStringLiteral("Скорость обмена, бит/с"), GroupBox_Analog, 204, 22, 140);
+    makeLabel(QCoreApplication::translate("TConfForm", "Скорость обмена, бит/с"), GroupBox_Analog, 204, 22,
+              140);
     SpeedRadiochannel = makeCombo(GroupBox_Analog, "SpeedRadiochannel", 204, 38, 120);
-    makeLabel(QStringLiteral("Время включения, мсек"), GroupBox_Analog, 352, 22, 200);
+    makeLabel(QCoreApplication::translate("TConfForm", "Время включения, мсек"), GroupBox_Analog, 352, 22,
+              200);
     StartUpTimeEdit = new zm::SpinEdit(GroupBox_Analog);
     StartUpTimeEdit->setObjectName(QStringLiteral("StartUpTimeEdit"));
     StartUpTimeEdit->setGeometry(352, 38, 200, 22);
 
     // Serial interface.
-    GroupBox_Speed = new QGroupBox(QStringLiteral("Последовательный интерфейс"), client);
+    GroupBox_Speed =
+        new QGroupBox(QCoreApplication::translate("TConfForm", "Последовательный интерфейс"), client);
     GroupBox_Speed->setGeometry(6, 108, 262, 194);
     SelectUART = new zm::RadioGroup(GroupBox_Speed);
     SelectUART->setObjectName(QStringLiteral("SelectUART"));
     SelectUART->setGeometry(8, 18, 118, 66);
-    makeLabel(QStringLiteral("Скорость обмена, бит/с"), GroupBox_Speed, 132, 22, 128);
+    makeLabel(QCoreApplication::translate("TConfForm", "Скорость обмена, бит/с"), GroupBox_Speed, 132, 22,
+              128);
     SpeedUART = makeCombo(GroupBox_Speed, "SpeedUART", 132, 38, 122);
     AutoRTSCTS = new QCheckBox(GroupBox_Speed);
     AutoRTSCTS->setObjectName(QStringLiteral("AutoRTSCTS"));
@@ -226,20 +234,21 @@ void TConfForm::buildControls()
     ParityControl->setGeometry(8, 88, 246, 80);
 
     // Protocol: exchange mode, frame length, exchange permission, address list.
-    GroupBox1 = new QGroupBox(QStringLiteral("Протокол"), client);
+    GroupBox1 = new QGroupBox(QCoreApplication::translate("TConfForm", "Протокол"), client);
     GroupBox1->setGeometry(274, 108, 298, 292);
     ExchangeMode = new zm::RadioGroup(GroupBox1);
     ExchangeMode->setObjectName(QStringLiteral("ExchangeMode"));
     ExchangeMode->setGeometry(8, 18, 150, 66);
-    makeLabel(QStringLiteral("Длина кадра, байт"), GroupBox1, 8, 90, 150);
+    makeLabel(QCoreApplication::translate("TConfForm", "Длина кадра, байт"), GroupBox1, 8, 90, 150);
     FrameSizeBox = makeCombo(GroupBox1, "FrameSizeBox", 8, 106, 150);
     AddressExchange = new zm::RadioGroup(GroupBox1);
     AddressExchange->setObjectName(QStringLiteral("AddressExchange"));
     AddressExchange->setGeometry(8, 138, 150, 66);
     // Until a model binds it, the permission group shows the two choices it
     // always stands for (the ZM-23 model later fills it with the same texts).
-    AddressExchange->setTitle(QStringLiteral("Разрешение обмена"));
-    AddressExchange->setItems({QStringLiteral("cо всеми"), QStringLiteral("c адресным листом")});
+    AddressExchange->setTitle(QCoreApplication::translate("TConfForm", "Разрешение обмена"));
+    AddressExchange->setItems({QCoreApplication::translate("TConfForm", "cо всеми"),
+                               QCoreApplication::translate("TConfForm", "c адресным листом")});
     AddressExchange->setItemIndex(0);
     for (zm::RadioGroup *group : {SelectUART, ParityControl, ExchangeMode, AddressExchange}) {
         if (QLayout *l = group->layout())
@@ -256,15 +265,17 @@ void TConfForm::buildControls()
     AddressStringGrid->setColumnWidth(0, 124);
 
     // Modem configuration commands.
-    GroupBox_config = new QGroupBox(QStringLiteral("Конфигурация модема"), client);
+    GroupBox_config = new QGroupBox(QCoreApplication::translate("TConfForm", "Конфигурация модема"), client);
     GroupBox_config->setGeometry(6, 304, 262, 96);
-    ButtonReset = new QPushButton(QStringLiteral("Установить заводскую"), GroupBox_config);
+    ButtonReset =
+        new QPushButton(QCoreApplication::translate("TConfForm", "Установить заводскую"), GroupBox_config);
     ButtonReset->setGeometry(34, 18, 194, 23);
-    ButtonRead = new QPushButton(QStringLiteral("Прочитать"), GroupBox_config);
+    ButtonRead = new QPushButton(QCoreApplication::translate("TConfForm", "Прочитать"), GroupBox_config);
     ButtonRead->setGeometry(34, 44, 194, 23);
-    ButtonWrite = new QPushButton(QStringLiteral("Записать"), GroupBox_config);
+    ButtonWrite = new QPushButton(QCoreApplication::translate("TConfForm", "Записать"), GroupBox_config);
     ButtonWrite->setGeometry(34, 70, 194, 23);
-    ExitCommandModeButton = new QPushButton(QStringLiteral("Отключить модем"), GroupBox_config);
+    ExitCommandModeButton =
+        new QPushButton(QCoreApplication::translate("TConfForm", "Отключить модем"), GroupBox_config);
     ExitCommandModeButton->setGeometry(34, 70, 194, 23);
     ExitCommandModeButton->hide();
     connect(ButtonRead, &QPushButton::clicked, this, [this] { m_dialogue->ButtonReadClick(); });
@@ -276,10 +287,10 @@ void TConfForm::buildControls()
     connect(ExitCommandModeButton, &QPushButton::clicked, this,
             [this] { m_dialogue->ExitCommandModeButtonClick(); });
 
-    StatusLabel = new QLineEdit(QStringLiteral("Модем не подключен"), client);
+    StatusLabel = new QLineEdit(QCoreApplication::translate("TConfForm", "Модем не подключен"), client);
     StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
     StatusLabel->setReadOnly(true);
-    StatusLabel->setToolTip(QStringLiteral("Состояние модема"));
+    StatusLabel->setToolTip(QCoreApplication::translate("TConfForm", "Состояние модема"));
     QFont bold = StatusLabel->font();
     bold.setBold(true);
     StatusLabel->setFont(bold);
@@ -305,12 +316,20 @@ void TConfForm::buildStatusBar()
     QFont small = font();
     small.setPointSizeF(7.5);
     StatusBar->setFont(small);
-    static const char *const texts[9] = {"Порт:",      "Не выбран", "", "Тип модема:", "", "",
-                                         "Состояние:", "",          ""};
+    static const char *const texts[9] = {QT_TRANSLATE_NOOP("TConfForm", "Порт:"),
+                                         QT_TRANSLATE_NOOP("TConfForm", "Не выбран"),
+                                         "",
+                                         QT_TRANSLATE_NOOP("TConfForm", "Тип модема:"),
+                                         "",
+                                         "",
+                                         QT_TRANSLATE_NOOP("TConfForm", "Состояние:"),
+                                         "",
+                                         ""};
     int x = 0;
     for (int i = 0; i < 9; ++i) {
         // Panels are placed by hand: their widths are part of the window's design.
-        auto *panel = new QLabel(QString::fromUtf8(texts[i]), StatusBar);
+        auto *panel =
+            new QLabel(*texts[i] ? QCoreApplication::translate("TConfForm", texts[i]) : QString(), StatusBar);
         panel->setObjectName(QStringLiteral("Panel%1").arg(i));
         panel->setGeometry(x, 0, kPanelWidths[i], kStatusBarHeight);
         panel->setTextFormat(Qt::PlainText);
@@ -375,8 +394,9 @@ void TConfForm::FormShow()
     if (!m_startPort.isEmpty()) {
         QTimer::singleShot(0, this, [this] {
             if (m_serial && !m_serial->ChoosePort(m_startPort.toLocal8Bit()))
-                m_prompter->message(QStringLiteral("Порт ") + m_startPort + QStringLiteral(" не найден"),
-                                    QStringLiteral("Ошибка!"), zm::MsgError);
+                m_prompter->message(QCoreApplication::translate("TConfForm", "Порт ") + m_startPort +
+                                        QCoreApplication::translate("TConfForm", " не найден"),
+                                    QCoreApplication::translate("TConfForm", "Ошибка!"), zm::MsgError);
         });
     }
 }
@@ -420,14 +440,14 @@ void TConfForm::Item_ExitClick()
 
 void TConfForm::AboutItemClick()
 {
-    QMessageBox box(QMessageBox::Information, QStringLiteral("О программе"),
-                    QStringLiteral(" Конфигуратор модемов серии ЗМ\n"
-                                   "              (версия 1.4)\n"
-                                   "\n"
-                                   "Поддерживаемые модемы:\n"
-                                   "ЗМ-21     (версии 1.4 и ниже)\n"
-                                   "ЗМ-23     (версии 1.8)\n"
-                                   "\n") +
+    QMessageBox box(QMessageBox::Information, QCoreApplication::translate("TConfForm", "О программе"),
+                    QCoreApplication::translate("TConfForm", " Конфигуратор модемов серии ЗМ\n"
+                                                             "              (версия 1.4)\n"
+                                                             "\n"
+                                                             "Поддерживаемые модемы:\n"
+                                                             "ЗМ-21     (версии 1.4 и ниже)\n"
+                                                             "ЗМ-23     (версии 1.8)\n"
+                                                             "\n") +
                         QStringLiteral("zmconf ") + QStringLiteral(ZM_VERSION) + QStringLiteral("\n") +
                         QStringLiteral(ZM_HOMEPAGE),
                     QMessageBox::Ok, this);

@@ -5,6 +5,7 @@
 #include "core/Prompter.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -44,8 +45,9 @@ ConfigFileCommands::ConfigFileCommands(QMenu *recentMenu, QWidget *dialogParent,
 
 QString ConfigFileCommands::runOpenDialog()
 {
-    QFileDialog dialog(m_dialogParent, QStringLiteral("Открыть файл с конфигурацией"), kInitialFolder,
-                       kFilter);
+    QFileDialog dialog(m_dialogParent,
+                       QCoreApplication::translate("zm::ConfigFileCommands", "Открыть файл с конфигурацией"),
+                       kInitialFolder, kFilter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setDefaultSuffix(kSuffix);
     if (!m_openName.isEmpty())
@@ -57,8 +59,9 @@ QString ConfigFileCommands::runOpenDialog()
 
 QString ConfigFileCommands::runSaveDialog()
 {
-    QFileDialog dialog(m_dialogParent, QStringLiteral("Сохранить конфигурацию в файл"), kInitialFolder,
-                       kFilter);
+    QFileDialog dialog(m_dialogParent,
+                       QCoreApplication::translate("zm::ConfigFileCommands", "Сохранить конфигурацию в файл"),
+                       kInitialFolder, kFilter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
@@ -99,10 +102,11 @@ void ConfigFileCommands::Item_SaveClick()
     }
     // The list keeps what it had: only a file that exists is offered again.
     if (m_prompter)
-        m_prompter->message(QStringLiteral("Не удалось сохранить файл конфигурации\n\n") +
+        m_prompter->message(QCoreApplication::translate("zm::ConfigFileCommands",
+                                                        "Не удалось сохранить файл конфигурации\n\n") +
                                 QDir::toNativeSeparators(path) + QStringLiteral("\n\n") +
                                 saveFailureText(failure),
-                            QStringLiteral("Ошибка!"), zm::MsgError);
+                            QCoreApplication::translate("zm::ConfigFileCommands", "Ошибка!"), zm::MsgError);
 }
 
 void ConfigFileCommands::LoadRecentFiles()

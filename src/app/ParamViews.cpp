@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
 #include <QStringList>
@@ -20,9 +21,11 @@ namespace zm {
 
 namespace {
 
+// Captions and value texts as the window shows them, in the chosen language.
+// Files and the modem take the parameters' own (Russian) texts instead.
 QString uiText(const char *utf8)
 {
-    return QString::fromUtf8(utf8);
+    return QCoreApplication::translate("zm::params", utf8);
 }
 
 QStringList itemTexts(const TModemParam &param)
@@ -112,8 +115,12 @@ ComboBoxView::ComboBoxView(TComboBoxParam &param, QComboBox *control)
     control->setEditable(false);
     control->setCurrentIndex(param.index);
     // activated follows the operator's choices only.
-    connect(control, &QComboBox::activated, context(),
-            [&param, control] { param.ControlChanged(toCp1251(control->currentText())); });
+    connect(control, &QComboBox::activated, context(), [&param, control] {
+        // The parameter's own text, not the shown one: it may be a translation.
+        const int i = control->currentIndex();
+        if (i >= 0 && i < param.count)
+            param.ControlChanged(cp1251(param.values[i].text));
+    });
     connect(&param, &TModemParam::changed, context(),
             [&param, control] { control->setCurrentIndex(param.index); });
 }

@@ -2,13 +2,16 @@
 #include "app/Application.h"
 #include "app/ConfForm.h"
 #include "app/ProgramState.h"
+#include "core/Language.h"
 #include "core/RuntimeDir.h"
 #include "core/StopSignals.h"
 #include "terminal/TerminalForm.h"
 
 #include <QCommandLineParser>
+#include <cstdio>
 #include <exception>
 #include <memory>
+#include <optional>
 
 int main(int argc, char **argv)
 {
@@ -23,7 +26,23 @@ int main(int argc, char **argv)
                                         QStringLiteral("Open serial port <name> at start (e.g. ttyUSB0)."),
                                         QStringLiteral("name"));
     parser.addOption(portOption);
+    const QCommandLineOption langOption(
+        QStringLiteral("lang"),
+        QStringLiteral(
+            "Language of the window: ru or en (default: from the locale; Russian for ru_*, C, POSIX "
+            "or none, English for any other)."),
+        QStringLiteral("ru|en"));
+    parser.addOption(langOption);
     parser.process(app);
+    std::optional<zm::Language> language = zm::languageForLocale(zm::messagesLocale());
+    if (parser.isSet(langOption)) {
+        language = zm::parseLanguage(parser.value(langOption));
+        if (!language) {
+            std::fputs("zmconf: --lang takes ru or en\n", stderr);
+            return 2;
+        }
+    }
+    zm::installTranslations(*language);
 
     try {
         auto state = std::make_unique<ProgramState>();

@@ -3,6 +3,7 @@
 
 #include "comm/posix/SerialPort.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -114,7 +115,7 @@ std::optional<qint64> uucpHolder(const QString &folder, const QByteArray &device
 
 QString busyReason(std::optional<qint64> pid)
 {
-    QString reason = QStringLiteral("занят");
+    QString reason = QCoreApplication::translate("zm::DeviceMap", "занят");
     if (!pid || *pid <= 0)
         return reason;
     const QByteArray name = readSmallFile(QStringLiteral("/proc/%1/comm").arg(*pid)).trimmed();
@@ -128,11 +129,11 @@ QString busyReason(std::optional<qint64> pid)
 // reached this session (a new login is needed for that).
 QString accessReason(const struct stat &st)
 {
-    QString reason = QStringLiteral("нет доступа");
+    QString reason = QCoreApplication::translate("zm::DeviceMap", "нет доступа");
     const group *g = ::getgrgid(st.st_gid);
     if (!g || (st.st_mode & (S_IRGRP | S_IWGRP)) != (S_IRGRP | S_IWGRP) || st.st_gid == 0)
         return reason;
-    reason += QStringLiteral(" — группа ") + QString::fromLocal8Bit(g->gr_name);
+    reason += QCoreApplication::translate("zm::DeviceMap", " — группа ") + QString::fromLocal8Bit(g->gr_name);
     if (const passwd *pw = ::getpwuid(::geteuid())) {
         std::vector<gid_t> groups(64);
         int n = static_cast<int>(groups.size());
@@ -142,7 +143,7 @@ QString accessReason(const struct stat &st)
         }
         groups.resize(static_cast<size_t>(std::max(n, 0)));
         if (std::find(groups.begin(), groups.end(), st.st_gid) != groups.end())
-            reason += QStringLiteral(" (войдите в систему заново)");
+            reason += QCoreApplication::translate("zm::DeviceMap", " (войдите в систему заново)");
     }
     return reason;
 }
@@ -418,30 +419,31 @@ QString nonTerminalReason(const QByteArray &path)
     case posix::NodeKind::Terminal:
         return QString();
     case posix::NodeKind::Missing:
-        kind = QStringLiteral("его нет");
+        kind = QCoreApplication::translate("zm::DeviceMap", "его нет");
         break;
     case posix::NodeKind::Directory:
-        kind = QStringLiteral("папка");
+        kind = QCoreApplication::translate("zm::DeviceMap", "папка");
         break;
     case posix::NodeKind::RegularFile:
-        kind = QStringLiteral("обычный файл");
+        kind = QCoreApplication::translate("zm::DeviceMap", "обычный файл");
         break;
     case posix::NodeKind::Fifo:
-        kind = QStringLiteral("канал FIFO");
+        kind = QCoreApplication::translate("zm::DeviceMap", "канал FIFO");
         break;
     case posix::NodeKind::Socket:
-        kind = QStringLiteral("сокет");
+        kind = QCoreApplication::translate("zm::DeviceMap", "сокет");
         break;
     case posix::NodeKind::BlockDevice:
-        kind = QStringLiteral("блочное устройство");
+        kind = QCoreApplication::translate("zm::DeviceMap", "блочное устройство");
         break;
     case posix::NodeKind::OtherDevice:
-        kind = QStringLiteral("устройство, не являющееся терминалом");
+        kind = QCoreApplication::translate("zm::DeviceMap", "устройство, не являющееся терминалом");
         break;
     }
-    return QFile::decodeName(path) + QStringLiteral(" — не терминал (") + kind +
-           QStringLiteral("); порт должен вести к последовательному порту или псевдотерминалу, "
-                          "в него ничего не записано.");
+    return QFile::decodeName(path) + QCoreApplication::translate("zm::DeviceMap", " — не терминал (") + kind +
+           QCoreApplication::translate("zm::DeviceMap",
+                                       "); порт должен вести к последовательному порту или псевдотерминалу, "
+                                       "в него ничего не записано.");
 }
 
 std::vector<SerialDeviceStruct> enumerateSerialPorts(const QByteArray &chosen)

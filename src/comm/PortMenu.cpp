@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
 
@@ -77,7 +78,7 @@ void PortMenu::rebuild()
         connect(item, &QAction::triggered, this, [this, name] { m_serial.ChooseName(name); });
         return item;
     };
-    addItem(QStringLiteral("Отключен"), kNoPort)->setChecked(chosen == kNoPort);
+    addItem(QCoreApplication::translate("zm::PortMenu", "Отключен"), kNoPort)->setChecked(chosen == kNoPort);
     const auto &ports = m_serial.Ports();
     for (const zm::SerialDeviceStruct &p : ports) {
         const bool isChosen = p.Name == chosen;
@@ -93,7 +94,9 @@ void PortMenu::rebuild()
     if (chosen != kNoPort && std::none_of(ports.begin(), ports.end(), [&](const zm::SerialDeviceStruct &p) {
             return p.Name == chosen;
         })) {
-        QAction *item = addItem(caption(chosen, waiting ? QStringLiteral("ожидание") : QString()), chosen);
+        QAction *item = addItem(
+            caption(chosen, waiting ? QCoreApplication::translate("zm::PortMenu", "ожидание") : QString()),
+            chosen);
         item->setChecked(true);
         item->setEnabled(!waiting);
     }

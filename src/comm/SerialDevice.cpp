@@ -19,7 +19,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcComm)
 
 namespace {
 
-const QString kNotChosen = QStringLiteral("Не выбран");
+const QString kNotChosen = QCoreApplication::translate("TSerialDevice", "Не выбран");
 const QByteArray kNoPort = QByteArrayLiteral("NULL");
 // How soon a device that came back but could not be opened yet (udev still
 // setting its mode, another program probing it) is tried again.
@@ -43,8 +43,9 @@ QString openFailureReason(int err, const QByteArray &path)
     }
     QString reason = qt_error_string(err);
     if (zm::posix::errorKind(err) == zm::posix::PortError::AccessDenied)
-        reason += QStringLiteral("\nДобавьте пользователя в группу dialout "
-                                 "(sudo usermod -aG dialout $USER) и войдите в систему заново.");
+        reason += QCoreApplication::translate("TSerialDevice",
+                                              "\nДобавьте пользователя в группу dialout "
+                                              "(sudo usermod -aG dialout $USER) и войдите в систему заново.");
     return reason;
 }
 
@@ -273,11 +274,12 @@ void TSerialDevice::DeviceOpenError()
     EnumeratePorts();
     BuildPortMenu();
     UpdateStatus();
-    const QString text =
-        QStringLiteral("Невозможно открыть порт ") + QString::fromLocal8Bit(m_device->DeviceName());
+    const QString text = QCoreApplication::translate("TSerialDevice", "Невозможно открыть порт ") +
+                         QString::fromLocal8Bit(m_device->DeviceName());
     const QString reason = openFailureReason(m_device->LastError(), m_device->DevicePath());
     if (m_prompter)
-        m_prompter->message(text, QStringLiteral("Ошибка!"), zm::MsgError, reason);
+        m_prompter->message(text, QCoreApplication::translate("TSerialDevice", "Ошибка!"), zm::MsgError,
+                            reason);
     else
         qCWarning(lcComm).noquote() << text << '-' << reason;
 }
@@ -379,10 +381,13 @@ void TSerialDevice::UpdateStatus()
                    QLatin1Char("NOEMS"[m_device->Parity()]) + QLatin1Char("152"[m_device->StopBits()]);
         now.terminal = Status::EnableTerminal;
     } else if (m_lost) {
-        now.text = QString::fromLocal8Bit(m_portName) + QStringLiteral(": ожидание");
-        now.toolTip = QStringLiteral("Порт ") + QString::fromLocal8Bit(m_portName) +
-                      QStringLiteral(" пропал. Когда это устройство появится снова, порт будет "
-                                     "открыт с теми же настройками.");
+        now.text =
+            QString::fromLocal8Bit(m_portName) + QCoreApplication::translate("TSerialDevice", ": ожидание");
+        now.toolTip = QCoreApplication::translate("TSerialDevice", "Порт ") +
+                      QString::fromLocal8Bit(m_portName) +
+                      QCoreApplication::translate("TSerialDevice",
+                                                  " пропал. Когда это устройство появится снова, порт будет "
+                                                  "открыт с теми же настройками.");
     } else {
         now.text = kNotChosen;
         if (m_portName == kNoPort)

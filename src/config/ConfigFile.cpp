@@ -6,6 +6,7 @@
 #include "core/Prompter.h"
 #include "params/ParamSet.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -39,12 +40,13 @@ private:
 void tell(zm::IPrompter *prompter, const QString &text, int type)
 {
     if (prompter)
-        prompter->message(text, QStringLiteral("Ошибка!"), type);
+        prompter->message(text, QCoreApplication::translate("zm::ConfigFile", "Ошибка!"), type);
 }
 
 void tellOpenError(zm::IPrompter *prompter)
 {
-    tell(prompter, QStringLiteral("Ошибка открытия файла конфигурации"), zm::MsgError);
+    tell(prompter, QCoreApplication::translate("zm::ConfigFile", "Ошибка открытия файла конфигурации"),
+         zm::MsgError);
 }
 
 // Reads up to size bytes; false on a read error.
@@ -113,15 +115,15 @@ QString saveFailureText(const SaveFailure &failure)
 {
     switch (failure.kind) {
     case SaveFailure::Kind::Folder:
-        return QStringLiteral("Это папка, а не файл.");
+        return QCoreApplication::translate("zm::ConfigFile", "Это папка, а не файл.");
     case SaveFailure::Kind::Fifo:
-        return QStringLiteral("Это именованный канал (FIFO), а не файл.");
+        return QCoreApplication::translate("zm::ConfigFile", "Это именованный канал (FIFO), а не файл.");
     case SaveFailure::Kind::Device:
-        return QStringLiteral("Это файл устройства, а не обычный файл.");
+        return QCoreApplication::translate("zm::ConfigFile", "Это файл устройства, а не обычный файл.");
     case SaveFailure::Kind::Socket:
-        return QStringLiteral("Это сокет, а не файл.");
+        return QCoreApplication::translate("zm::ConfigFile", "Это сокет, а не файл.");
     case SaveFailure::Kind::NotRegular:
-        return QStringLiteral("Это не обычный файл.");
+        return QCoreApplication::translate("zm::ConfigFile", "Это не обычный файл.");
     case SaveFailure::Kind::System:
         return failure.systemError;
     case SaveFailure::Kind::None:
@@ -182,7 +184,7 @@ bool LoadConfigFile(const QString &path, ParamSet &params, bool commandMode, zm:
         }
         // Devices and FIFOs report size 0 as well: never read them, never delete them.
         if (info.st_size == 0) {
-            tell(prompter, QStringLiteral("Файл пустой"), zm::MsgPlain);
+            tell(prompter, QCoreApplication::translate("zm::ConfigFile", "Файл пустой"), zm::MsgPlain);
             if (S_ISREG(info.st_mode) && !(load && load->keepEmptyFile))
                 removeIfSame(nativePath, info);
             return false;
@@ -200,12 +202,14 @@ bool LoadConfigFile(const QString &path, ParamSet &params, bool commandMode, zm:
         fileModel = kZM23;
 
     if (commandMode && fileModel != params.ModemType) {
-        tell(prompter, QStringLiteral("Файл конфигурации другого модема"), zm::MsgError);
+        tell(prompter, QCoreApplication::translate("zm::ConfigFile", "Файл конфигурации другого модема"),
+             zm::MsgError);
         return false;
     }
     if (fileModel != params.ModemType) {
         if (fileModel.isEmpty()) {
-            tell(prompter, QStringLiteral("Неизвестный файл конфигурации"), zm::MsgPlain);
+            tell(prompter, QCoreApplication::translate("zm::ConfigFile", "Неизвестный файл конфигурации"),
+                 zm::MsgPlain);
             return false;
         }
         BuildModel(params, fileModel);
@@ -222,7 +226,8 @@ bool LoadConfigFile(const QString &path, ParamSet &params, bool commandMode, zm:
             text += QStringLiteral("\n\n") + DescribeMissing(issues, shownPath);
         tell(prompter, text, zm::MsgError);
     } else if (!issues.isEmpty() && prompter) {
-        prompter->message(DescribeMissing(issues, shownPath), QStringLiteral("Внимание!"), zm::MsgPlain);
+        prompter->message(DescribeMissing(issues, shownPath),
+                          QCoreApplication::translate("zm::ConfigFile", "Внимание!"), zm::MsgPlain);
     }
     if (load)
         load->issues = issues;

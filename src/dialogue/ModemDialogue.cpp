@@ -5,6 +5,7 @@
 #include "core/Cp1251.h"
 #include "dialogue/ErrorLog.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <chrono>
@@ -290,12 +291,13 @@ bool ModemDialogue::HandleCommandError()
 
 void ModemDialogue::ShowWaitDialog()
 {
-    m_prompter.openWaitDialog(QStringLiteral("    Подключите модем               "),
-                              QStringLiteral("Ожидание подключения модема"), [this](int result) {
-                                  // The operator gave up: the queued operation is dropped.
-                                  if (result == MrOk || result == MrCancel)
-                                      ResetDialogue();
-                              });
+    m_prompter.openWaitDialog(
+        QCoreApplication::translate("zm::ModemDialogue", "    Подключите модем               "),
+        QCoreApplication::translate("zm::ModemDialogue", "Ожидание подключения модема"), [this](int result) {
+            // The operator gave up: the queued operation is dropped.
+            if (result == MrOk || result == MrCancel)
+                ResetDialogue();
+        });
 }
 
 void ModemDialogue::recordFailure(const QByteArray &text)
@@ -615,12 +617,12 @@ void ModemDialogue::ShowDialogueStatus()
 {
     if (m_state.ErrorCount != 0) {
         m_host.showProgress(false, 0);
-        m_host.showStatus(QStringLiteral("Обработка ошибки..."), kRed);
+        m_host.showStatus(QCoreApplication::translate("zm::ModemDialogue", "Обработка ошибки..."), kRed);
         return;
     }
     if (!m_state.CommandMode) {
         m_host.showProgress(false, 0);
-        m_host.showStatus(QStringLiteral("Модем отключен"), kMaroon);
+        m_host.showStatus(QCoreApplication::translate("zm::ModemDialogue", "Модем отключен"), kMaroon);
         m_host.setModelPanel(fromCp1251(m_params.ModemType) + QStringLiteral("    - - -"));
         return;
     }
@@ -628,18 +630,18 @@ void ModemDialogue::ShowDialogueStatus()
     switch (m_state.PendingCode) {
     case QueryRead:
         m_host.showProgress(false, 0);
-        m_host.showStatus(QStringLiteral("Чтение конфигурации"), kGreen);
+        m_host.showStatus(QCoreApplication::translate("zm::ModemDialogue", "Чтение конфигурации"), kGreen);
         break;
     case QueryFactoryReset:
         m_host.showProgress(false, 0);
-        m_host.showStatus(QStringLiteral("Сброс настроек"), kMaroon);
+        m_host.showStatus(QCoreApplication::translate("zm::ModemDialogue", "Сброс настроек"), kMaroon);
         break;
     case QueryStore:
         m_host.showProgress(false, 0);
-        m_host.showStatus(QStringLiteral("Запись конфигурации"), kYellow);
+        m_host.showStatus(QCoreApplication::translate("zm::ModemDialogue", "Запись конфигурации"), kYellow);
         break;
     case QueryParameter:
-        m_host.showStatus(QStringLiteral("Передача параметров"), kGreen);
+        m_host.showStatus(QCoreApplication::translate("zm::ModemDialogue", "Передача параметров"), kGreen);
         if (!queue.empty()) {
             if (m_state.ProgressTotal == 0)
                 m_state.ProgressTotal = static_cast<unsigned>(queue.size());
@@ -653,11 +655,11 @@ void ModemDialogue::ShowDialogueStatus()
         m_host.showProgress(false, 0);
         m_host.setMainWindowEnabled(true);
         if (m_state.IncompleteChange == QueryFactoryReset)
-            m_host.showStatus(QStringLiteral("Сброс не завершен"), kRed);
+            m_host.showStatus(QCoreApplication::translate("zm::ModemDialogue", "Сброс не завершен"), kRed);
         else if (m_state.IncompleteChange != QueryNone)
-            m_host.showStatus(QStringLiteral("Запись не завершена"), kRed);
+            m_host.showStatus(QCoreApplication::translate("zm::ModemDialogue", "Запись не завершена"), kRed);
         else
-            m_host.showStatus(QStringLiteral("Модем готов"), kGreen);
+            m_host.showStatus(QCoreApplication::translate("zm::ModemDialogue", "Модем готов"), kGreen);
         m_host.setModelPanel(fromCp1251(m_params.ModemType) + ' ' + fromCp1251(m_state.ModemVersion));
         if (m_state.ProgressTotal != 0 && (queue.empty() || queue.front().Code != QueryParameter))
             m_state.ProgressTotal = 0;
@@ -680,10 +682,11 @@ Outcome ModemDialogue::commandOutcome(OutcomeKind kind, const ModemQuery &failed
         const char letter = failed.Command.at(3);
         for (const auto &param : m_params.ModemParams) {
             if (param && param->letters[1] == letter)
-                outcome.settingCaption = QString::fromUtf8(param->description);
+                outcome.settingCaption = QCoreApplication::translate("zm::params", param->description);
         }
         if (m_params.AddressParam && m_params.AddressParam->letters[1] == letter)
-            outcome.settingCaption = QString::fromUtf8(m_params.AddressParam->listName);
+            outcome.settingCaption =
+                QCoreApplication::translate("zm::params", m_params.AddressParam->listName);
     }
     outcome.errorLog = QFileInfo(m_errorLogPath).absoluteFilePath();
     return outcome;

@@ -5,6 +5,7 @@
 #include "core/Prompter.h"
 #include "dialogue/Protocol.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace zm {
@@ -16,11 +17,11 @@ QString commandCaption(const Outcome &outcome)
 {
     switch (outcome.query) {
     case QueryRead:
-        return QStringLiteral("Чтение конфигурации");
+        return QCoreApplication::translate("zm::OutcomeText", "Чтение конфигурации");
     case QueryStore:
-        return QStringLiteral("Запись конфигурации");
+        return QCoreApplication::translate("zm::OutcomeText", "Запись конфигурации");
     case QueryFactoryReset:
-        return QStringLiteral("Сброс настроек");
+        return QCoreApplication::translate("zm::OutcomeText", "Сброс настроек");
     default:
         return outcome.settingCaption;
     }
@@ -38,38 +39,46 @@ QString commandInWords(const Outcome &outcome)
 
 OutcomeBox outcomeBox(const Outcome &outcome)
 {
-    const QString error = QStringLiteral("Ошибка!");
+    const QString error = QCoreApplication::translate("zm::OutcomeText", "Ошибка!");
     switch (outcome.kind) {
     case OutcomeKind::NoPortChosen:
         // "СОМ" is written in Cyrillic letters in this message.
-        return {QString::fromUtf8("Не указан \u0421\u041E\u041C-порт"), error, MsgError};
+        return {QCoreApplication::translate("zm::OutcomeText", "Не указан \u0421\u041E\u041C-порт"), error,
+                MsgError};
     case OutcomeKind::ModemLost:
         return {outcome.operationInterrupted
-                    ? QStringLiteral("Операция прервана!\n\nВосстановить соединение?")
-                    : QStringLiteral("Восстановить соединение?"),
-                QStringLiteral("Отсутствует связь с модемом"), MsgWarningYesNo};
+                    ? QCoreApplication::translate("zm::OutcomeText",
+                                                  "Операция прервана!\n\nВосстановить соединение?")
+                    : QCoreApplication::translate("zm::OutcomeText", "Восстановить соединение?"),
+                QCoreApplication::translate("zm::OutcomeText", "Отсутствует связь с модемом"),
+                MsgWarningYesNo};
     case OutcomeKind::CommandGivenUp:
         // The setting in the operator's words with the command itself, and
         // where the log is.
-        return {QStringLiteral("    Ошибка выполнения команды!\n    ") + commandInWords(outcome) +
-                    QStringLiteral("\n\nПожалуйста, свяжитесь с разработчиком\n        см. файл ") +
+        return {QCoreApplication::translate("zm::OutcomeText", "    Ошибка выполнения команды!\n    ") +
+                    commandInWords(outcome) +
+                    QCoreApplication::translate(
+                        "zm::OutcomeText", "\n\nПожалуйста, свяжитесь с разработчиком\n        см. файл ") +
                     QDir::toNativeSeparators(outcome.errorLog),
                 error, MsgError};
     case OutcomeKind::GoOnAfterGiveUp:
-        return {QStringLiteral("Команда игнорирована\n\nПродолжить операцию?   "),
-                QStringLiteral("Ошибка выполнения команды!"), MsgWarningYesNo};
+        return {
+            QCoreApplication::translate("zm::OutcomeText", "Команда игнорирована\n\nПродолжить операцию?   "),
+            QCoreApplication::translate("zm::OutcomeText", "Ошибка выполнения команды!"), MsgWarningYesNo};
     case OutcomeKind::UnsupportedModem:
-        return {QStringLiteral("  Обнаруженный модем ") + fromCp1251(outcome.model) +
-                    QStringLiteral("\n\nпрограммой не поддерживается"),
-                QStringLiteral("Ошибка подключения модема!"), MsgError};
+        return {QCoreApplication::translate("zm::OutcomeText", "  Обнаруженный модем ") +
+                    fromCp1251(outcome.model) +
+                    QCoreApplication::translate("zm::OutcomeText", "\n\nпрограммой не поддерживается"),
+                QCoreApplication::translate("zm::OutcomeText", "Ошибка подключения модема!"), MsgError};
     case OutcomeKind::UnknownValues:
         return {DescribeUnknownValues(outcome.issues, outcome.model, true), error, MsgError};
     case OutcomeKind::PortDisconnected:
-        return {QStringLiteral("Порт ") + fromCp1251(outcome.port) + QStringLiteral(" отключен!"), error,
-                MsgError};
+        return {QCoreApplication::translate("zm::OutcomeText", "Порт ") + fromCp1251(outcome.port) +
+                    QCoreApplication::translate("zm::OutcomeText", " отключен!"),
+                error, MsgError};
     case OutcomeKind::PortLost:
-        return {QStringLiteral("Порт ") + fromCp1251(outcome.port) +
-                    QStringLiteral(" отключен!\n\nОперация прервана!"),
+        return {QCoreApplication::translate("zm::OutcomeText", "Порт ") + fromCp1251(outcome.port) +
+                    QCoreApplication::translate("zm::OutcomeText", " отключен!\n\nОперация прервана!"),
                 error, MsgError};
     }
     return {};

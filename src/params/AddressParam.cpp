@@ -3,6 +3,7 @@
 
 #include "core/Prompter.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace {
@@ -11,10 +12,10 @@ constexpr int kLowest = 1;
 constexpr int kHighest = 254;
 constexpr int kDigitsPerNumber = 5;
 
-const char *const kRangeMessage = "Диапазон адресов 1-254";
-const char *const kLimitMessage = "Максимальное количество адресов: ";
-const char *const kZM21Caption = "Неверный параметр";
-const char *const kZM23Caption = "Ошибка!";
+const char *const kRangeMessage = QT_TRANSLATE_NOOP("zm::AddressParam", "Диапазон адресов 1-254");
+const char *const kLimitMessage = QT_TRANSLATE_NOOP("zm::AddressParam", "Максимальное количество адресов: ");
+const char *const kZM21Caption = QT_TRANSLATE_NOOP("zm::AddressParam", "Неверный параметр");
+const char *const kZM23Caption = QT_TRANSLATE_NOOP("zm::AddressParam", "Ошибка!");
 
 bool isDigit(char c)
 {
@@ -42,10 +43,10 @@ void TAddressList::tell(const char *text, int number, const char *caption, int t
 {
     if (!m_prompter)
         return;
-    QString shown = QString::fromUtf8(text);
+    QString shown = QCoreApplication::translate("zm::AddressParam", text);
     if (number >= 0)
         shown += QString::number(number);
-    m_prompter->message(shown, QString::fromUtf8(caption), type);
+    m_prompter->message(shown, QCoreApplication::translate("zm::AddressParam", caption), type);
 }
 
 TAddress::TAddress(zm::IPrompter *prompter)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QObject>
 
 #include <array>
@@ -33,7 +34,7 @@ public:
     // bytes and stops at a zero byte.
     virtual void ParseText(const char *text, const unsigned *length) = 0;
 
-    const char *listName = "Список разрешенных адресов"; // UTF-8
+    const char *listName = QT_TRANSLATE_NOOP("zm::params", "Список разрешенных адресов"); // UTF-8
     const char *letters = "*A";
 
 Q_SIGNALS:

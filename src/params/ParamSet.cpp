@@ -13,7 +13,7 @@ const ParamValue ZM21SpeedUART[15] = {
 };
 const ParamValue ZM21SpeedRadio[3] = {{"1200", 0}, {"2400", 1}, {"4800", 2}};
 const ParamValue ZM21VoltageInput[10] = {
-    {"Соответствует радиостанции", 0},
+    {QT_TRANSLATE_NOOP("zm::params", "Соответствует радиостанции"), 0},
     {"40", 1},
     {"250", 2},
     {"400", 3},
@@ -25,7 +25,7 @@ const ParamValue ZM21VoltageInput[10] = {
     {"2000", 9},
 };
 const ParamValue ZM21VoltageOutput[10] = {
-    {"Соответствует радиостанции", 0},
+    {QT_TRANSLATE_NOOP("zm::params", "Соответствует радиостанции"), 0},
     {"850 (1700)", 1},
     {"450 (900)", 2},
     {"325 (650)", 3},
@@ -37,22 +37,29 @@ const ParamValue ZM21VoltageOutput[10] = {
     {"100 (200)", 9},
 };
 const ParamValue ZM21FrameSize[5] = {{"16", 0}, {"32", 1}, {"64", 2}, {"128", 3}, {"250", 4}};
-const ParamValue ExchangeMode[2] = {{"\"Прозрачный режим\"", 0}, {"Буферизация кадров", 1}};
+const ParamValue ExchangeMode[2] = {{QT_TRANSLATE_NOOP("zm::params", "\"Прозрачный режим\""), 0},
+                                    {QT_TRANSLATE_NOOP("zm::params", "Буферизация кадров"), 1}};
 const ParamValue ZM21Interface[2] = {{"RS-485", 0}, {"RS-232", 1}};
-const ParamValue ZM21Parity[3] = {
-    {"Проверка отсутствует", 0}, {"Проверка четности", 1}, {"Проверка нечетности", 2}};
-const ParamValue RtsCts[2] = {{"Управление RTS/CTS выключено", 0}, {"Управление RTS/CTS включено", 1}};
+const ParamValue ZM21Parity[3] = {{QT_TRANSLATE_NOOP("zm::params", "Проверка отсутствует"), 0},
+                                  {QT_TRANSLATE_NOOP("zm::params", "Проверка четности"), 1},
+                                  {QT_TRANSLATE_NOOP("zm::params", "Проверка нечетности"), 2}};
+const ParamValue RtsCts[2] = {{QT_TRANSLATE_NOOP("zm::params", "Управление RTS/CTS выключено"), 0},
+                              {QT_TRANSLATE_NOOP("zm::params", "Управление RTS/CTS включено"), 1}};
 // "вкючена" is the text the modem's users know; it stays as it is.
-const ParamValue ZM21ErrorControl[2] = {{"Проверка выключена", 0}, {"Проверка вкючена", 1}};
+const ParamValue ZM21ErrorControl[2] = {{QT_TRANSLATE_NOOP("zm::params", "Проверка выключена"), 0},
+                                        {QT_TRANSLATE_NOOP("zm::params", "Проверка вкючена"), 1}};
 const ParamValue ZM21OperatingTime[2] = {{"0", 0}, {"255", 255}};
-const ParamValue StartUpTime[3] = {{"0", 0}, {"1260", 63}, {"Соответствует радиостанции", 0}};
+const ParamValue StartUpTime[3] = {
+    {"0", 0}, {"1260", 63}, {QT_TRANSLATE_NOOP("zm::params", "Соответствует радиостанции"), 0}};
 
 const ParamValue ZM23SpeedUART[6] = {{"2400", 0},  {"4800", 1},  {"9600", 2},
                                      {"19200", 3}, {"38400", 5}, {"57600", 4}};
 const ParamValue ZM23SpeedRadio[5] = {{"300", 3}, {"1200", 0}, {"2400", 1}, {"4800", 2}, {"9600", 4}};
-const ParamValue ZM23VoltageOutput[3] = {{"0", 0}, {"500", 50}, {"Соответствует радиостанции", 0}};
+const ParamValue ZM23VoltageOutput[3] = {
+    {"0", 0}, {"500", 50}, {QT_TRANSLATE_NOOP("zm::params", "Соответствует радиостанции"), 0}};
 // Both texts begin with the Latin letter c (0x63), not the Cyrillic one.
-const ParamValue ZM23Exchange[2] = {{"cо всеми", 0}, {"c адресным листом", 1}};
+const ParamValue ZM23Exchange[2] = {{QT_TRANSLATE_NOOP("zm::params", "cо всеми"), 0},
+                                    {QT_TRANSLATE_NOOP("zm::params", "c адресным листом"), 1}};
 
 } // namespace zm::tables
 
@@ -60,20 +67,22 @@ namespace {
 
 using namespace zm::tables;
 
-const char *const kSerialSpeed = "Скорость обмена по последовательному интерфейсу";
-const char *const kRadioSpeed = "Скорость обмена по радиоканалу";
-const char *const kVoltageIn = "Входное напряжение интерфейса радиостанции";
-const char *const kVoltageOut = "Выходное напряжение интерфейса радиостанции";
-const char *const kFrameSize = "Длина кадра в \"прозрачном\" режиме";
-const char *const kExchangeMode = "Режим обмена";
-const char *const kInterface = "Активный интерфейс";
-const char *const kParity = "Контроль четности";
-const char *const kRtsCts = "Управление RTS/CTS";
-const char *const kErrorControl = "Контроль ошибок";
-const char *const kTxTime = "Время работы передатчика радиостанции";
-const char *const kUartTime = "Время работы последовательного интерфейса";
-const char *const kStartUp = "Время включения радиостанции";
-const char *const kExchangePermission = "Разрешение обмена";
+const char *const kSerialSpeed =
+    QT_TRANSLATE_NOOP("zm::params", "Скорость обмена по последовательному интерфейсу");
+const char *const kRadioSpeed = QT_TRANSLATE_NOOP("zm::params", "Скорость обмена по радиоканалу");
+const char *const kVoltageIn = QT_TRANSLATE_NOOP("zm::params", "Входное напряжение интерфейса радиостанции");
+const char *const kVoltageOut =
+    QT_TRANSLATE_NOOP("zm::params", "Выходное напряжение интерфейса радиостанции");
+const char *const kFrameSize = QT_TRANSLATE_NOOP("zm::params", "Длина кадра в \"прозрачном\" режиме");
+const char *const kExchangeMode = QT_TRANSLATE_NOOP("zm::params", "Режим обмена");
+const char *const kInterface = QT_TRANSLATE_NOOP("zm::params", "Активный интерфейс");
+const char *const kParity = QT_TRANSLATE_NOOP("zm::params", "Контроль четности");
+const char *const kRtsCts = QT_TRANSLATE_NOOP("zm::params", "Управление RTS/CTS");
+const char *const kErrorControl = QT_TRANSLATE_NOOP("zm::params", "Контроль ошибок");
+const char *const kTxTime = QT_TRANSLATE_NOOP("zm::params", "Время работы передатчика радиостанции");
+const char *const kUartTime = QT_TRANSLATE_NOOP("zm::params", "Время работы последовательного интерфейса");
+const char *const kStartUp = QT_TRANSLATE_NOOP("zm::params", "Время включения радиостанции");
+const char *const kExchangePermission = QT_TRANSLATE_NOOP("zm::params", "Разрешение обмена");
 
 template <std::size_t N> constexpr int countOf(const ParamValue (&)[N])
 {

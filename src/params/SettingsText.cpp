@@ -5,6 +5,7 @@
 #include "core/Cp1251.h"
 #include "params/ParamSet.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <algorithm>
@@ -98,7 +99,7 @@ SettingIssue unknownValue(const TModemParam &param, const char *data, const zm::
     SettingIssue issue;
     issue.kind = SettingIssue::UnknownValue;
     issue.letters = param.letters;
-    issue.caption = QString::fromUtf8(param.description);
+    issue.caption = QCoreApplication::translate("zm::params", param.description);
     issue.value = zm::ValueAt(data, spot);
     issue.line = lineOf(data, spot.letterAt);
     return issue;
@@ -156,7 +157,7 @@ SettingIssues ApplyConfigText(ParamSet &params, const char *data, unsigned lengt
             SettingIssue missing;
             missing.kind = SettingIssue::Missing;
             missing.letters = param->letters;
-            missing.caption = QString::fromUtf8(param->description);
+            missing.caption = QCoreApplication::translate("zm::params", param->description);
             issues.append(missing);
             continue;
         }
@@ -179,7 +180,7 @@ SettingIssues ApplyConfigText(ParamSet &params, const char *data, unsigned lengt
         SettingIssue missing;
         missing.kind = SettingIssue::Missing;
         missing.letters = params.AddressParam->letters;
-        missing.caption = QString::fromUtf8(params.AddressParam->listName);
+        missing.caption = QCoreApplication::translate("zm::params", params.AddressParam->listName);
         issues.append(missing);
     }
     return issues;
@@ -203,14 +204,17 @@ QString DescribeUnknownValues(const SettingIssues &issues, const QByteArray &mod
             continue;
         QString line = settingName(issue) + QStringLiteral(": ") + QString::number(issue.value);
         if (!fromModem)
-            line += QStringLiteral(", строка ") + QString::number(issue.line);
+            line +=
+                QCoreApplication::translate("zm::SettingsText", ", строка ") + QString::number(issue.line);
         lines << line;
     }
-    const QString where = fromModem ? QStringLiteral("Модем сообщил значения")
-                                    : QStringLiteral("В файле ") + file + QStringLiteral(" есть значения");
-    return where + QStringLiteral(", которых нет у модели ") + zm::fromCp1251(model) +
-           QStringLiteral(":\n\n") + lines.join(QLatin1Char('\n')) +
-           QStringLiteral("\n\nЭти параметры сохранили прежние значения.");
+    const QString where = fromModem
+                              ? QCoreApplication::translate("zm::SettingsText", "Модем сообщил значения")
+                              : QCoreApplication::translate("zm::SettingsText", "В файле ") + file +
+                                    QCoreApplication::translate("zm::SettingsText", " есть значения");
+    return where + QCoreApplication::translate("zm::SettingsText", ", которых нет у модели ") +
+           zm::fromCp1251(model) + QStringLiteral(":\n\n") + lines.join(QLatin1Char('\n')) +
+           QCoreApplication::translate("zm::SettingsText", "\n\nЭти параметры сохранили прежние значения.");
 }
 
 QString DescribeMissing(const SettingIssues &issues, const QString &file)
@@ -220,6 +224,8 @@ QString DescribeMissing(const SettingIssues &issues, const QString &file)
         if (issue.kind == SettingIssue::Missing)
             lines << settingName(issue);
     }
-    return QStringLiteral("В файле ") + file + QStringLiteral(" нет параметров:\n\n") +
-           lines.join(QLatin1Char('\n')) + QStringLiteral("\n\nОни сохранили прежние значения.");
+    return QCoreApplication::translate("zm::SettingsText", "В файле ") + file +
+           QCoreApplication::translate("zm::SettingsText", " нет параметров:\n\n") +
+           lines.join(QLatin1Char('\n')) +
+           QCoreApplication::translate("zm::SettingsText", "\n\nОни сохранили прежние значения.");
 }

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -149,7 +150,7 @@ TTerminalForm::TTerminalForm(QWidget *mainWindow, TerminalHistory &history, zm::
     , m_clock([] { return QDateTime::currentMSecsSinceEpoch(); })
 {
     setObjectName(QStringLiteral("TerminalForm"));
-    setWindowTitle(QStringLiteral("Терминал"));
+    setWindowTitle(QCoreApplication::translate("TTerminalForm", "Терминал"));
 
     {
         QSettings settings(zm::terminal::settingsFilePath(), QSettings::IniFormat);
@@ -185,7 +186,7 @@ TTerminalForm::TTerminalForm(QWidget *mainWindow, TerminalHistory &history, zm::
     InputEdit->setObjectName(QStringLiteral("InputEdit"));
     InputEdit->setFont(font);
 
-    CrearButton = new QPushButton(QStringLiteral("Очистить"), this);
+    CrearButton = new QPushButton(QCoreApplication::translate("TTerminalForm", "Очистить"), this);
     CrearButton->setObjectName(QStringLiteral("CrearButton"));
     CrearButton->installEventFilter(this);
     connect(CrearButton, &QPushButton::clicked, this, &TTerminalForm::CrearButtonClick);

@@ -10,6 +10,7 @@
 #include "dialogue/ModemDialogue.h"
 #include "dialogue/OutcomeText.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QStandardPaths>
 #include <QTimer>
@@ -113,9 +114,10 @@ int CliSession::run()
     m_state.CommandMode = false;
     m_state.PendingCode = QueryNone;
     if (!m_serial->ChoosePort(m_options.port)) {
-        m_prompter.message(QStringLiteral("Порт ") + QString::fromLocal8Bit(m_options.port) +
-                               QStringLiteral(" не найден"),
-                           QStringLiteral("Ошибка!"), MsgError);
+        m_prompter.message(QCoreApplication::translate("zmcli::CliSession", "Порт ") +
+                               QString::fromLocal8Bit(m_options.port) +
+                               QCoreApplication::translate("zmcli::CliSession", " не найден"),
+                           QCoreApplication::translate("zmcli::CliSession", "Ошибка!"), MsgError);
         return ExitPortError;
     }
     if (m_quit)
@@ -233,10 +235,11 @@ void CliSession::afterReply()
             // first queued query.
             m_state.ModemQueries.clear();
             m_otherModel = true;
-            m_prompter.message(QStringLiteral("Файл конфигурации другого модема"), QStringLiteral("Ошибка!"),
-                               MsgError,
-                               QStringLiteral("file: ") + fromCp1251(m_fileModel) +
-                                   QStringLiteral(", modem: ") + fromCp1251(m_params.ModemType));
+            m_prompter.message(
+                QCoreApplication::translate("zmcli::CliSession", "Файл конфигурации другого модема"),
+                QCoreApplication::translate("zmcli::CliSession", "Ошибка!"), MsgError,
+                QStringLiteral("file: ") + fromCp1251(m_fileModel) + QStringLiteral(", modem: ") +
+                    fromCp1251(m_params.ModemType));
         }
     }
     // Once the modem is in command mode with nothing outstanding (identified,
@@ -450,7 +453,7 @@ void CliSession::drawProgress()
         return;
     QString line = m_status;
     if (m_prompter.waitDialogOpen())
-        line += QStringLiteral(" - Подключите модем");
+        line += QCoreApplication::translate("zmcli::CliSession", " - Подключите модем");
     if (m_progressVisible)
         line += QStringLiteral(" %1%").arg(m_progressPosition);
     if (line == m_drawn)

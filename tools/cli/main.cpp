@@ -9,6 +9,7 @@
 
 #include "comm/SerialDevice.h"
 #include "config/ConfigFile.h"
+#include "core/Language.h"
 #include "core/RuntimeDir.h"
 #include "params/ParamSet.h"
 
@@ -18,6 +19,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <unistd.h>
 
 using namespace zmcli;
@@ -156,8 +158,14 @@ int main(int argc, char **argv)
         QStringLiteral("Go on with the next command when one is given up (the exit code is still 1)."));
     const QCommandLineOption quietOption(QStringLiteral("quiet"),
                                          QStringLiteral("No progress line and no success line on stderr."));
+    const QCommandLineOption langOption(
+        QStringLiteral("lang"),
+        QStringLiteral(
+            "Language of the messages: ru or en (default: from the locale; Russian for ru_*, C, POSIX "
+            "or none, English for any other)."),
+        QStringLiteral("ru|en"));
     parser.addOptions({portOption, allOption, outputOption, verifyOption, jsonOption, reportOption,
-                       modelOption, timeoutOption, keepGoingOption, quietOption});
+                       modelOption, timeoutOption, keepGoingOption, quietOption, langOption});
     parser.addPositionalArgument(
         QStringLiteral("command"),
         QStringLiteral("ports, identify, read, write, reset, check, diff, station or defaults."),
@@ -169,6 +177,13 @@ int main(int argc, char **argv)
         parser.showHelp(ExitDone);
     if (parser.isSet(versionOption))
         parser.showVersion();
+    std::optional<zm::Language> language = zm::languageForLocale(zm::messagesLocale());
+    if (parser.isSet(langOption)) {
+        language = zm::parseLanguage(parser.value(langOption));
+        if (!language)
+            return usageError(QStringLiteral("--lang takes ru or en"));
+    }
+    zm::installTranslations(*language);
 
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
