@@ -19,7 +19,8 @@ Q_DECLARE_LOGGING_CATEGORY(lcComm)
 
 namespace {
 
-const QString kNotChosen = QCoreApplication::translate("TSerialDevice", "Не выбран");
+// Translated where it is shown: the translator is installed after static initialisation.
+const char *const kNotChosen = QT_TRANSLATE_NOOP("TSerialDevice", "Не выбран");
 const QByteArray kNoPort = QByteArrayLiteral("NULL");
 // How soon a device that came back but could not be opened yet (udev still
 // setting its mode, another program probing it) is tried again.
@@ -389,7 +390,7 @@ void TSerialDevice::UpdateStatus()
                                                   " пропал. Когда это устройство появится снова, порт будет "
                                                   "открыт с теми же настройками.");
     } else {
-        now.text = kNotChosen;
+        now.text = QCoreApplication::translate("TSerialDevice", kNotChosen);
         if (m_portName == kNoPort)
             now.terminal = Status::DisableTerminal;
     }
