@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -48,16 +49,28 @@ struct Window {
     }
 };
 
-// Every list of the window set to its last item as the operator would, then saved.
-QByteArray savedAfterChoosingLastItems(Language language)
+void choose(QComboBox *combo, int index)
+{
+    combo->setCurrentIndex(index);
+    Q_EMIT combo->activated(index);
+}
+
+// Every list of the window set as the operator would: to its last item, then
+// to its first worded (translated) item where it has one, then saved.
+QByteArray savedAfterChoosingItems(Language language)
 {
     zm::installTranslations(language);
     Window window;
     for (QComboBox *combo : window.form->findChildren<QComboBox *>()) {
         if (!combo->isVisible() || combo->count() < 2)
             continue;
-        combo->setCurrentIndex(combo->count() - 1);
-        Q_EMIT combo->activated(combo->count() - 1);
+        choose(combo, combo->count() - 1);
+        for (int i = 0; i < combo->count() - 1; ++i) {
+            if (combo->itemText(i).contains(QRegularExpression(QStringLiteral("[^\\d ()]")))) {
+                choose(combo, i);
+                break;
+            }
+        }
     }
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("chosen.cfg"));
@@ -142,11 +155,11 @@ void TestLanguage::englishWindow_showsEnglishCaptions()
 
 void TestLanguage::englishWindow_savesTheRussianFileBytes()
 {
-    const QByteArray russian = savedAfterChoosingLastItems(Language::Russian);
+    const QByteArray russian = savedAfterChoosingItems(Language::Russian);
     QVERIFY(!russian.isEmpty());
     // The choices took: the file is not the factory one.
     QVERIFY(russian != readFileBytes(QStringLiteral(ZM_TEST_DATA_DIR "/zm21-defaults.cfg")));
-    QCOMPARE(savedAfterChoosingLastItems(Language::English), russian);
+    QCOMPARE(savedAfterChoosingItems(Language::English), russian);
 }
 
 void TestLanguage::cli_messagesFollowTheLocaleAndLang_data()
