@@ -5,155 +5,155 @@
     <name>TConfForm</name>
     <message>
         <source>Конфигуратор модемов ТАРН серии ЗМ</source>
-        <translation type="unfinished"></translation>
+        <translation>Конфигуратор модемов ТАРН серии ЗМ</translation>
     </message>
     <message>
         <source> Файл </source>
-        <translation type="unfinished"></translation>
+        <translation> Файл </translation>
     </message>
     <message>
         <source>Открыть конфигурацию</source>
-        <translation type="unfinished"></translation>
+        <translation>Открыть конфигурацию</translation>
     </message>
     <message>
         <source>Сохранить конфигурацию</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить конфигурацию</translation>
     </message>
     <message>
         <source>Выход</source>
-        <translation type="unfinished"></translation>
+        <translation>Выход</translation>
     </message>
     <message>
         <source> Последние файлы </source>
-        <translation type="unfinished"></translation>
+        <translation> Последние файлы </translation>
     </message>
     <message>
         <source> Порт </source>
-        <translation type="unfinished"></translation>
+        <translation> Порт </translation>
     </message>
     <message>
         <source> Модем </source>
-        <translation type="unfinished"></translation>
+        <translation> Модем </translation>
     </message>
     <message>
         <source>ЗМ-21</source>
-        <translation type="unfinished"></translation>
+        <translation>ЗМ-21</translation>
     </message>
     <message>
         <source>ЗМ-23</source>
-        <translation type="unfinished"></translation>
+        <translation>ЗМ-23</translation>
     </message>
     <message>
         <source> Терминал </source>
-        <translation type="unfinished"></translation>
+        <translation> Терминал </translation>
     </message>
     <message>
         <source> О программе </source>
-        <translation type="unfinished"></translation>
+        <translation> О программе </translation>
     </message>
     <message>
         <source>Интерфейс радиостанции</source>
-        <translation type="unfinished"></translation>
+        <translation>Интерфейс радиостанции</translation>
     </message>
     <message>
         <source>Входное напряжение, мВ</source>
-        <translation type="unfinished"></translation>
+        <translation>Входное напряжение, мВ</translation>
     </message>
     <message>
         <source>Выходное напряжение, мВ</source>
-        <translation type="unfinished"></translation>
+        <translation>Выходное напряжение, мВ</translation>
     </message>
     <message>
         <source>Скорость обмена, бит/с</source>
-        <translation type="unfinished"></translation>
+        <translation>Скорость обмена, бит/с</translation>
     </message>
     <message>
         <source>Время включения, мсек</source>
-        <translation type="unfinished"></translation>
+        <translation>Время включения, мсек</translation>
     </message>
     <message>
         <source>Последовательный интерфейс</source>
-        <translation type="unfinished"></translation>
+        <translation>Последовательный интерфейс</translation>
     </message>
     <message>
         <source>Протокол</source>
-        <translation type="unfinished"></translation>
+        <translation>Протокол</translation>
     </message>
     <message>
         <source>Длина кадра, байт</source>
-        <translation type="unfinished"></translation>
+        <translation>Длина кадра, байт</translation>
     </message>
     <message>
         <source>Разрешение обмена</source>
-        <translation type="unfinished"></translation>
+        <translation>Разрешение обмена</translation>
     </message>
     <message>
         <source>cо всеми</source>
-        <translation type="unfinished"></translation>
+        <translation>cо всеми</translation>
     </message>
     <message>
         <source>c адресным листом</source>
-        <translation type="unfinished"></translation>
+        <translation>c адресным листом</translation>
     </message>
     <message>
         <source>Конфигурация модема</source>
-        <translation type="unfinished"></translation>
+        <translation>Конфигурация модема</translation>
     </message>
     <message>
         <source>Установить заводскую</source>
-        <translation type="unfinished"></translation>
+        <translation>Установить заводскую</translation>
     </message>
     <message>
         <source>Прочитать</source>
-        <translation type="unfinished"></translation>
+        <translation>Прочитать</translation>
     </message>
     <message>
         <source>Записать</source>
-        <translation type="unfinished"></translation>
+        <translation>Записать</translation>
     </message>
     <message>
         <source>Отключить модем</source>
-        <translation type="unfinished"></translation>
+        <translation>Отключить модем</translation>
     </message>
     <message>
         <source>Модем не подключен</source>
-        <translation type="unfinished"></translation>
+        <translation>Модем не подключен</translation>
     </message>
     <message>
         <source>Состояние модема</source>
-        <translation type="unfinished"></translation>
+        <translation>Состояние модема</translation>
     </message>
     <message>
         <source>Порт:</source>
-        <translation type="unfinished"></translation>
+        <translation>Порт:</translation>
     </message>
     <message>
         <source>Не выбран</source>
-        <translation type="unfinished"></translation>
+        <translation>Не выбран</translation>
     </message>
     <message>
         <source>Тип модема:</source>
-        <translation type="unfinished"></translation>
+        <translation>Тип модема:</translation>
     </message>
     <message>
         <source>Состояние:</source>
-        <translation type="unfinished"></translation>
+        <translation>Состояние:</translation>
     </message>
     <message>
         <source>Порт </source>
-        <translation type="unfinished"></translation>
+        <translation>Порт </translation>
     </message>
     <message>
         <source> не найден</source>
-        <translation type="unfinished"></translation>
+        <translation> не найден</translation>
     </message>
     <message>
         <source>Ошибка!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка!</translation>
     </message>
     <message>
         <source>О программе</source>
-        <translation type="unfinished"></translation>
+        <translation>О программе</translation>
     </message>
     <message>
         <source> Конфигуратор модемов серии ЗМ
@@ -164,698 +164,730 @@
 ЗМ-23     (версии 1.8)
 
 </source>
-        <translation type="unfinished"></translation>
+        <translation> Конфигуратор модемов серии ЗМ
+              (версия 1.4)
+
+Поддерживаемые модемы:
+ЗМ-21     (версии 1.4 и ниже)
+ЗМ-23     (версии 1.8)
+
+</translation>
     </message>
 </context>
 <context>
     <name>TSerialDevice</name>
     <message>
         <source>Не выбран</source>
-        <translation type="unfinished"></translation>
+        <translation>Не выбран</translation>
     </message>
     <message>
         <source>
 Добавьте пользователя в группу dialout (sudo usermod -aG dialout $USER) и войдите в систему заново.</source>
-        <translation type="unfinished"></translation>
+        <translation>
+Добавьте пользователя в группу dialout (sudo usermod -aG dialout $USER) и войдите в систему заново.</translation>
     </message>
     <message>
         <source>Невозможно открыть порт </source>
-        <translation type="unfinished"></translation>
+        <translation>Невозможно открыть порт </translation>
     </message>
     <message>
         <source>Ошибка!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка!</translation>
     </message>
     <message>
         <source>: ожидание</source>
-        <translation type="unfinished"></translation>
+        <translation>: ожидание</translation>
     </message>
     <message>
         <source>Порт </source>
-        <translation type="unfinished"></translation>
+        <translation>Порт </translation>
     </message>
     <message>
         <source> пропал. Когда это устройство появится снова, порт будет открыт с теми же настройками.</source>
-        <translation type="unfinished"></translation>
+        <translation> пропал. Когда это устройство появится снова, порт будет открыт с теми же настройками.</translation>
     </message>
 </context>
 <context>
     <name>TTerminalForm</name>
     <message>
         <source>Терминал</source>
-        <translation type="unfinished"></translation>
+        <translation>Терминал</translation>
     </message>
     <message>
         <source>Очистить</source>
-        <translation type="unfinished"></translation>
+        <translation>Очистить</translation>
     </message>
     <message>
         <source>&amp;Шестнадцатеричный вид</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Шестнадцатеричный вид</translation>
     </message>
     <message>
         <source>Метки &amp;времени</source>
-        <translation type="unfinished"></translation>
+        <translation>Метки &amp;времени</translation>
     </message>
     <message>
         <source>Скрыть &amp;опросы модема</source>
-        <translation type="unfinished"></translation>
+        <translation>Скрыть &amp;опросы модема</translation>
     </message>
     <message>
         <source>&amp;Конец строки</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Конец строки</translation>
     </message>
     <message>
         <source>&amp;CR LF</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;CR LF</translation>
     </message>
     <message>
         <source>C&amp;R</source>
-        <translation type="unfinished"></translation>
+        <translation>C&amp;R</translation>
     </message>
     <message>
         <source>&amp;Без конца строки</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Без конца строки</translation>
     </message>
     <message>
         <source>&amp;Предел обмена…</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Предел обмена…</translation>
     </message>
     <message>
         <source>&amp;Сохранить обмен…</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Сохранить обмен…</translation>
     </message>
     <message>
         <source>&amp;Записывать обмен в файл…</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Записывать обмен в файл…</translation>
     </message>
     <message>
         <source>Предел обмена</source>
-        <translation type="unfinished"></translation>
+        <translation>Предел обмена</translation>
     </message>
     <message>
         <source> КБ</source>
-        <translation type="unfinished"></translation>
+        <translation> КБ</translation>
     </message>
     <message>
         <source>без предела</source>
-        <translation type="unfinished"></translation>
+        <translation>без предела</translation>
     </message>
     <message>
         <source>&amp;Хранить не больше:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Хранить не больше:</translation>
     </message>
     <message>
         <source>Старые строки уходят из окна, из истории
 и из сохраняемого обмена.</source>
-        <translation type="unfinished"></translation>
+        <translation>Старые строки уходят из окна, из истории
+и из сохраняемого обмена.</translation>
     </message>
     <message>
         <source>Сохранить обмен</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить обмен</translation>
     </message>
     <message>
         <source>Журналы обмена (*.log);;Все файлы (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Журналы обмена (*.log);;Все файлы (*)</translation>
     </message>
     <message>
         <source>Не удалось сохранить обмен в файл %1:
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось сохранить обмен в файл %1:
+%2</translation>
     </message>
     <message>
         <source>Записывать обмен в файл</source>
-        <translation type="unfinished"></translation>
+        <translation>Записывать обмен в файл</translation>
     </message>
     <message>
         <source>Не удалось открыть файл %1:
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось открыть файл %1:
+%2</translation>
     </message>
     <message>
         <source>Запись обмена в файл %1 остановлена:
 %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Запись обмена в файл %1 остановлена:
+%2</translation>
     </message>
 </context>
 <context>
     <name>zm::AddressGrid</name>
     <message>
         <source>  Адрес</source>
-        <translation type="unfinished"></translation>
+        <translation>  Адрес</translation>
     </message>
     <message>
         <source>   Скорость</source>
-        <translation type="unfinished"></translation>
+        <translation>   Скорость</translation>
     </message>
     <message>
         <source>Не более 32 адресов, диапазон адресов 1-254</source>
-        <translation type="unfinished"></translation>
+        <translation>Не более 32 адресов, диапазон адресов 1-254</translation>
     </message>
     <message>
         <source>Разрешение сетевого обмена</source>
-        <translation type="unfinished"></translation>
+        <translation>Разрешение сетевого обмена</translation>
     </message>
     <message>
         <source>Установка индивидуальной скорости обмена</source>
-        <translation type="unfinished"></translation>
+        <translation>Установка индивидуальной скорости обмена</translation>
     </message>
 </context>
 <context>
     <name>zm::AddressParam</name>
     <message>
         <source>Диапазон адресов 1-254</source>
-        <translation type="unfinished"></translation>
+        <translation>Диапазон адресов 1-254</translation>
     </message>
     <message>
         <source>Максимальное количество адресов: </source>
-        <translation type="unfinished"></translation>
+        <translation>Максимальное количество адресов: </translation>
     </message>
     <message>
         <source>Неверный параметр</source>
-        <translation type="unfinished"></translation>
+        <translation>Неверный параметр</translation>
     </message>
     <message>
         <source>Ошибка!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка!</translation>
     </message>
 </context>
 <context>
     <name>zm::CompareCommands</name>
     <message>
         <source>Модем </source>
-        <translation type="unfinished"></translation>
+        <translation>Модем </translation>
     </message>
     <message>
         <source>Различий нет.</source>
-        <translation type="unfinished"></translation>
+        <translation>Различий нет.</translation>
     </message>
     <message>
         <source>Параметр</source>
-        <translation type="unfinished"></translation>
+        <translation>Параметр</translation>
     </message>
     <message>
         <source>Модель</source>
-        <translation type="unfinished"></translation>
+        <translation>Модель</translation>
     </message>
     <message>
         <source>%1, адрес %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1, адрес %2</translation>
     </message>
     <message>
         <source>не в списке</source>
-        <translation type="unfinished"></translation>
+        <translation>не в списке</translation>
     </message>
     <message>
         <source>нет</source>
-        <translation type="unfinished"></translation>
+        <translation>нет</translation>
     </message>
     <message>
         <source>в списке (%1)</source>
-        <translation type="unfinished"></translation>
+        <translation>в списке (%1)</translation>
     </message>
     <message>
         <source>Сравнить с файлом...</source>
-        <translation type="unfinished"></translation>
+        <translation>Сравнить с файлом...</translation>
     </message>
     <message>
         <source>Сравнить с модемом</source>
-        <translation type="unfinished"></translation>
+        <translation>Сравнить с модемом</translation>
     </message>
     <message>
         <source>Проверять после записи</source>
-        <translation type="unfinished"></translation>
+        <translation>Проверять после записи</translation>
     </message>
     <message>
         <source>Сравнить с файлом</source>
-        <translation type="unfinished"></translation>
+        <translation>Сравнить с файлом</translation>
     </message>
     <message>
         <source>Файлы конфигурации (*.cfg);;Все файлы (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Файлы конфигурации (*.cfg);;Все файлы (*)</translation>
     </message>
     <message>
         <source>Сравнение с файлом</source>
-        <translation type="unfinished"></translation>
+        <translation>Сравнение с файлом</translation>
     </message>
     <message>
         <source>Окно</source>
-        <translation type="unfinished"></translation>
+        <translation>Окно</translation>
     </message>
     <message>
         <source>Сравнение с модемом</source>
-        <translation type="unfinished"></translation>
+        <translation>Сравнение с модемом</translation>
     </message>
     <message>
         <source>Модем не принял параметры</source>
-        <translation type="unfinished"></translation>
+        <translation>Модем не принял параметры</translation>
     </message>
     <message>
         <source>Записано</source>
-        <translation type="unfinished"></translation>
+        <translation>Записано</translation>
     </message>
 </context>
 <context>
     <name>zm::ConfigFile</name>
     <message>
         <source>Ошибка!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка!</translation>
     </message>
     <message>
         <source>Ошибка открытия файла конфигурации</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка открытия файла конфигурации</translation>
     </message>
     <message>
         <source>Это папка, а не файл.</source>
-        <translation type="unfinished"></translation>
+        <translation>Это папка, а не файл.</translation>
     </message>
     <message>
         <source>Это именованный канал (FIFO), а не файл.</source>
-        <translation type="unfinished"></translation>
+        <translation>Это именованный канал (FIFO), а не файл.</translation>
     </message>
     <message>
         <source>Это файл устройства, а не обычный файл.</source>
-        <translation type="unfinished"></translation>
+        <translation>Это файл устройства, а не обычный файл.</translation>
     </message>
     <message>
         <source>Это сокет, а не файл.</source>
-        <translation type="unfinished"></translation>
+        <translation>Это сокет, а не файл.</translation>
     </message>
     <message>
         <source>Это не обычный файл.</source>
-        <translation type="unfinished"></translation>
+        <translation>Это не обычный файл.</translation>
     </message>
     <message>
         <source>Файл пустой</source>
-        <translation type="unfinished"></translation>
+        <translation>Файл пустой</translation>
     </message>
     <message>
         <source>Файл конфигурации другого модема</source>
-        <translation type="unfinished"></translation>
+        <translation>Файл конфигурации другого модема</translation>
     </message>
     <message>
         <source>Неизвестный файл конфигурации</source>
-        <translation type="unfinished"></translation>
+        <translation>Неизвестный файл конфигурации</translation>
     </message>
     <message>
         <source>Внимание!</source>
-        <translation type="unfinished"></translation>
+        <translation>Внимание!</translation>
     </message>
 </context>
 <context>
     <name>zm::ConfigFileCommands</name>
     <message>
         <source>Открыть файл с конфигурацией</source>
-        <translation type="unfinished"></translation>
+        <translation>Открыть файл с конфигурацией</translation>
     </message>
     <message>
         <source>Сохранить конфигурацию в файл</source>
-        <translation type="unfinished"></translation>
+        <translation>Сохранить конфигурацию в файл</translation>
     </message>
     <message>
         <source>Не удалось сохранить файл конфигурации
 
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось сохранить файл конфигурации
+
+</translation>
     </message>
     <message>
         <source>Ошибка!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка!</translation>
     </message>
 </context>
 <context>
     <name>zm::DeviceMap</name>
     <message>
         <source>занят</source>
-        <translation type="unfinished"></translation>
+        <translation>занят</translation>
     </message>
     <message>
         <source>нет доступа</source>
-        <translation type="unfinished"></translation>
+        <translation>нет доступа</translation>
     </message>
     <message>
         <source> — группа </source>
-        <translation type="unfinished"></translation>
+        <translation> — группа </translation>
     </message>
     <message>
         <source> (войдите в систему заново)</source>
-        <translation type="unfinished"></translation>
+        <translation> (войдите в систему заново)</translation>
     </message>
     <message>
         <source>его нет</source>
-        <translation type="unfinished"></translation>
+        <translation>его нет</translation>
     </message>
     <message>
         <source>папка</source>
-        <translation type="unfinished"></translation>
+        <translation>папка</translation>
     </message>
     <message>
         <source>обычный файл</source>
-        <translation type="unfinished"></translation>
+        <translation>обычный файл</translation>
     </message>
     <message>
         <source>канал FIFO</source>
-        <translation type="unfinished"></translation>
+        <translation>канал FIFO</translation>
     </message>
     <message>
         <source>сокет</source>
-        <translation type="unfinished"></translation>
+        <translation>сокет</translation>
     </message>
     <message>
         <source>блочное устройство</source>
-        <translation type="unfinished"></translation>
+        <translation>блочное устройство</translation>
     </message>
     <message>
         <source>устройство, не являющееся терминалом</source>
-        <translation type="unfinished"></translation>
+        <translation>устройство, не являющееся терминалом</translation>
     </message>
     <message>
         <source> — не терминал (</source>
-        <translation type="unfinished"></translation>
+        <translation> — не терминал (</translation>
     </message>
     <message>
         <source>); порт должен вести к последовательному порту или псевдотерминалу, в него ничего не записано.</source>
-        <translation type="unfinished"></translation>
+        <translation>); порт должен вести к последовательному порту или псевдотерминалу, в него ничего не записано.</translation>
     </message>
 </context>
 <context>
     <name>zm::ModemDialogue</name>
     <message>
         <source>    Подключите модем               </source>
-        <translation type="unfinished"></translation>
+        <translation>    Подключите модем               </translation>
     </message>
     <message>
         <source>Ожидание подключения модема</source>
-        <translation type="unfinished"></translation>
+        <translation>Ожидание подключения модема</translation>
     </message>
     <message>
         <source>Обработка ошибки...</source>
-        <translation type="unfinished"></translation>
+        <translation>Обработка ошибки...</translation>
     </message>
     <message>
         <source>Модем отключен</source>
-        <translation type="unfinished"></translation>
+        <translation>Модем отключен</translation>
     </message>
     <message>
         <source>Чтение конфигурации</source>
-        <translation type="unfinished"></translation>
+        <translation>Чтение конфигурации</translation>
     </message>
     <message>
         <source>Сброс настроек</source>
-        <translation type="unfinished"></translation>
+        <translation>Сброс настроек</translation>
     </message>
     <message>
         <source>Запись конфигурации</source>
-        <translation type="unfinished"></translation>
+        <translation>Запись конфигурации</translation>
     </message>
     <message>
         <source>Передача параметров</source>
-        <translation type="unfinished"></translation>
+        <translation>Передача параметров</translation>
     </message>
     <message>
         <source>Сброс не завершен</source>
-        <translation type="unfinished"></translation>
+        <translation>Сброс не завершен</translation>
     </message>
     <message>
         <source>Запись не завершена</source>
-        <translation type="unfinished"></translation>
+        <translation>Запись не завершена</translation>
     </message>
     <message>
         <source>Модем готов</source>
-        <translation type="unfinished"></translation>
+        <translation>Модем готов</translation>
     </message>
 </context>
 <context>
     <name>zm::OutcomeText</name>
     <message>
         <source>Чтение конфигурации</source>
-        <translation type="unfinished"></translation>
+        <translation>Чтение конфигурации</translation>
     </message>
     <message>
         <source>Запись конфигурации</source>
-        <translation type="unfinished"></translation>
+        <translation>Запись конфигурации</translation>
     </message>
     <message>
         <source>Сброс настроек</source>
-        <translation type="unfinished"></translation>
+        <translation>Сброс настроек</translation>
     </message>
     <message>
         <source>Ошибка!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка!</translation>
     </message>
     <message>
         <source>Не указан СОМ-порт</source>
-        <translation type="unfinished"></translation>
+        <translation>Не указан СОМ-порт</translation>
     </message>
     <message>
         <source>Операция прервана!
 
 Восстановить соединение?</source>
-        <translation type="unfinished"></translation>
+        <translation>Операция прервана!
+
+Восстановить соединение?</translation>
     </message>
     <message>
         <source>Восстановить соединение?</source>
-        <translation type="unfinished"></translation>
+        <translation>Восстановить соединение?</translation>
     </message>
     <message>
         <source>Отсутствует связь с модемом</source>
-        <translation type="unfinished"></translation>
+        <translation>Отсутствует связь с модемом</translation>
     </message>
     <message>
         <source>    Ошибка выполнения команды!
     </source>
-        <translation type="unfinished"></translation>
+        <translation>    Ошибка выполнения команды!
+    </translation>
     </message>
     <message>
         <source>
 
 Пожалуйста, свяжитесь с разработчиком
         см. файл </source>
-        <translation type="unfinished"></translation>
+        <translation>
+
+Пожалуйста, свяжитесь с разработчиком
+        см. файл </translation>
     </message>
     <message>
         <source>Команда игнорирована
 
 Продолжить операцию?   </source>
-        <translation type="unfinished"></translation>
+        <translation>Команда игнорирована
+
+Продолжить операцию?   </translation>
     </message>
     <message>
         <source>Ошибка выполнения команды!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка выполнения команды!</translation>
     </message>
     <message>
         <source>  Обнаруженный модем </source>
-        <translation type="unfinished"></translation>
+        <translation>  Обнаруженный модем </translation>
     </message>
     <message>
         <source>
 
 программой не поддерживается</source>
-        <translation type="unfinished"></translation>
+        <translation>
+
+программой не поддерживается</translation>
     </message>
     <message>
         <source>Ошибка подключения модема!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка подключения модема!</translation>
     </message>
     <message>
         <source>Порт </source>
-        <translation type="unfinished"></translation>
+        <translation>Порт </translation>
     </message>
     <message>
         <source> отключен!</source>
-        <translation type="unfinished"></translation>
+        <translation> отключен!</translation>
     </message>
     <message>
         <source> отключен!
 
 Операция прервана!</source>
-        <translation type="unfinished"></translation>
+        <translation> отключен!
+
+Операция прервана!</translation>
     </message>
 </context>
 <context>
     <name>zm::PortMenu</name>
     <message>
         <source>Отключен</source>
-        <translation type="unfinished"></translation>
+        <translation>Отключен</translation>
     </message>
     <message>
         <source>ожидание</source>
-        <translation type="unfinished"></translation>
+        <translation>ожидание</translation>
     </message>
 </context>
 <context>
     <name>zm::SettingsText</name>
     <message>
         <source>, строка </source>
-        <translation type="unfinished"></translation>
+        <translation>, строка </translation>
     </message>
     <message>
         <source>Модем сообщил значения</source>
-        <translation type="unfinished"></translation>
+        <translation>Модем сообщил значения</translation>
     </message>
     <message>
         <source>В файле </source>
-        <translation type="unfinished"></translation>
+        <translation>В файле </translation>
     </message>
     <message>
         <source> есть значения</source>
-        <translation type="unfinished"></translation>
+        <translation> есть значения</translation>
     </message>
     <message>
         <source>, которых нет у модели </source>
-        <translation type="unfinished"></translation>
+        <translation>, которых нет у модели </translation>
     </message>
     <message>
         <source>
 
 Эти параметры сохранили прежние значения.</source>
-        <translation type="unfinished"></translation>
+        <translation>
+
+Эти параметры сохранили прежние значения.</translation>
     </message>
     <message>
         <source> нет параметров:
 
 </source>
-        <translation type="unfinished"></translation>
+        <translation> нет параметров:
+
+</translation>
     </message>
     <message>
         <source>
 
 Они сохранили прежние значения.</source>
-        <translation type="unfinished"></translation>
+        <translation>
+
+Они сохранили прежние значения.</translation>
     </message>
 </context>
 <context>
     <name>zm::params</name>
     <message>
         <source>Список разрешенных адресов</source>
-        <translation type="unfinished"></translation>
+        <translation>Список разрешенных адресов</translation>
     </message>
     <message>
         <source>Соответствует радиостанции</source>
-        <translation type="unfinished"></translation>
+        <translation>Соответствует радиостанции</translation>
     </message>
     <message>
         <source>&quot;Прозрачный режим&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;Прозрачный режим&quot;</translation>
     </message>
     <message>
         <source>Буферизация кадров</source>
-        <translation type="unfinished"></translation>
+        <translation>Буферизация кадров</translation>
     </message>
     <message>
         <source>Проверка отсутствует</source>
-        <translation type="unfinished"></translation>
+        <translation>Проверка отсутствует</translation>
     </message>
     <message>
         <source>Проверка четности</source>
-        <translation type="unfinished"></translation>
+        <translation>Проверка четности</translation>
     </message>
     <message>
         <source>Проверка нечетности</source>
-        <translation type="unfinished"></translation>
+        <translation>Проверка нечетности</translation>
     </message>
     <message>
         <source>Управление RTS/CTS выключено</source>
-        <translation type="unfinished"></translation>
+        <translation>Управление RTS/CTS выключено</translation>
     </message>
     <message>
         <source>Управление RTS/CTS включено</source>
-        <translation type="unfinished"></translation>
+        <translation>Управление RTS/CTS включено</translation>
     </message>
     <message>
         <source>Проверка выключена</source>
-        <translation type="unfinished"></translation>
+        <translation>Проверка выключена</translation>
     </message>
     <message>
         <source>Проверка вкючена</source>
-        <translation type="unfinished"></translation>
+        <translation>Проверка вкючена</translation>
     </message>
     <message>
         <source>cо всеми</source>
-        <translation type="unfinished"></translation>
+        <translation>cо всеми</translation>
     </message>
     <message>
         <source>c адресным листом</source>
-        <translation type="unfinished"></translation>
+        <translation>c адресным листом</translation>
     </message>
     <message>
         <source>Скорость обмена по последовательному интерфейсу</source>
-        <translation type="unfinished"></translation>
+        <translation>Скорость обмена по последовательному интерфейсу</translation>
     </message>
     <message>
         <source>Скорость обмена по радиоканалу</source>
-        <translation type="unfinished"></translation>
+        <translation>Скорость обмена по радиоканалу</translation>
     </message>
     <message>
         <source>Входное напряжение интерфейса радиостанции</source>
-        <translation type="unfinished"></translation>
+        <translation>Входное напряжение интерфейса радиостанции</translation>
     </message>
     <message>
         <source>Выходное напряжение интерфейса радиостанции</source>
-        <translation type="unfinished"></translation>
+        <translation>Выходное напряжение интерфейса радиостанции</translation>
     </message>
     <message>
         <source>Длина кадра в &quot;прозрачном&quot; режиме</source>
-        <translation type="unfinished"></translation>
+        <translation>Длина кадра в &quot;прозрачном&quot; режиме</translation>
     </message>
     <message>
         <source>Режим обмена</source>
-        <translation type="unfinished"></translation>
+        <translation>Режим обмена</translation>
     </message>
     <message>
         <source>Активный интерфейс</source>
-        <translation type="unfinished"></translation>
+        <translation>Активный интерфейс</translation>
     </message>
     <message>
         <source>Контроль четности</source>
-        <translation type="unfinished"></translation>
+        <translation>Контроль четности</translation>
     </message>
     <message>
         <source>Управление RTS/CTS</source>
-        <translation type="unfinished"></translation>
+        <translation>Управление RTS/CTS</translation>
     </message>
     <message>
         <source>Контроль ошибок</source>
-        <translation type="unfinished"></translation>
+        <translation>Контроль ошибок</translation>
     </message>
     <message>
         <source>Время работы передатчика радиостанции</source>
-        <translation type="unfinished"></translation>
+        <translation>Время работы передатчика радиостанции</translation>
     </message>
     <message>
         <source>Время работы последовательного интерфейса</source>
-        <translation type="unfinished"></translation>
+        <translation>Время работы последовательного интерфейса</translation>
     </message>
     <message>
         <source>Время включения радиостанции</source>
-        <translation type="unfinished"></translation>
+        <translation>Время включения радиостанции</translation>
     </message>
     <message>
         <source>Разрешение обмена</source>
-        <translation type="unfinished"></translation>
+        <translation>Разрешение обмена</translation>
     </message>
 </context>
 <context>
     <name>zmcli::CliSession</name>
     <message>
         <source>Порт </source>
-        <translation type="unfinished"></translation>
+        <translation>Порт </translation>
     </message>
     <message>
         <source> не найден</source>
-        <translation type="unfinished"></translation>
+        <translation> не найден</translation>
     </message>
     <message>
         <source>Ошибка!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ошибка!</translation>
     </message>
     <message>
         <source>Файл конфигурации другого модема</source>
-        <translation type="unfinished"></translation>
+        <translation>Файл конфигурации другого модема</translation>
     </message>
     <message>
         <source> - Подключите модем</source>
-        <translation type="unfinished"></translation>
+        <translation> - Подключите модем</translation>
     </message>
 </context>
 </TS>
