@@ -71,11 +71,12 @@ main_title="Конфигуратор модемов ТАРН серии ЗМ"
 start ZM-21
 main=$(window "$main_title")
 import -window "$main" "$docs/zm21-window.png"
-# The terminal: open it from the menu bar, read the settings, type a command.
-xdotool mousemove --window "$main" 330 8 click 1
+# The terminal: open it from the menu bar, read the settings, type a command
+# (the places are those of the laid-out window at Xvfb's default font).
+xdotool mousemove --window "$main" 355 8 click 1
 terminal=$(window "Терминал")
 sleep 0.5
-xdotool mousemove --window "$main" 137 377 click 1
+xdotool mousemove --window "$main" 179 485 click 1
 for _ in $(seq 50); do grep -q 'out .*OK' <(grep -A1 'in  ati4' "$work/ZM-21.log") && break; sleep 0.1; done
 sleep 1
 xdotool mousemove --window "$terminal" 110 279 click 1

@@ -14,8 +14,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
+#include <QStyle>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <functional>
 
 namespace zm {
@@ -128,6 +130,13 @@ int currentColumn(const QTableWidget *grid)
     return grid->currentColumn() < 0 ? 0 : grid->currentColumn();
 }
 
+// The header row keeps its design height unless its font needs more.
+void fixHeaderHeight(QTableWidget *grid)
+{
+    QHeaderView *header = grid->horizontalHeader();
+    header->setFixedHeight(std::max(kHeaderHeight, header->sizeHint().height()));
+}
+
 void setHeader(QTableWidget *grid, int column, const char *utf8)
 {
     auto *item = new QTableWidgetItem(QCoreApplication::translate("zm::AddressGrid", utf8));
@@ -143,7 +152,7 @@ void prepareGrid(QTableWidget *grid, const char *hint)
     grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid->verticalHeader()->hide();
     grid->horizontalHeader()->show();
-    grid->horizontalHeader()->setFixedHeight(kHeaderHeight);
+    fixHeaderHeight(grid);
 }
 
 // The grid's active and inactive looks: the window colour while the list is
@@ -154,6 +163,16 @@ void setLook(QTableWidget *grid, bool active)
     QPalette pal = grid->palette();
     pal.setColor(QPalette::Base, app.color(active ? QPalette::Base : QPalette::Window));
     grid->setPalette(pal);
+}
+
+// A column gets its design width, or more when its header or the widest
+// text it holds needs more.
+void fitColumn(QTableWidget *grid, int column, int designWidth, const QString &widest)
+{
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    const int content = grid->fontMetrics().horizontalAdvance(widest) + 2 * margin;
+    grid->setColumnWidth(column,
+                         std::max({designWidth, content, grid->horizontalHeader()->sectionSizeHint(column)}));
 }
 
 // Editors sit beside the grid, not inside it, so keys they leave unused
@@ -239,7 +258,8 @@ AddressGrid::AddressGrid(TAddress &list, QTableWidget *grid, RadioGroup *modeGro
 {
     prepareGrid(grid, QT_TRANSLATE_NOOP("zm::AddressGrid", "Не более 32 адресов, диапазон адресов 1-254"));
     grid->setColumnCount(1);
-    grid->setColumnWidth(0, 120);
+    setHeader(grid, 0, kAddressHeader);
+    fitColumn(grid, 0, 120, QStringLiteral("254"));
     // One column: Tab leaves the grid instead of walking its rows.
     grid->setTabKeyNavigation(false);
 
@@ -303,7 +323,7 @@ void AddressGrid::cleared()
         grid->setEnabled(false);
         setActiveLook(false);
         setHeader(grid, 0, kAddressHeader);
-        grid->horizontalHeader()->setFixedHeight(kHeaderHeight);
+        fixHeaderHeight(grid);
     }
     if (modeGroup)
         modeGroup->setItemIndex(0);
@@ -341,7 +361,7 @@ void AddressGrid::ShowList(int row)
     if (row != 0 && row <= rows)
         grid->setCurrentCell(row - 1, 0);
     setHeader(grid, 0, kAddressHeader);
-    grid->horizontalHeader()->setFixedHeight(kHeaderHeight);
+    fixHeaderHeight(grid);
 }
 
 bool AddressGrid::rowIsEmpty(int row) const
@@ -468,8 +488,10 @@ ZM23AddressGrid::ZM23AddressGrid(TZM23Address &list, QTableWidget *grid)
     prepareGrid(grid, QT_TRANSLATE_NOOP("zm::AddressGrid", "Установка индивидуальной скорости обмена"));
     grid->setEnabled(true);
     grid->setColumnCount(2);
-    grid->setColumnWidth(0, 50);
-    grid->setColumnWidth(1, 70);
+    setHeader(grid, 0, kAddressHeader);
+    setHeader(grid, 1, kSpeedHeader);
+    fitColumn(grid, 0, 50, QStringLiteral("254"));
+    fitColumn(grid, 1, 70, QStringLiteral("9600"));
     setLook(grid, true);
 
     auto *hooks = new Hooks;
@@ -489,6 +511,9 @@ ZM23AddressGrid::ZM23AddressGrid(TZM23Address &list, QTableWidget *grid)
     for (const char *t : TZM23Address::kSpeedTexts)
         box->addItem(QString::fromLatin1(t));
     box->resize(70, box->sizeHint().height());
+    // The speed editor covers its cell three pixels wider: the cell makes room for its items.
+    if (grid->columnWidth(1) < box->sizeHint().width() - 3)
+        grid->setColumnWidth(1, box->sizeHint().width() - 3);
     box->view(); // made now, so its making never runs through the filter
     box->installEventFilter(hooks);
     connect(box, &QComboBox::activated, hooks, [this](int item) { speedChosen(item); });
@@ -533,7 +558,7 @@ void ZM23AddressGrid::cleared()
         grid->setCurrentCell(0, currentColumn(grid));
         setHeader(grid, 0, kAddressHeader);
         setHeader(grid, 1, kSpeedHeader);
-        grid->horizontalHeader()->setFixedHeight(kHeaderHeight);
+        fixHeaderHeight(grid);
     }
     keyFlag = 0;
 }
@@ -547,7 +572,7 @@ int ZM23AddressGrid::ShowList(int address)
     grid->setRowCount(count + 1);
     setHeader(grid, 0, kAddressHeader);
     setHeader(grid, 1, kSpeedHeader);
-    grid->horizontalHeader()->setFixedHeight(kHeaderHeight);
+    fixHeaderHeight(grid);
     int r = 1;
     int rowOfAddress = 1;
     for (int n = kLowest; n <= kHighest; ++n) {

@@ -4,6 +4,7 @@
 #include "app/CompareCommands.h"
 #include "app/ConfigFileCommands.h"
 #include "app/ParamViews.h"
+#include "app/StatusLook.h"
 #include "comm/CommDevice.h"
 #include "comm/PortMenu.h"
 #include "comm/SerialDevice.h"
@@ -11,16 +12,18 @@
 #include "core/TerminalMessage.h"
 #include "dialogue/OutcomeText.h"
 #include "terminal/TerminalForm.h"
-#include "widgets/FitText.h"
+#include "widgets/BoxCaption.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/SpinEdit.h"
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -30,29 +33,69 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
-constexpr int kStatusBarHeight = 22;
-
-QLabel *makeLabel(const QString &text, QWidget *parent, int x, int y, int w = 200)
+QLabel *makeLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    label->setGeometry(x, y, w, 16);
-    zm::fitCaption(label);
+    label->setTextFormat(Qt::PlainText);
     return label;
 }
 
-QComboBox *makeCombo(QWidget *parent, const char *name, int x, int y, int w)
+QComboBox *makeCombo(QWidget *parent, const char *name)
 {
     auto *combo = new QComboBox(parent);
     combo->setObjectName(QString::fromLatin1(name));
     combo->setEditable(false);
-    combo->setGeometry(x, y, w, 22);
+    // As wide as the longest item, whichever is chosen.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     return combo;
+}
+
+// A status-bar panel: at least its design width, and wider when its text or
+// the control it carries needs more.
+class StatusPanel : public QLabel {
+public:
+    StatusPanel(const QString &text, int designWidth, QWidget *parent)
+        : QLabel(text, parent)
+        , m_designWidth(designWidth)
+    {
+        setTextFormat(Qt::PlainText);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    }
+    QSize sizeHint() const override { return fitted(QLabel::sizeHint()); }
+    QSize minimumSizeHint() const override { return fitted(QLabel::minimumSizeHint()); }
+
+private:
+    QSize fitted(QSize hint) const
+    {
+        // The text whole, beside the frame, the indent and the margins.
+        const int text = fontMetrics().horizontalAdvance(this->text()) + 2 * frameWidth() +
+                         std::max(0, indent()) + 2 * margin() + 1;
+        hint.setWidth(std::max({hint.width(), m_designWidth, text}));
+        if (layout())
+            hint = hint.expandedTo(layout()->minimumSize());
+        return hint;
+    }
+    int m_designWidth;
+};
+
+// Puts a control into a status panel, filling it.
+void carry(QLabel *panel, QWidget *control)
+{
+    auto *fill = new QHBoxLayout(panel);
+    fill->setContentsMargins(0, 2, 0, 0);
+    control->setParent(panel);
+    fill->addWidget(control);
+    panel->updateGeometry();
 }
 
 } // namespace
@@ -116,8 +159,9 @@ TConfForm::TConfForm(ProgramState &state, QWidget *parent)
         MenuItem, Item_Exit, this, m_state.Params, m_state.Dialogue,
         [this]() -> ModemDialogue & { return *m_dialogue; }, [this] { return m_prompter; });
 
-    // Fixed client area; the menu bar sits above it.
-    setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    // The window is as large as its content needs, no larger and no smaller:
+    // it grows with a larger font or a longer text and offers no maximising.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 TConfForm::~TConfForm()
@@ -185,99 +229,125 @@ void TConfForm::buildControls()
     client->setObjectName(QStringLiteral("client"));
     setCentralWidget(client);
 
-    // The window has a fixed size, like the modem tools engineers know; a
-    // compact font keeps every caption whole in it.
-    QFont compact = font();
-    compact.setPointSize(8);
-    setFont(compact);
-
-    // Radio station interface: four settings side by side.
+    // Radio station interface: the two voltages on the left, the channel
+    // speed and the switch-on time beside them.
     GroupBox_Analog =
         new QGroupBox(QCoreApplication::translate("TConfForm", "Интерфейс радиостанции"), client);
-    GroupBox_Analog->setGeometry(6, 4, 566, 100);
-    makeLabel(QCoreApplication::translate("TConfForm", "Входное напряжение, мВ"), GroupBox_Analog, 10, 22,
-              180);
-    VoltageInput = makeCombo(GroupBox_Analog, "VoltageInput", 10, 38, 180);
-    makeLabel(QCoreApplication::translate("TConfForm", "Выходное напряжение, мВ"), GroupBox_Analog, 10, 64,
-              180);
-    VoltageOutput = makeCombo(GroupBox_Analog, "VoltageOutput", 10, 80, 180);
+    GroupBox_Analog->setObjectName(QStringLiteral("GroupBox_Analog"));
+    auto *analog = new QGridLayout(GroupBox_Analog);
+    analog->setVerticalSpacing(2);
+    analog->addWidget(
+        makeLabel(QCoreApplication::translate("TConfForm", "Входное напряжение, мВ"), GroupBox_Analog), 0, 0);
+    VoltageInput = makeCombo(GroupBox_Analog, "VoltageInput");
+    analog->addWidget(VoltageInput, 1, 0);
+    analog->addWidget(
+        makeLabel(QCoreApplication::translate("TConfForm", "Выходное напряжение, мВ"), GroupBox_Analog), 2,
+        0);
+    VoltageOutput = makeCombo(GroupBox_Analog, "VoltageOutput");
+    analog->addWidget(VoltageOutput, 3, 0);
+    // The ZM-23 spin edit takes the combo box's place: each model shows one of them.
     VoltageOutputSpin = new zm::SpinEdit(GroupBox_Analog);
     VoltageOutputSpin->setObjectName(QStringLiteral("VoltageOutputSpin"));
-    VoltageOutputSpin->setGeometry(10, 80, 177, 22);
     VoltageOutputSpin->hide();
-    makeLabel(QCoreApplication::translate("TConfForm", "Скорость обмена, бит/с"), GroupBox_Analog, 204, 22,
-              140);
-    SpeedRadiochannel = makeCombo(GroupBox_Analog, "SpeedRadiochannel", 204, 38, 120);
-    makeLabel(QCoreApplication::translate("TConfForm", "Время включения, мсек"), GroupBox_Analog, 352, 22,
-              200);
+    analog->addWidget(VoltageOutputSpin, 3, 0);
+    analog->addWidget(
+        makeLabel(QCoreApplication::translate("TConfForm", "Скорость обмена, бит/с"), GroupBox_Analog), 0, 1);
+    SpeedRadiochannel = makeCombo(GroupBox_Analog, "SpeedRadiochannel");
+    analog->addWidget(SpeedRadiochannel, 1, 1);
+    analog->addWidget(
+        makeLabel(QCoreApplication::translate("TConfForm", "Время включения, мсек"), GroupBox_Analog), 0, 2);
     StartUpTimeEdit = new zm::SpinEdit(GroupBox_Analog);
     StartUpTimeEdit->setObjectName(QStringLiteral("StartUpTimeEdit"));
-    StartUpTimeEdit->setGeometry(352, 38, 200, 22);
+    analog->addWidget(StartUpTimeEdit, 1, 2);
+    analog->setColumnStretch(0, 3);
+    analog->setColumnStretch(1, 2);
+    analog->setColumnStretch(2, 3);
 
-    // Serial interface.
+    // Serial interface: the active interface beside the speed, the parity
+    // below them, the RTS/CTS box at the bottom.
     GroupBox_Speed =
         new QGroupBox(QCoreApplication::translate("TConfForm", "Последовательный интерфейс"), client);
-    GroupBox_Speed->setGeometry(6, 108, 262, 194);
+    GroupBox_Speed->setObjectName(QStringLiteral("GroupBox_Speed"));
+    auto *serial = new QGridLayout(GroupBox_Speed);
     SelectUART = new zm::RadioGroup(GroupBox_Speed);
     SelectUART->setObjectName(QStringLiteral("SelectUART"));
-    SelectUART->setGeometry(8, 18, 118, 66);
-    makeLabel(QCoreApplication::translate("TConfForm", "Скорость обмена, бит/с"), GroupBox_Speed, 132, 22,
-              128);
-    SpeedUART = makeCombo(GroupBox_Speed, "SpeedUART", 132, 38, 122);
+    serial->addWidget(SelectUART, 0, 0, 2, 1);
+    auto *uartSpeed = new QVBoxLayout;
+    uartSpeed->setSpacing(2);
+    uartSpeed->addWidget(
+        makeLabel(QCoreApplication::translate("TConfForm", "Скорость обмена, бит/с"), GroupBox_Speed));
+    SpeedUART = makeCombo(GroupBox_Speed, "SpeedUART");
+    uartSpeed->addWidget(SpeedUART);
+    uartSpeed->addStretch(1);
+    serial->addLayout(uartSpeed, 0, 1, 2, 1);
+    ParityControl = new zm::RadioGroup(GroupBox_Speed);
+    ParityControl->setObjectName(QStringLiteral("ParityControl"));
+    serial->addWidget(ParityControl, 2, 0, 1, 2);
     AutoRTSCTS = new QCheckBox(GroupBox_Speed);
     AutoRTSCTS->setObjectName(QStringLiteral("AutoRTSCTS"));
     AutoRTSCTS->setTristate(true);
     AutoRTSCTS->setCheckState(Qt::PartiallyChecked);
-    AutoRTSCTS->setGeometry(12, 172, 240, 18);
-    ParityControl = new zm::RadioGroup(GroupBox_Speed);
-    ParityControl->setObjectName(QStringLiteral("ParityControl"));
-    ParityControl->setGeometry(8, 88, 246, 80);
+    serial->addWidget(AutoRTSCTS, 3, 0, 1, 2);
 
-    // Protocol: exchange mode, frame length, exchange permission, address list.
+    // Protocol: exchange mode, frame length and exchange permission on the
+    // left, the address list on the right.
     GroupBox1 = new QGroupBox(QCoreApplication::translate("TConfForm", "Протокол"), client);
-    GroupBox1->setGeometry(274, 108, 298, 292);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    auto *protocol = new QHBoxLayout(GroupBox1);
+    auto *choices = new QVBoxLayout;
     ExchangeMode = new zm::RadioGroup(GroupBox1);
     ExchangeMode->setObjectName(QStringLiteral("ExchangeMode"));
-    ExchangeMode->setGeometry(8, 18, 150, 66);
-    makeLabel(QCoreApplication::translate("TConfForm", "Длина кадра, байт"), GroupBox1, 8, 90, 150);
-    FrameSizeBox = makeCombo(GroupBox1, "FrameSizeBox", 8, 106, 150);
+    choices->addWidget(ExchangeMode);
+    auto *frame = new QVBoxLayout;
+    frame->setSpacing(2);
+    frame->addWidget(makeLabel(QCoreApplication::translate("TConfForm", "Длина кадра, байт"), GroupBox1));
+    FrameSizeBox = makeCombo(GroupBox1, "FrameSizeBox");
+    frame->addWidget(FrameSizeBox);
+    choices->addLayout(frame);
     AddressExchange = new zm::RadioGroup(GroupBox1);
     AddressExchange->setObjectName(QStringLiteral("AddressExchange"));
-    AddressExchange->setGeometry(8, 138, 150, 66);
     // Until a model binds it, the permission group shows the two choices it
     // always stands for (the ZM-23 model later fills it with the same texts).
     AddressExchange->setTitle(QCoreApplication::translate("TConfForm", "Разрешение обмена"));
     AddressExchange->setItems({QCoreApplication::translate("TConfForm", "cо всеми"),
                                QCoreApplication::translate("TConfForm", "c адресным листом")});
     AddressExchange->setItemIndex(0);
-    for (zm::RadioGroup *group : {SelectUART, ParityControl, ExchangeMode, AddressExchange}) {
-        if (QLayout *l = group->layout())
-            l->setContentsMargins(6, 4, 2, 2);
-    }
+    choices->addWidget(AddressExchange);
+    choices->addStretch(1);
+    protocol->addLayout(choices);
     AddressStringGrid = new QTableWidget(10, 1, GroupBox1);
     AddressStringGrid->setObjectName(QStringLiteral("AddressStringGrid"));
-    AddressStringGrid->setGeometry(164, 18, 128, 266);
     AddressStringGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     AddressStringGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     AddressStringGrid->verticalHeader()->hide();
     AddressStringGrid->verticalHeader()->setMinimumSectionSize(10);
-    AddressStringGrid->verticalHeader()->setDefaultSectionSize(19);
+    // Rows of the design height, or taller when the font needs it.
+    AddressStringGrid->verticalHeader()->setDefaultSectionSize(
+        std::max(19, AddressStringGrid->fontMetrics().height() + 4));
     AddressStringGrid->setColumnWidth(0, 124);
+    AddressStringGrid->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    // Every column stays in view: the grid is as wide as its columns.
+    QHeaderView *columns = AddressStringGrid->horizontalHeader();
+    connect(columns, &QHeaderView::sectionResized, this, &TConfForm::fitAddressGrid);
+    connect(columns, &QHeaderView::sectionCountChanged, this, &TConfForm::fitAddressGrid);
+    fitAddressGrid();
+    protocol->addWidget(AddressStringGrid);
 
     // Modem configuration commands.
     GroupBox_config = new QGroupBox(QCoreApplication::translate("TConfForm", "Конфигурация модема"), client);
-    GroupBox_config->setGeometry(6, 304, 262, 96);
+    GroupBox_config->setObjectName(QStringLiteral("GroupBox_config"));
+    auto *commands = new QVBoxLayout(GroupBox_config);
+    commands->setSpacing(3);
+    commands->setContentsMargins(28, 6, 28, 6);
     ButtonReset =
         new QPushButton(QCoreApplication::translate("TConfForm", "Установить заводскую"), GroupBox_config);
-    ButtonReset->setGeometry(34, 18, 194, 23);
     ButtonRead = new QPushButton(QCoreApplication::translate("TConfForm", "Прочитать"), GroupBox_config);
-    ButtonRead->setGeometry(34, 44, 194, 23);
     ButtonWrite = new QPushButton(QCoreApplication::translate("TConfForm", "Записать"), GroupBox_config);
-    ButtonWrite->setGeometry(34, 70, 194, 23);
     ExitCommandModeButton =
         new QPushButton(QCoreApplication::translate("TConfForm", "Отключить модем"), GroupBox_config);
-    ExitCommandModeButton->setGeometry(34, 70, 194, 23);
     ExitCommandModeButton->hide();
+    for (QPushButton *b : {ButtonReset, ButtonRead, ButtonWrite, ExitCommandModeButton})
+        commands->addWidget(b);
     connect(ButtonRead, &QPushButton::clicked, this, [this] { m_dialogue->ButtonReadClick(); });
     connect(ButtonReset, &QPushButton::clicked, this, [this] { m_dialogue->ButtonResetClick(); });
     connect(ButtonWrite, &QPushButton::clicked, this, [this] {
@@ -287,6 +357,15 @@ void TConfForm::buildControls()
     connect(ExitCommandModeButton, &QPushButton::clicked, this,
             [this] { m_dialogue->ExitCommandModeButtonClick(); });
 
+    auto *window = new QGridLayout(client);
+    window->setContentsMargins(6, 4, 6, 4);
+    window->setSpacing(4);
+    window->addWidget(GroupBox_Analog, 0, 0, 1, 2);
+    window->addWidget(GroupBox_Speed, 1, 0);
+    window->addWidget(GroupBox_config, 2, 0);
+    window->addWidget(GroupBox1, 1, 1, 2, 1);
+    window->setRowStretch(1, 1);
+
     StatusLabel = new QLineEdit(QCoreApplication::translate("TConfForm", "Модем не подключен"), client);
     StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
     StatusLabel->setReadOnly(true);
@@ -295,6 +374,7 @@ void TConfForm::buildControls()
     bold.setBold(true);
     StatusLabel->setFont(bold);
     StatusLabel->setFocusPolicy(Qt::NoFocus);
+    StatusLabel->setAutoFillBackground(true);
     showStatus(StatusLabel->text(), zm::StatusColour{0, 128, 0});
     StatusLabel->hide();
 
@@ -310,35 +390,83 @@ void TConfForm::buildStatusBar()
     StatusBar = new QStatusBar(this);
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     StatusBar->setSizeGripEnabled(false);
-    StatusBar->setFixedHeight(kStatusBarHeight);
     setStatusBar(StatusBar);
-    // The panel widths are fixed; a slightly smaller face keeps the labels whole in them.
-    QFont small = font();
-    small.setPointSizeF(7.5);
-    StatusBar->setFont(small);
-    static const char *const texts[9] = {QT_TRANSLATE_NOOP("TConfForm", "Порт:"),
-                                         QT_TRANSLATE_NOOP("TConfForm", "Не выбран"),
-                                         "",
-                                         QT_TRANSLATE_NOOP("TConfForm", "Тип модема:"),
-                                         "",
-                                         "",
-                                         QT_TRANSLATE_NOOP("TConfForm", "Состояние:"),
-                                         "",
-                                         ""};
-    int x = 0;
+    static const char *const texts[9] = {"Порт:",      "Не выбран", "", "Тип модема:", "", "",
+                                         "Состояние:", "",          ""};
+    // Left to right in design order, each at least its design width; the
+    // last one takes what the window has to spare.
+    auto *row = new QWidget(StatusBar);
+    row->setObjectName(QStringLiteral("StatusPanels"));
+    auto *panels = new QHBoxLayout(row);
+    panels->setContentsMargins(0, 0, 0, 0);
+    panels->setSpacing(0);
     for (int i = 0; i < 9; ++i) {
-        // Panels are placed by hand: their widths are part of the window's design.
-        auto *panel =
-            new QLabel(*texts[i] ? QCoreApplication::translate("TConfForm", texts[i]) : QString(), StatusBar);
+        auto *panel = new StatusPanel(QString::fromUtf8(texts[i]), kPanelWidths[i], row);
         panel->setObjectName(QStringLiteral("Panel%1").arg(i));
-        panel->setGeometry(x, 0, kPanelWidths[i], kStatusBarHeight);
-        panel->setTextFormat(Qt::PlainText);
         if (i == 1 || i == 4)
             panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panel->setIndent(1);
+        panels->addWidget(panel);
         Panels[i] = panel;
-        x += kPanelWidths[i];
     }
+    panels->addStretch(1);
+    StatusBar->addWidget(row, 1);
+    // The status bar does not widen the window for its panels: the client
+    // area is kept at least as wide as they are.
+    m_panelRow = row;
+    row->installEventFilter(this);
+
+    // Room for the widest status the dialogue shows.
+    const QFontMetrics bold(StatusLabel->font());
+    int widest = 0;
+    for (const QString &status : statusTexts())
+        widest = std::max(widest, bold.horizontalAdvance(status));
+    const int frame = StatusLabel->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, StatusLabel);
+    const QMargins text = StatusLabel->textMargins();
+    // A line edit keeps two pixels on each side of its text, and one for the cursor.
+    StatusLabel->setMinimumWidth(widest + 2 * frame + text.left() + text.right() + 2 * 2 + 1);
+}
+
+QStringList TConfForm::statusTexts()
+{
+    // The dialogue's own words, in the language chosen now: the field is
+    // sized for the widest of them as shown.
+    static const char *const dialogue[] = {
+        "Обработка ошибки...", "Модем отключен",      "Чтение конфигурации",
+        "Сброс настроек",      "Запись конфигурации", "Передача параметров",
+        "Сброс не завершен",   "Запись не завершена", "Модем готов",
+    };
+    QStringList texts{QCoreApplication::translate("TConfForm", "Модем не подключен")};
+    for (const char *text : dialogue)
+        texts.append(QCoreApplication::translate("zm::ModemDialogue", text));
+    return texts;
+}
+
+void TConfForm::fitPanels()
+{
+    if (!m_panelRow || !centralWidget())
+        return;
+    // The bar keeps a margin of its own around the row.
+    int margins = 0;
+    if (QLayout *bar = StatusBar->layout()) {
+        bar->invalidate();
+        margins = StatusBar->sizeHint().width() - m_panelRow->sizeHint().width();
+    }
+    centralWidget()->setMinimumWidth(m_panelRow->sizeHint().width() + std::max(0, margins));
+}
+
+bool TConfForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_panelRow && event->type() == QEvent::LayoutRequest)
+        fitPanels();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TConfForm::fitAddressGrid()
+{
+    QTableWidget *grid = AddressStringGrid;
+    const int scrollBar = grid->verticalScrollBar()->sizeHint().width();
+    grid->setFixedWidth(grid->horizontalHeader()->length() + scrollBar + 2 * grid->frameWidth());
 }
 
 void TConfForm::showEvent(QShowEvent *event)
@@ -370,19 +498,11 @@ void TConfForm::FormShow()
     if (m_terminal)
         m_terminal->setLine(m_serial.get());
 
-    int left = 0;
-    for (int i = 0; i < 8; ++i)
-        left += kPanelWidths[i];
-    const int h = StatusBar->height();
-    WriteProgress->setParent(StatusBar);
-    WriteProgress->setGeometry(left, 2, kPanelWidths[8], h - 2);
+    carry(Panels[8], WriteProgress);
     WriteProgress->setVisible(true);
-    StatusLabel->setParent(StatusBar);
-    StatusLabel->setGeometry(left - kPanelWidths[7], 2, kPanelWidths[7], h - 2);
+    carry(Panels[7], StatusLabel);
     StatusLabel->setVisible(true);
-
-    VoltageOutputSpin->setGeometry(VoltageOutput->x(), VoltageOutput->y(), VoltageOutput->width() - 3,
-                                   VoltageOutput->height());
+    fitPanels();
 
     BuildZM21Params(m_state.Params);
     m_config->LoadRecentFiles();
@@ -452,6 +572,7 @@ void TConfForm::AboutItemClick()
                         QStringLiteral(ZM_HOMEPAGE),
                     QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);
+    zm::makeRoomForCaption(box);
     box.adjustSize();
     box.move(frameGeometry().center() - QPoint(box.width() / 2, box.height() / 2));
     box.exec();
@@ -511,9 +632,33 @@ void TConfForm::showStatus(const QString &text, zm::StatusColour colour)
 {
     if (StatusLabel->text() != text)
         StatusLabel->setText(text);
+    if (m_statusHue == colour && m_statusLookSet)
+        return;
+    m_statusHue = colour;
+    m_statusLookSet = true;
+    applyStatusLook();
+}
+
+// The dialogue names the hue; the panel shows it readable on the desktop's palette.
+void TConfForm::applyStatusLook()
+{
+    const zm::StatusLook look = zm::statusLook(m_statusHue, QApplication::palette(StatusLabel));
     QPalette pal = StatusLabel->palette();
-    pal.setColor(QPalette::Text, QColor(colour.red, colour.green, colour.blue));
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        pal.setColor(group, QPalette::Text, look.text);
+        pal.setColor(group, QPalette::Base, look.field);
+    }
     StatusLabel->setPalette(pal);
+}
+
+void TConfForm::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // A desktop switching to a dark (or light) palette gets the status redone for it.
+    const bool palette =
+        event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange;
+    if (palette && m_statusLookSet)
+        applyStatusLook();
 }
 
 void TConfForm::showProgress(bool visible, int position)

@@ -39,7 +39,7 @@ class SpinEdit;
 } // namespace zm
 
 // The main window: every control the two models bind, the dialogue buttons,
-// the menus and the nine-panel status bar, in a fixed 578 × 424 client area.
+// the menus and the nine-panel status bar, laid out to fit their texts.
 // It carries the modem dialogue (as its host) and owns the send timer, the
 // serial component and, from the first show on, the port manager.
 class TConfForm : public QMainWindow, public zm::IDialogueHost {
@@ -134,19 +134,25 @@ public:
     QTimer *ModemSendTimer;
     TCommDevice *CommDevice;
 
+    // The panels' design widths, the least each one gets.
     static constexpr int kPanelWidths[9] = {30, 90, 5, 65, 75, 5, 65, 150, 100};
-    static constexpr int kClientWidth = 578;
-    static constexpr int kClientHeight = 424;
+    // Every text the status panel shows.
+    static QStringList statusTexts();
 
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildControls();
     void buildMenus();
     void buildStatusBar();
     void closingSteps();
+    void fitAddressGrid();
+    void applyStatusLook();
+    void fitPanels();
 
     ProgramState &m_state;
     std::unique_ptr<zm::GuiPrompter> m_guiPrompter;
@@ -161,6 +167,9 @@ private:
     // destructor still shuts down: a guarded pointer forgets it in time.
     QPointer<TTerminalForm> m_terminal;
     QString m_startPort;
+    QWidget *m_panelRow = nullptr;
+    zm::StatusColour m_statusHue;
+    bool m_statusLookSet = false;
     bool m_shown = false;
     bool m_quitRequested = false;
     std::function<void()> m_quit;

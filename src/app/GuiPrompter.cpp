@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/GuiPrompter.h"
 
+#include "widgets/BoxCaption.h"
+
 #include <QMessageBox>
 #include <QWidget>
 
@@ -56,6 +58,7 @@ int GuiPrompter::message(const QString &text, const QString &caption, int type, 
         box.setStandardButtons(QMessageBox::Ok);
         break;
     }
+    makeRoomForCaption(box);
     centreOn(&box, m_owner);
     switch (box.exec()) {
     case QMessageBox::Ok:
@@ -93,6 +96,7 @@ void GuiPrompter::openWaitDialog(const QString &text, const QString &caption,
         if (done)
             done(mr);
     });
+    makeRoomForCaption(*box);
     centreOn(box, m_owner);
     box->open();
 }

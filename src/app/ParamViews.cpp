@@ -203,7 +203,8 @@ SpinEditView::SpinEditView(TSpinEditParam &param, SpinEdit *control)
 
     if (const char *text = param.OverlayText()) {
         ov->setText(uiText(text));
-        // Wider than the field in most fonts: show its beginning, not its end.
+        // The box makes room for it; should it still be cut, its beginning shows.
+        control->setReservedText(ov->text());
         ov->setCursorPosition(0);
         show(param);
     }
@@ -211,6 +212,8 @@ SpinEditView::SpinEditView(TSpinEditParam &param, SpinEdit *control)
 
 void SpinEditView::released()
 {
+    if (control)
+        control->setReservedText(QString());
     delete overlay.data();
 }
 

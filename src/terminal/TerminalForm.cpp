@@ -3,6 +3,7 @@
 
 #include "core/Cp1251.h"
 #include "core/Line.h"
+#include "widgets/BoxCaption.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -134,6 +135,7 @@ void plainWarning(QWidget *parent, const QString &text)
 {
     QMessageBox box(QMessageBox::Warning, parent->windowTitle(), text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
+    zm::makeRoomForCaption(box);
     box.exec();
 }
 

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "widgets/RadioGroup.h"
 
-#include "widgets/FitText.h"
-
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QRadioButton>
@@ -38,21 +36,6 @@ void RadioGroup::setItems(const QStringList &items)
         m_buttons->addButton(b, i);
         m_layout->addWidget(b);
     }
-    fitItems();
-}
-
-void RadioGroup::resizeEvent(QResizeEvent *event)
-{
-    QGroupBox::resizeEvent(event);
-    fitItems();
-}
-
-void RadioGroup::fitItems()
-{
-    const QMargins m = m_layout->contentsMargins();
-    const int width = contentsRect().width() - m.left() - m.right();
-    for (QAbstractButton *b : m_buttons->buttons())
-        fitCaption(b, width);
 }
 
 QStringList RadioGroup::items() const

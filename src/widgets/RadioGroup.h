@@ -31,12 +31,7 @@ public:
 Q_SIGNALS:
     void itemClicked(int index);
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
-    void fitItems();
-
     QButtonGroup *m_buttons;
     QVBoxLayout *m_layout;
 };

@@ -4,6 +4,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 
 namespace zm {
 
@@ -25,6 +27,39 @@ void SpinEdit::stepBy(int steps)
 QRect SpinEdit::textArea() const
 {
     return lineEdit()->geometry();
+}
+
+void SpinEdit::setReservedText(const QString &text)
+{
+    if (text == m_reserved)
+        return;
+    m_reserved = text;
+    updateGeometry();
+}
+
+QSize SpinEdit::sizeHint() const
+{
+    return withReserved(QSpinBox::sizeHint());
+}
+
+QSize SpinEdit::minimumSizeHint() const
+{
+    return withReserved(QSpinBox::minimumSizeHint());
+}
+
+QSize SpinEdit::withReserved(QSize hint) const
+{
+    if (m_reserved.isEmpty())
+        return hint;
+    QStyleOptionSpinBox opt;
+    initStyleOption(&opt);
+    opt.rect = QRect(QPoint(0, 0), hint);
+    const QRect field = style()->subControlRect(QStyle::CC_SpinBox, &opt, QStyle::SC_SpinBoxEditField, this);
+    // A frameless line edit keeps two pixels each side of its text, and one for the cursor.
+    const int need = fontMetrics().horizontalAdvance(m_reserved) + 2 * 2 + 1;
+    if (field.width() < need)
+        hint.rwidth() += need - field.width();
+    return hint;
 }
 
 QValidator::State SpinEdit::validate(QString &input, int &pos) const

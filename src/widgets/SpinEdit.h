@@ -27,6 +27,12 @@ public:
     // Where the number is drawn (the step buttons lie outside), in this
     // widget's coordinates.
     QRect textArea() const;
+    // A text shown over the number (by its owner) that the number's field
+    // must have room for; the size hints widen the box for it.
+    void setReservedText(const QString &text);
+    QString reservedText() const { return m_reserved; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 Q_SIGNALS:
     void topClick();
@@ -39,6 +45,11 @@ protected:
     int valueFromText(const QString &text) const override;
     void focusOutEvent(QFocusEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+
+private:
+    QSize withReserved(QSize hint) const;
+
+    QString m_reserved;
 };
 
 } // namespace zm

@@ -72,7 +72,7 @@ class TestConfForm : public QObject {
 private Q_SLOTS:
     void window_titleSizeAndStartState();
     void statusBar_panelsAndPlacedControls();
-    void voltageSpin_coversComboThreePixelsNarrower();
+    void voltageSpin_takesTheComboBoxPlace();
     void firstTick_showsDisconnected();
     void terminalDestroyedFirst_windowTicksAndClosesWithoutIt();
     void modelMenu_reshapesWindowAndBackRestoresDefaults();
@@ -89,9 +89,12 @@ void TestConfForm::window_titleSizeAndStartState()
     Rig rig;
     TConfForm &f = *rig.form;
     QCOMPARE(f.windowTitle(), QStringLiteral("Конфигуратор модемов ТАРН серии ЗМ"));
-    QCOMPARE(f.width(), 578);
-    QCOMPARE(f.height() - f.menuBar()->height(), 424);
+    // Sized by its content, which it never leaves: about the original's
+    // 578 × 424 client area at the default font.
     QCOMPARE(f.minimumSize(), f.maximumSize());
+    QVERIFY2(f.width() >= 500 && f.width() <= 800, qPrintable(QString::number(f.width())));
+    QVERIFY2(f.centralWidget()->height() >= 330 && f.centralWidget()->height() <= 560,
+             qPrintable(QString::number(f.centralWidget()->height())));
     QVERIFY(!(f.windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(f.windowFlags() & Qt::WindowMinimizeButtonHint);
     QVERIFY(!f.ExitCommandModeButton->isVisible());
@@ -114,28 +117,39 @@ void TestConfForm::statusBar_panelsAndPlacedControls()
 {
     Rig rig;
     TConfForm &f = *rig.form;
-    const int h = f.StatusBar->height();
-    QCOMPARE(f.WriteProgress->parentWidget(), static_cast<QWidget *>(f.StatusBar));
-    QCOMPARE(f.WriteProgress->geometry(), QRect(485, 2, 100, h - 2));
-    QCOMPARE(f.StatusLabel->parentWidget(), static_cast<QWidget *>(f.StatusBar));
-    QCOMPARE(f.StatusLabel->geometry(), QRect(335, 2, 150, h - 2));
+    QCOMPARE(f.StatusLabel->parentWidget(), static_cast<QWidget *>(f.Panels[7]));
+    QCOMPARE(f.WriteProgress->parentWidget(), static_cast<QWidget *>(f.Panels[8]));
+    QCOMPARE(f.StatusLabel->width(), f.Panels[7]->width());
+    QCOMPARE(f.WriteProgress->width(), f.Panels[8]->width());
+    QCOMPARE(f.StatusLabel->y(), 2);
     const QStringList texts{"Порт:", "Не выбран", "", "Тип модема:", "", "", "Состояние:", "", ""};
     int x = 0;
     for (int i = 0; i < 9; ++i) {
+        // In design order, side by side, each at least its design width.
         QCOMPARE(f.Panels[i]->x(), x);
-        QCOMPARE(f.Panels[i]->width(), TConfForm::kPanelWidths[i]);
+        QVERIFY(f.Panels[i]->width() >= TConfForm::kPanelWidths[i]);
         if (i != 4)
             QCOMPARE(f.Panels[i]->text(), texts[i]);
-        x += TConfForm::kPanelWidths[i];
+        x += f.Panels[i]->width();
     }
+    // A longer text widens its panel, and the window with it.
+    const int before = f.Panels[1]->width();
+    f.Panels[1]->setText(QStringLiteral("zmsim-demo-with-a-long-name 9600-8N1"));
+    QTRY_VERIFY(f.Panels[1]->width() >= f.Panels[1]->fontMetrics().horizontalAdvance(f.Panels[1]->text()));
+    QVERIFY(f.Panels[1]->width() > before);
+    QTRY_VERIFY(f.StatusBar->geometry().right() < f.width());
 }
 
-void TestConfForm::voltageSpin_coversComboThreePixelsNarrower()
+void TestConfForm::voltageSpin_takesTheComboBoxPlace()
 {
+    // The ZM-23 spin edit takes the ZM-21 combo box's place.
     Rig rig;
     TConfForm &f = *rig.form;
-    QCOMPARE(f.VoltageOutputSpin->geometry(), QRect(f.VoltageOutput->x(), f.VoltageOutput->y(),
-                                                    f.VoltageOutput->width() - 3, f.VoltageOutput->height()));
+    const QPoint comboPlace = f.VoltageOutput->pos();
+    f._ZM23->trigger();
+    QTRY_VERIFY(f.VoltageOutputSpin->isVisible());
+    QVERIFY(!f.VoltageOutput->isVisible());
+    QTRY_COMPARE(f.VoltageOutputSpin->pos(), comboPlace);
 }
 
 void TestConfForm::firstTick_showsDisconnected()

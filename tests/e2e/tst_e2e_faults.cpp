@@ -10,6 +10,7 @@
 
 #include "app/ConfigFileCommands.h"
 #include "app/GuiPrompter.h"
+#include "app/StatusLook.h"
 #include "comm/SerialDevice.h"
 #include "config/ConfigFile.h"
 #include "core/Cp1251.h"
@@ -311,7 +312,9 @@ void E2eFaults::mutedCommand_isSentThreeTimesThenLoggedAsUnanswered()
     QVERIFY(s.waitIdle());
     // The write lost a command: the status says so until a whole operation.
     QCOMPARE(s.form->StatusLabel->text(), QStringLiteral("Запись не завершена"));
-    QCOMPARE(s.form->StatusLabel->palette().color(QPalette::Text), QColor(255, 0, 0));
+    // Red, in the shade that reads on the desktop's field.
+    QCOMPARE(s.form->StatusLabel->palette().color(QPalette::Text),
+             zm::statusLook({255, 0, 0}, QApplication::palette(s.form->StatusLabel)).text);
     QCOMPARE(s.prompter.boxes.size(), 2);
     const QByteArray received = sim.received();
     QCOMPARE(received.mid(received.indexOf("AT*B8")), expected);

@@ -313,8 +313,11 @@ private Q_SLOTS:
         QCOMPARE(list.GetCommand(), QByteArray("A0 "));
         QVERIFY(grid->isEnabled());
         QCOMPARE(grid->columnCount(), 2);
-        QCOMPARE(grid->columnWidth(0), 50);
-        QCOMPARE(grid->columnWidth(1), 70);
+        // The design widths at least, and room for each header.
+        QVERIFY(grid->columnWidth(0) >= 50);
+        QVERIFY(grid->columnWidth(1) >= 70);
+        for (int column : {0, 1})
+            QVERIFY(grid->columnWidth(column) >= grid->horizontalHeader()->sectionSizeHint(column));
         QCOMPARE(grid->horizontalHeaderItem(1)->text(), QStringLiteral("   Скорость"));
         QCOMPARE(grid->toolTip(), QStringLiteral("Установка индивидуальной скорости обмена"));
         QCOMPARE(QByteArray(list.listName), QByteArray("Список разрешенных адресов"));

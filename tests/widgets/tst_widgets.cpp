@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "widgets/FitText.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/SpinEdit.h"
 
@@ -27,14 +26,6 @@ void clickStepButton(zm::SpinEdit *spin, QStyle::SubControl button)
     opt.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
     const QRect r = spin->style()->subControlRect(QStyle::CC_SpinBox, &opt, button, spin);
     QTest::mouseClick(spin, Qt::LeftButton, {}, r.center());
-}
-
-// The desktop's font family at a size in points, whatever the platform sets.
-QFont pointFont(int points)
-{
-    QFont font = QApplication::font();
-    font.setPointSize(points);
-    return font;
 }
 
 } // namespace
@@ -113,49 +104,6 @@ private Q_SLOTS:
         QCOMPARE(group->items(), items);
         QCOMPARE(group->count(), 3);
         QCOMPARE(group->itemIndex(), -1);
-    }
-
-    // A fixed-size group narrower than a caption: the long item gets a smaller
-    // font of its own (or, at the smallest, its text as tool tip); the short
-    // one keeps the group's; widening the group gives the font back.
-    void radioGroup_captionWiderThanGroup_shrinksThatItemOnly()
-    {
-        const QString longItem = QStringLiteral("Буферизация кадров и ещё немного");
-        QWidget fixed;
-        fixed.setFont(pointFont(9));
-        auto *narrow = new zm::RadioGroup(QStringLiteral("Режим обмена"), &fixed);
-        narrow->setGeometry(0, 0, 150, 70);
-        narrow->setItems({QStringLiteral("RS-485"), longItem});
-        fixed.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&fixed));
-
-        const auto buttons = narrow->findChildren<QRadioButton *>();
-        QCOMPARE(buttons.size(), 2);
-        QRadioButton *shortButton = buttons.at(0)->text() == longItem ? buttons.at(1) : buttons.at(0);
-        QRadioButton *longButton = shortButton == buttons.at(0) ? buttons.at(1) : buttons.at(0);
-        QCOMPARE(shortButton->font(), narrow->font());
-        QVERIFY(longButton->font().pointSizeF() < narrow->font().pointSizeF());
-        const bool fits = QFontMetrics(longButton->font()).horizontalAdvance(longItem) < longButton->width();
-        QVERIFY(fits || longButton->toolTip() == longItem);
-        QVERIFY(fits || longButton->font().pointSizeF() == zm::kMinPointSize);
-
-        narrow->resize(600, 70);
-        QCOMPARE(longButton->font(), narrow->font());
-        QVERIFY(longButton->toolTip().isEmpty());
-    }
-
-    void fitCaption_labelThatFits_keepsItsFont()
-    {
-        QWidget parent;
-        parent.setFont(pointFont(9));
-        auto *label = new QLabel(QStringLiteral("Скорость"), &parent);
-        label->setGeometry(0, 0, 300, 16);
-        QVERIFY(zm::fitCaption(label));
-        QCOMPARE(label->font(), parent.font());
-        label->setGeometry(0, 0, 3, 16);
-        QVERIFY(!zm::fitCaption(label));
-        QCOMPARE(label->toolTip(), QStringLiteral("Скорость"));
-        QCOMPARE(label->font().pointSizeF(), zm::kMinPointSize);
     }
 
     void spinEdit_stepButtons_reportTopAndBottomClicks()
