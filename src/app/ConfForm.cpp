@@ -29,6 +29,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTimer>
@@ -70,6 +71,7 @@ TConfForm::TConfForm(ProgramState &state, QWidget *parent)
     buildMenus();
     buildControls();
     buildStatusBar();
+    buildKeyboard();
 
     ModemSendTimer = new QTimer(this);
     ModemSendTimer->setObjectName(QStringLiteral("ModemSendTimer"));
@@ -147,19 +149,19 @@ void TConfForm::setTerminal(TTerminalForm *terminal)
 void TConfForm::buildMenus()
 {
     QMenuBar *bar = menuBar();
-    MenuItem = bar->addMenu(QStringLiteral(" Файл "));
+    MenuItem = bar->addMenu(QStringLiteral(" &Файл "));
     Item_Open = MenuItem->addAction(QStringLiteral("Открыть конфигурацию"));
     Item_Save = MenuItem->addAction(QStringLiteral("Сохранить конфигурацию"));
     Item_Exit = MenuItem->addAction(QStringLiteral("Выход"));
     connect(Item_Exit, &QAction::triggered, this, &TConfForm::Item_ExitClick);
 
-    FilesItem = bar->addMenu(QStringLiteral(" Последние файлы "));
+    FilesItem = bar->addMenu(QStringLiteral(" По&следние файлы "));
     // Enabled (menu and entry together) once the recent-files list is loaded.
     FilesItem->setEnabled(false);
     FilesItem->menuAction()->setEnabled(false);
-    CommPorts = bar->addMenu(QStringLiteral(" Порт "));
+    CommPorts = bar->addMenu(QStringLiteral(" &Порт "));
 
-    Modems = bar->addMenu(QStringLiteral(" Модем "));
+    Modems = bar->addMenu(QStringLiteral(" &Модем "));
     auto *models = new QActionGroup(this);
     models->setExclusive(true);
     _ZM21 = Modems->addAction(QStringLiteral("ЗМ-21"));
@@ -173,8 +175,8 @@ void TConfForm::buildMenus()
     connect(_ZM21, &QAction::triggered, this, &TConfForm::ModemZM21Click);
     connect(_ZM23, &QAction::triggered, this, &TConfForm::ModemZM23Click);
 
-    Terminal = bar->addAction(QStringLiteral(" Терминал "));
-    AboutItem = bar->addAction(QStringLiteral(" О программе "));
+    Terminal = bar->addAction(QStringLiteral(" &Терминал "));
+    AboutItem = bar->addAction(QStringLiteral(" О п&рограмме "));
     connect(AboutItem, &QAction::triggered, this, &TConfForm::AboutItemClick);
 }
 
@@ -258,13 +260,13 @@ void TConfForm::buildControls()
     // Modem configuration commands.
     GroupBox_config = new QGroupBox(QStringLiteral("Конфигурация модема"), client);
     GroupBox_config->setGeometry(6, 304, 262, 96);
-    ButtonReset = new QPushButton(QStringLiteral("Установить заводскую"), GroupBox_config);
+    ButtonReset = new QPushButton(QStringLiteral("&Установить заводскую"), GroupBox_config);
     ButtonReset->setGeometry(34, 18, 194, 23);
-    ButtonRead = new QPushButton(QStringLiteral("Прочитать"), GroupBox_config);
+    ButtonRead = new QPushButton(QStringLiteral("Про&читать"), GroupBox_config);
     ButtonRead->setGeometry(34, 44, 194, 23);
-    ButtonWrite = new QPushButton(QStringLiteral("Записать"), GroupBox_config);
+    ButtonWrite = new QPushButton(QStringLiteral("&Записать"), GroupBox_config);
     ButtonWrite->setGeometry(34, 70, 194, 23);
-    ExitCommandModeButton = new QPushButton(QStringLiteral("Отключить модем"), GroupBox_config);
+    ExitCommandModeButton = new QPushButton(QStringLiteral("&Отключить модем"), GroupBox_config);
     ExitCommandModeButton->setGeometry(34, 70, 194, 23);
     ExitCommandModeButton->hide();
     connect(ButtonRead, &QPushButton::clicked, this, [this] { m_dialogue->ButtonReadClick(); });
@@ -292,6 +294,31 @@ void TConfForm::buildControls()
     WriteProgress->setRange(0, 100);
     WriteProgress->setTextVisible(false);
     WriteProgress->hide();
+}
+
+// Every command without the mouse: the menu-bar entries and the buttons carry
+// mnemonics (Alt and the underlined letter, each letter once in the window),
+// F10 opens the first menu, Tab walks the controls in the order they are laid
+// out (the radio station row, the serial interface and the modem commands
+// below it, then the protocol column) and Enter presses a focused button as
+// Space does. The port is picked from its menu with Alt+П and the arrows.
+void TConfForm::buildKeyboard()
+{
+    auto *f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    f10->setObjectName(QStringLiteral("MenuBarShortcut"));
+    connect(f10, &QShortcut::activated, this, [this] {
+        if (menuBar()->isEnabled())
+            menuBar()->setActiveAction(MenuItem->menuAction());
+    });
+    for (QPushButton *button : {ButtonReset, ButtonRead, ButtonWrite, ExitCommandModeButton})
+        button->setAutoDefault(true);
+    const QList<QWidget *> order{
+        VoltageInput,    VoltageOutput,    VoltageOutputSpin,     SpeedRadiochannel, StartUpTimeEdit,
+        SelectUART,      SpeedUART,        ParityControl,         AutoRTSCTS,        ButtonReset,
+        ButtonRead,      ButtonWrite,      ExitCommandModeButton, ExchangeMode,      FrameSizeBox,
+        AddressExchange, AddressStringGrid};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void TConfForm::buildStatusBar()
@@ -379,6 +406,10 @@ void TConfForm::FormShow()
                                     QStringLiteral("Ошибка!"), zm::MsgError);
         });
     }
+    // After the port, for the same reason; a file that cannot be taken gets
+    // the boxes the menu's open command shows.
+    if (!m_startFile.isEmpty())
+        QTimer::singleShot(0, this, [this] { m_config->openPath(m_startFile); });
 }
 
 void TConfForm::closeEvent(QCloseEvent *event)
@@ -477,6 +508,9 @@ void TConfForm::requestQuit()
 void TConfForm::setMainWindowEnabled(bool enabled)
 {
     // The menu bar and every control follow; the terminal window does not.
+    // Asked on every tick: nothing is touched when nothing changes.
+    if (centralWidget()->isEnabledTo(this) == enabled && menuBar()->isEnabledTo(this) == enabled)
+        return;
     centralWidget()->setEnabled(enabled);
     menuBar()->setEnabled(enabled);
 }
@@ -487,20 +521,29 @@ void TConfForm::setModemMenuEnabled(bool enabled)
     Modems->menuAction()->setEnabled(enabled);
 }
 
+// The dialogue shows its status on every tick, mostly the same one: the label
+// and the bar are only touched when what they show changes, so an idle window
+// repaints nothing and resolves no palette.
 void TConfForm::showStatus(const QString &text, zm::StatusColour colour)
 {
     if (StatusLabel->text() != text)
         StatusLabel->setText(text);
+    const QColor wanted(colour.red, colour.green, colour.blue);
+    if (m_statusColour == wanted && StatusLabel->testAttribute(Qt::WA_SetPalette))
+        return;
+    m_statusColour = wanted;
     QPalette pal = StatusLabel->palette();
-    pal.setColor(QPalette::Text, QColor(colour.red, colour.green, colour.blue));
+    pal.setColor(QPalette::Text, wanted);
     StatusLabel->setPalette(pal);
 }
 
 void TConfForm::showProgress(bool visible, int position)
 {
-    if (visible)
+    if (visible && WriteProgress->value() != position)
         WriteProgress->setValue(position);
-    WriteProgress->setVisible(visible && m_shown);
+    const bool shown = visible && m_shown;
+    if (WriteProgress->isHidden() == shown)
+        WriteProgress->setVisible(shown);
 }
 
 void TConfForm::setModelPanel(const QString &text)

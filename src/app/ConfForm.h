@@ -8,6 +8,7 @@
 #include "dialogue/ModemDialogue.h"
 #include "params/ParamSet.h"
 
+#include <QColor>
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
@@ -52,6 +53,9 @@ public:
     void setTerminal(TTerminalForm *terminal);
     // Opens this port at the first show, as if picked in " Порт ".
     void setStartPort(const QString &name) { m_startPort = name; }
+    // Opens this configuration file once the window is shown, as
+    // "Открыть конфигурацию" would once it was chosen (the file manager's "open with").
+    void setStartFile(const QString &path) { m_startFile = path; }
     // How the application is ended (tests end their own event loop instead).
     void setQuitFunction(std::function<void()> quit) { m_quit = std::move(quit); }
     // A termination signal: closes as the close button does, and ends the
@@ -146,6 +150,7 @@ private:
     void buildControls();
     void buildMenus();
     void buildStatusBar();
+    void buildKeyboard();
     void closingSteps();
 
     ProgramState &m_state;
@@ -161,6 +166,9 @@ private:
     // destructor still shuts down: a guarded pointer forgets it in time.
     QPointer<TTerminalForm> m_terminal;
     QString m_startPort;
+    QString m_startFile;
+    // The status text's colour as last set.
+    QColor m_statusColour;
     bool m_shown = false;
     bool m_quitRequested = false;
     std::function<void()> m_quit;

@@ -7,6 +7,7 @@
 #include "terminal/TerminalForm.h"
 
 #include <QCommandLineParser>
+#include <QStringList>
 #include <exception>
 #include <memory>
 
@@ -23,6 +24,10 @@ int main(int argc, char **argv)
                                         QStringLiteral("Open serial port <name> at start (e.g. ttyUSB0)."),
                                         QStringLiteral("name"));
     parser.addOption(portOption);
+    parser.addPositionalArgument(
+        QStringLiteral("file"),
+        QStringLiteral("Open this configuration file (.cfg) once the window is shown."),
+        QStringLiteral("[file]"));
     parser.process(app);
 
     try {
@@ -32,6 +37,8 @@ int main(int argc, char **argv)
         form->setTerminal(terminal.get());
         if (parser.isSet(portOption))
             form->setStartPort(parser.value(portOption));
+        if (const QStringList files = parser.positionalArguments(); !files.isEmpty())
+            form->setStartFile(files.first());
         form->show();
         // Shutting the port down below still delivers events: the window may be gone.
         const zm::StopSignals stopSignals([&form] {

@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -101,11 +102,18 @@ void TestConfForm::window_titleSizeAndStartState()
     QVERIFY(f._ZM21->isChecked());
     QVERIFY(!f.FilesItem->isEnabled()); // no recent files yet
     QVERIFY(!f.Terminal->isEnabled());  // no port open
+    // The captions as shown: the mnemonic markers are not part of them.
     QStringList menus;
     for (QAction *a : f.menuBar()->actions())
-        menus << a->text();
+        menus << QString(a->text()).replace(QRegularExpression(QStringLiteral("&(.)")),
+                                            QStringLiteral("\\1"));
     QCOMPARE(menus, (QStringList{" Файл ", " Последние файлы ", " Порт ", " Модем ", " Терминал ",
                                  " О программе "}));
+    QStringList buttons;
+    for (QPushButton *b : {f.ButtonReset, f.ButtonRead, f.ButtonWrite, f.ExitCommandModeButton})
+        buttons << QString(b->text()).replace(QRegularExpression(QStringLiteral("&(.)")),
+                                              QStringLiteral("\\1"));
+    QCOMPARE(buttons, (QStringList{"Установить заводскую", "Прочитать", "Записать", "Отключить модем"}));
     QCOMPARE(f.CommPorts->actions().value(0) ? f.CommPorts->actions().value(0)->text() : QString(),
              QStringLiteral("Отключен"));
 }
