@@ -27,7 +27,9 @@ namespace {
 // Alt and a Cyrillic letter, as the keyboard sends a mnemonic.
 void altKey(QWidget *target, char16_t letter)
 {
-    QTest::keyClick(target, static_cast<Qt::Key>(QChar(letter).toUpper().unicode()), Qt::AltModifier);
+    const QChar key = QChar(letter).toUpper();
+    QTest::sendKeyEvent(QTest::Click, target, static_cast<Qt::Key>(key.unicode()), QString(QChar(letter)),
+                        Qt::AltModifier);
 }
 
 QMenu *openPopup()
@@ -51,6 +53,16 @@ bool pickWithArrows(QMenu *menu, const std::function<bool(QAction *)> &wanted)
         QTest::keyClick(menu, Qt::Key_Down);
     }
     return false;
+}
+
+// Once a menu has closed the window has the keyboard again; the offscreen
+// platform does not hand it back by itself.
+bool backToWindow(QWidget *window)
+{
+    if (!QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, kWaitMs))
+        return false;
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
 }
 
 } // namespace
@@ -141,7 +153,7 @@ void E2eDesktop::keyboardOnly_pickPortReadAndSave()
     QMenu *menu = openPopup();
     QCOMPARE(menu, s.form->MenuItem);
     QTest::keyClick(menu, Qt::Key_Escape);
-    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QVERIFY(backToWindow(s.form.get()));
 
     // The port: Alt+П, the arrows to the simulator's port, Enter.
     altKey(s.form.get(), u'п');
@@ -150,6 +162,7 @@ void E2eDesktop::keyboardOnly_pickPortReadAndSave()
     const QByteArray port = QFile::encodeName(sim.portName());
     QVERIFY(
         pickWithArrows(menu, [&port](QAction *a) { return a->property("portName").toByteArray() == port; }));
+    QVERIFY(backToWindow(s.form.get()));
     QVERIFY(s.waitReady());
 
     // Everything a read brings is shown once it is pressed from the keyboard.
