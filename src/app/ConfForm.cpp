@@ -15,6 +15,7 @@
 #include "widgets/RadioGroup.h"
 #include "widgets/SpinEdit.h"
 
+#include <QAbstractButton>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
@@ -310,15 +311,57 @@ void TConfForm::buildKeyboard()
         if (menuBar()->isEnabled())
             menuBar()->setActiveAction(MenuItem->menuAction());
     });
+    ButtonReset->setObjectName(QStringLiteral("ButtonReset"));
+    ButtonRead->setObjectName(QStringLiteral("ButtonRead"));
+    ButtonWrite->setObjectName(QStringLiteral("ButtonWrite"));
+    ExitCommandModeButton->setObjectName(QStringLiteral("ExitCommandModeButton"));
     for (QPushButton *button : {ButtonReset, ButtonRead, ButtonWrite, ExitCommandModeButton})
         button->setAutoDefault(true);
-    const QList<QWidget *> order{
+    // The arrows move in the address list; Tab leaves it.
+    AddressStringGrid->setTabKeyNavigation(false);
+    m_tabOrder = {
         VoltageInput,    VoltageOutput,    VoltageOutputSpin,     SpeedRadiochannel, StartUpTimeEdit,
         SelectUART,      SpeedUART,        ParityControl,         AutoRTSCTS,        ButtonReset,
         ButtonRead,      ButtonWrite,      ExitCommandModeButton, ExchangeMode,      FrameSizeBox,
         AddressExchange, AddressStringGrid};
-    for (qsizetype i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
+}
+
+// The radio groups get new buttons whenever a model binds them, which Qt
+// would put at the end of the focus chain: Tab is therefore led by the list
+// above rather than by the chain.
+bool TConfForm::focusNextPrevChild(bool next)
+{
+    qsizetype at = -1;
+    for (QWidget *w = QApplication::focusWidget(); w && at < 0; w = w->parentWidget())
+        at = m_tabOrder.indexOf(w);
+    if (at < 0)
+        return QMainWindow::focusNextPrevChild(next);
+    const qsizetype n = m_tabOrder.size();
+    for (qsizetype step = 1; step < n; ++step) {
+        QWidget *control = m_tabOrder[(at + (next ? step : n - step)) % n];
+        if (!control->isVisibleTo(this) || !control->isEnabled())
+            continue;
+        QWidget *target = nullptr;
+        if (control->focusPolicy() & Qt::TabFocus) {
+            target = control;
+        } else {
+            // A radio group: its ticked button, or else the first one.
+            const auto buttons = control->findChildren<QAbstractButton *>();
+            for (QAbstractButton *b : buttons) {
+                if (!b->isVisibleTo(this) || !b->isEnabled())
+                    continue;
+                if (!target || b->isChecked())
+                    target = b;
+                if (b->isChecked())
+                    break;
+            }
+        }
+        if (!target)
+            continue;
+        target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return QMainWindow::focusNextPrevChild(next);
 }
 
 void TConfForm::buildStatusBar()

@@ -9,6 +9,7 @@
 #include "params/ParamSet.h"
 
 #include <QColor>
+#include <QList>
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
@@ -145,6 +146,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void buildControls();
@@ -167,6 +169,8 @@ private:
     QPointer<TTerminalForm> m_terminal;
     QString m_startPort;
     QString m_startFile;
+    // The controls in the order Tab walks them (the layout's reading order).
+    QList<QWidget *> m_tabOrder;
     // The status text's colour as last set.
     QColor m_statusColour;
     bool m_shown = false;

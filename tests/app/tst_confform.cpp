@@ -8,6 +8,7 @@
 #include "widgets/RadioGroup.h"
 #include "widgets/SpinEdit.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -74,6 +75,7 @@ private Q_SLOTS:
     void window_titleSizeAndStartState();
     void statusBar_panelsAndPlacedControls();
     void voltageSpin_coversComboThreePixelsNarrower();
+    void tabOrder_followsTheLayout();
     void firstTick_showsDisconnected();
     void terminalDestroyedFirst_windowTicksAndClosesWithoutIt();
     void modelMenu_reshapesWindowAndBackRestoresDefaults();
@@ -136,6 +138,47 @@ void TestConfForm::statusBar_panelsAndPlacedControls()
             QCOMPARE(f.Panels[i]->text(), texts[i]);
         x += TConfForm::kPanelWidths[i];
     }
+}
+
+// Tab from the first control: the radio station row, the serial interface,
+// the modem commands below it, then the protocol column, and round again.
+void TestConfForm::tabOrder_followsTheLayout()
+{
+    Rig rig;
+    TConfForm &f = *rig.form;
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.VoltageInput->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(f.VoltageInput->hasFocus());
+    const QList<QWidget *> named{f.VoltageInput, f.VoltageOutput,   f.SpeedRadiochannel, f.StartUpTimeEdit,
+                                 f.SelectUART,   f.SpeedUART,       f.ParityControl,     f.AutoRTSCTS,
+                                 f.ButtonReset,  f.ButtonRead,      f.ButtonWrite,       f.ExchangeMode,
+                                 f.FrameSizeBox, f.AddressExchange, f.AddressStringGrid};
+    // The control a focused widget belongs to (a radio button to its group).
+    auto owner = [&named](QWidget *w) -> QString {
+        for (; w; w = w->parentWidget()) {
+            if (named.contains(w))
+                return w->objectName();
+        }
+        return QStringLiteral("(outside)");
+    };
+    QStringList visited{owner(QApplication::focusWidget())};
+    // A control may take more than one stop (a spin box and its edit).
+    for (int i = 0; i < 3 * named.size() && (visited.size() == 1 || visited.last() != visited.first()); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        const QString now = owner(QApplication::focusWidget());
+        if (now != visited.last())
+            visited << now;
+    }
+    QStringList expected;
+    // Every control the operator can use now (ZM-21 "cо всеми" leaves the address list unused).
+    for (QWidget *w : named) {
+        if (w->isVisibleTo(&f) && w->isEnabled())
+            expected << w->objectName();
+    }
+    QVERIFY(expected.contains(QStringLiteral("ButtonRead")));
+    expected << expected.first();
+    QCOMPARE(visited.join(QLatin1Char(' ')), expected.join(QLatin1Char(' ')));
 }
 
 void TestConfForm::voltageSpin_coversComboThreePixelsNarrower()
