@@ -69,6 +69,7 @@ seconds() { awk -F: '{ printf "%.6f\n", $1 * 3600 + $2 * 60 + $3 }' <<<"$1"; }
 calc() { awk "BEGIN { printf \"$1\n\", $2 }"; }
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; } # utime + stime, all threads
+cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ s += $1 } END { printf "%d\n", s }'; } # on CPU, every thread now
 wait_for() { # wait_for SECONDS COMMAND...: polls until the command succeeds
   local limit=$1
   shift
@@ -128,9 +129,12 @@ idle_log=$work/launch3.log
 sleep 2
 ticks_per_s=$(getconf CLK_TCK)
 cpu_before=$(cpu_ticks "$gui_pid")
+ns_before=$(cpu_ns "$gui_pid")
 sleep "$idle_s"
 cpu_after=$(cpu_ticks "$gui_pid")
-idle_pct=$(calc %.3f "($cpu_after - $cpu_before) / $ticks_per_s / $idle_s * 100")
+ns_after=$(cpu_ns "$gui_pid")
+# The scheduler's nanoseconds: 0.05 % over 60 s is only three clock ticks.
+idle_pct=$(calc %.3f "($ns_after - $ns_before) / 1e9 / $idle_s * 100")
 rss_port_kb=$(rss_kb "$gui_pid")
 presence_checks=$(grep -c ' in  ati0' "$idle_log")
 stop_gui_then_sim
@@ -271,7 +275,7 @@ met() { awk "BEGIN { print ($1) ? \"yes\" : \"**no**\" }"; }
   echo "| Launch → modem identified (\`zmconf --port\` on zmsim) | ${launch_s} s | | | ≤ 0.60 s | $(met "$launch_s <= 0.60") |"
   echo "| Full ZM-21 write (\`zmconf-cli write\`): first AT*B → reply to AT&W | ${write_s} s, ${write_queries} queries | ${write_queries} × 333 ms | ${write_ratio} | ≤ 1.03 | $(met "$write_ratio <= 1.03") |"
   echo "| Write + verify 8 modems at once (\`zmconf-cli --port m1 … --port m8 write --verify\`) | ${multi_eight} s | one modem: ${multi_single} s | ${multi_ratio} | ≤ 1.2 | $(met "$multi_ratio <= 1.2") |"
-  echo "| Idle CPU, window with the modem connected, ${idle_s} s | ${idle_pct} % of a core | | | ≤ 0.2 % | $(met "$idle_pct <= 0.2") |"
+  echo "| Idle CPU, window with the modem connected, ${idle_s} s | ${idle_pct} % of a core | | | ≤ 0.05 % | $(met "$idle_pct <= 0.05") |"
   echo "| Resident memory, main window shown | $((rss_zmconf_kb / 1024)) MiB | CuteCom ${cutecom_version}: $((rss_cutecom_kb / 1024)) MiB | $(calc %.2f "$rss_zmconf_kb / $rss_cutecom_kb") | ≤ 1.00 | $(met "$rss_zmconf_kb <= $rss_cutecom_kb") |"
   echo "| Serial transmit over a pty, TCommDevice | ${tx_comp} MB/s | plain loop: ${tx_plain} MB/s | ${tx_ratio} | ≥ 0.9 | $(met "$tx_ratio >= 0.9") |"
   echo "| Serial receive over a pty, TCommDevice | ${rx_comp} MB/s | plain loop: ${rx_plain} MB/s | ${rx_ratio} | ≥ 0.9 | $(met "$rx_ratio >= 0.9") |"

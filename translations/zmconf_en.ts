@@ -8,7 +8,7 @@
         <translation>ZM Series Modem Configurator</translation>
     </message>
     <message>
-        <source> Файл </source>
+        <source> &amp;Файл </source>
         <translation> &amp;File </translation>
     </message>
     <message>
@@ -24,16 +24,16 @@
         <translation>Exit</translation>
     </message>
     <message>
-        <source> Последние файлы </source>
-        <translation> Recent files </translation>
+        <source> По&amp;следние файлы </source>
+        <translation> Rec&amp;ent files </translation>
     </message>
     <message>
-        <source> Порт </source>
-        <translation> Port </translation>
+        <source> &amp;Порт </source>
+        <translation> &amp;Port </translation>
     </message>
     <message>
-        <source> Модем </source>
-        <translation> Modem </translation>
+        <source> &amp;Модем </source>
+        <translation> &amp;Modem </translation>
     </message>
     <message>
         <source>ЗМ-21</source>
@@ -44,12 +44,12 @@
         <translation>ZM-23</translation>
     </message>
     <message>
-        <source> Терминал </source>
-        <translation> Terminal </translation>
+        <source> &amp;Терминал </source>
+        <translation> &amp;Terminal </translation>
     </message>
     <message>
-        <source> О программе </source>
-        <translation> About </translation>
+        <source> О п&amp;рограмме </source>
+        <translation> &amp;About </translation>
     </message>
     <message>
         <source>Интерфейс радиостанции</source>
@@ -100,20 +100,20 @@
         <translation>Modem configuration</translation>
     </message>
     <message>
-        <source>Установить заводскую</source>
-        <translation>Factory settings</translation>
+        <source>&amp;Установить заводскую</source>
+        <translation>Factory &amp;settings</translation>
     </message>
     <message>
-        <source>Прочитать</source>
-        <translation>Read</translation>
+        <source>Про&amp;читать</source>
+        <translation>&amp;Read</translation>
     </message>
     <message>
-        <source>Записать</source>
-        <translation>Write</translation>
+        <source>&amp;Записать</source>
+        <translation>&amp;Write</translation>
     </message>
     <message>
-        <source>Отключить модем</source>
-        <translation>Disconnect modem</translation>
+        <source>&amp;Отключить модем</source>
+        <translation>&amp;Disconnect modem</translation>
     </message>
     <message>
         <source>Модем не подключен</source>

@@ -8,8 +8,8 @@
         <translation>Конфигуратор модемов ТАРН серии ЗМ</translation>
     </message>
     <message>
-        <source> Файл </source>
-        <translation> Файл </translation>
+        <source> &amp;Файл </source>
+        <translation> &amp;Файл </translation>
     </message>
     <message>
         <source>Открыть конфигурацию</source>
@@ -24,16 +24,16 @@
         <translation>Выход</translation>
     </message>
     <message>
-        <source> Последние файлы </source>
-        <translation> Последние файлы </translation>
+        <source> По&amp;следние файлы </source>
+        <translation> По&amp;следние файлы </translation>
     </message>
     <message>
-        <source> Порт </source>
-        <translation> Порт </translation>
+        <source> &amp;Порт </source>
+        <translation> &amp;Порт </translation>
     </message>
     <message>
-        <source> Модем </source>
-        <translation> Модем </translation>
+        <source> &amp;Модем </source>
+        <translation> &amp;Модем </translation>
     </message>
     <message>
         <source>ЗМ-21</source>
@@ -44,12 +44,12 @@
         <translation>ЗМ-23</translation>
     </message>
     <message>
-        <source> Терминал </source>
-        <translation> Терминал </translation>
+        <source> &amp;Терминал </source>
+        <translation> &amp;Терминал </translation>
     </message>
     <message>
-        <source> О программе </source>
-        <translation> О программе </translation>
+        <source> О п&amp;рограмме </source>
+        <translation> О п&amp;рограмме </translation>
     </message>
     <message>
         <source>Интерфейс радиостанции</source>
@@ -100,20 +100,20 @@
         <translation>Конфигурация модема</translation>
     </message>
     <message>
-        <source>Установить заводскую</source>
-        <translation>Установить заводскую</translation>
+        <source>&amp;Установить заводскую</source>
+        <translation>&amp;Установить заводскую</translation>
     </message>
     <message>
-        <source>Прочитать</source>
-        <translation>Прочитать</translation>
+        <source>Про&amp;читать</source>
+        <translation>Про&amp;читать</translation>
     </message>
     <message>
-        <source>Записать</source>
-        <translation>Записать</translation>
+        <source>&amp;Записать</source>
+        <translation>&amp;Записать</translation>
     </message>
     <message>
-        <source>Отключить модем</source>
-        <translation>Отключить модем</translation>
+        <source>&amp;Отключить модем</source>
+        <translation>&amp;Отключить модем</translation>
     </message>
     <message>
         <source>Модем не подключен</source>

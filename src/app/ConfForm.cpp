@@ -16,6 +16,7 @@
 #include "widgets/RadioGroup.h"
 #include "widgets/SpinEdit.h"
 
+#include <QAbstractButton>
 #include <QActionGroup>
 #include <QApplication>
 #include <QBoxLayout>
@@ -34,6 +35,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTableWidget>
@@ -114,6 +116,7 @@ TConfForm::TConfForm(ProgramState &state, QWidget *parent)
     buildMenus();
     buildControls();
     buildStatusBar();
+    buildKeyboard();
 
     ModemSendTimer = new QTimer(this);
     ModemSendTimer->setObjectName(QStringLiteral("ModemSendTimer"));
@@ -192,19 +195,19 @@ void TConfForm::setTerminal(TTerminalForm *terminal)
 void TConfForm::buildMenus()
 {
     QMenuBar *bar = menuBar();
-    MenuItem = bar->addMenu(QCoreApplication::translate("TConfForm", " Файл "));
+    MenuItem = bar->addMenu(QCoreApplication::translate("TConfForm", " &Файл "));
     Item_Open = MenuItem->addAction(QCoreApplication::translate("TConfForm", "Открыть конфигурацию"));
     Item_Save = MenuItem->addAction(QCoreApplication::translate("TConfForm", "Сохранить конфигурацию"));
     Item_Exit = MenuItem->addAction(QCoreApplication::translate("TConfForm", "Выход"));
     connect(Item_Exit, &QAction::triggered, this, &TConfForm::Item_ExitClick);
 
-    FilesItem = bar->addMenu(QCoreApplication::translate("TConfForm", " Последние файлы "));
+    FilesItem = bar->addMenu(QCoreApplication::translate("TConfForm", " По&следние файлы "));
     // Enabled (menu and entry together) once the recent-files list is loaded.
     FilesItem->setEnabled(false);
     FilesItem->menuAction()->setEnabled(false);
-    CommPorts = bar->addMenu(QCoreApplication::translate("TConfForm", " Порт "));
+    CommPorts = bar->addMenu(QCoreApplication::translate("TConfForm", " &Порт "));
 
-    Modems = bar->addMenu(QCoreApplication::translate("TConfForm", " Модем "));
+    Modems = bar->addMenu(QCoreApplication::translate("TConfForm", " &Модем "));
     auto *models = new QActionGroup(this);
     models->setExclusive(true);
     _ZM21 = Modems->addAction(QCoreApplication::translate("TConfForm", "ЗМ-21"));
@@ -218,8 +221,8 @@ void TConfForm::buildMenus()
     connect(_ZM21, &QAction::triggered, this, &TConfForm::ModemZM21Click);
     connect(_ZM23, &QAction::triggered, this, &TConfForm::ModemZM23Click);
 
-    Terminal = bar->addAction(QCoreApplication::translate("TConfForm", " Терминал "));
-    AboutItem = bar->addAction(QCoreApplication::translate("TConfForm", " О программе "));
+    Terminal = bar->addAction(QCoreApplication::translate("TConfForm", " &Терминал "));
+    AboutItem = bar->addAction(QCoreApplication::translate("TConfForm", " О п&рограмме "));
     connect(AboutItem, &QAction::triggered, this, &TConfForm::AboutItemClick);
 }
 
@@ -340,11 +343,11 @@ void TConfForm::buildControls()
     commands->setSpacing(3);
     commands->setContentsMargins(28, 6, 28, 6);
     ButtonReset =
-        new QPushButton(QCoreApplication::translate("TConfForm", "Установить заводскую"), GroupBox_config);
-    ButtonRead = new QPushButton(QCoreApplication::translate("TConfForm", "Прочитать"), GroupBox_config);
-    ButtonWrite = new QPushButton(QCoreApplication::translate("TConfForm", "Записать"), GroupBox_config);
+        new QPushButton(QCoreApplication::translate("TConfForm", "&Установить заводскую"), GroupBox_config);
+    ButtonRead = new QPushButton(QCoreApplication::translate("TConfForm", "Про&читать"), GroupBox_config);
+    ButtonWrite = new QPushButton(QCoreApplication::translate("TConfForm", "&Записать"), GroupBox_config);
     ExitCommandModeButton =
-        new QPushButton(QCoreApplication::translate("TConfForm", "Отключить модем"), GroupBox_config);
+        new QPushButton(QCoreApplication::translate("TConfForm", "&Отключить модем"), GroupBox_config);
     ExitCommandModeButton->hide();
     for (QPushButton *b : {ButtonReset, ButtonRead, ButtonWrite, ExitCommandModeButton})
         commands->addWidget(b);
@@ -383,6 +386,73 @@ void TConfForm::buildControls()
     WriteProgress->setRange(0, 100);
     WriteProgress->setTextVisible(false);
     WriteProgress->hide();
+}
+
+// Every command without the mouse: the menu-bar entries and the buttons carry
+// mnemonics (Alt and the underlined letter, each letter once in the window),
+// F10 opens the first menu, Tab walks the controls in the order they are laid
+// out (the radio station row, the serial interface and the modem commands
+// below it, then the protocol column) and Enter presses a focused button as
+// Space does. The port is picked from its menu with Alt+П and the arrows.
+void TConfForm::buildKeyboard()
+{
+    auto *f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    f10->setObjectName(QStringLiteral("MenuBarShortcut"));
+    connect(f10, &QShortcut::activated, this, [this] {
+        if (menuBar()->isEnabled())
+            menuBar()->setActiveAction(MenuItem->menuAction());
+    });
+    ButtonReset->setObjectName(QStringLiteral("ButtonReset"));
+    ButtonRead->setObjectName(QStringLiteral("ButtonRead"));
+    ButtonWrite->setObjectName(QStringLiteral("ButtonWrite"));
+    ExitCommandModeButton->setObjectName(QStringLiteral("ExitCommandModeButton"));
+    for (QPushButton *button : {ButtonReset, ButtonRead, ButtonWrite, ExitCommandModeButton})
+        button->setAutoDefault(true);
+    // The arrows move in the address list; Tab leaves it.
+    AddressStringGrid->setTabKeyNavigation(false);
+    m_tabOrder = {
+        VoltageInput,    VoltageOutput,    VoltageOutputSpin,     SpeedRadiochannel, StartUpTimeEdit,
+        SelectUART,      SpeedUART,        ParityControl,         AutoRTSCTS,        ButtonReset,
+        ButtonRead,      ButtonWrite,      ExitCommandModeButton, ExchangeMode,      FrameSizeBox,
+        AddressExchange, AddressStringGrid};
+}
+
+// The radio groups get new buttons whenever a model binds them, which Qt
+// would put at the end of the focus chain: Tab is therefore led by the list
+// above rather than by the chain.
+bool TConfForm::focusNextPrevChild(bool next)
+{
+    qsizetype at = -1;
+    for (QWidget *w = QApplication::focusWidget(); w && at < 0; w = w->parentWidget())
+        at = m_tabOrder.indexOf(w);
+    if (at < 0)
+        return QMainWindow::focusNextPrevChild(next);
+    const qsizetype n = m_tabOrder.size();
+    for (qsizetype step = 1; step < n; ++step) {
+        QWidget *control = m_tabOrder[(at + (next ? step : n - step)) % n];
+        if (!control->isVisibleTo(this) || !control->isEnabled())
+            continue;
+        QWidget *target = nullptr;
+        if (control->focusPolicy() & Qt::TabFocus) {
+            target = control;
+        } else {
+            // A radio group: its ticked button, or else the first one.
+            const auto buttons = control->findChildren<QAbstractButton *>();
+            for (QAbstractButton *b : buttons) {
+                if (!b->isVisibleTo(this) || !b->isEnabled())
+                    continue;
+                if (!target || b->isChecked())
+                    target = b;
+                if (b->isChecked())
+                    break;
+            }
+        }
+        if (!target)
+            continue;
+        target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return QMainWindow::focusNextPrevChild(next);
 }
 
 void TConfForm::buildStatusBar()
@@ -519,6 +589,10 @@ void TConfForm::FormShow()
                                     QCoreApplication::translate("TConfForm", "Ошибка!"), zm::MsgError);
         });
     }
+    // After the port, for the same reason; a file that cannot be taken gets
+    // the boxes the menu's open command shows.
+    if (!m_startFile.isEmpty())
+        QTimer::singleShot(0, this, [this] { m_config->openPath(m_startFile); });
 }
 
 void TConfForm::closeEvent(QCloseEvent *event)
@@ -618,6 +692,9 @@ void TConfForm::requestQuit()
 void TConfForm::setMainWindowEnabled(bool enabled)
 {
     // The menu bar and every control follow; the terminal window does not.
+    // Asked on every tick: nothing is touched when nothing changes.
+    if (centralWidget()->isEnabledTo(this) == enabled && menuBar()->isEnabledTo(this) == enabled)
+        return;
     centralWidget()->setEnabled(enabled);
     menuBar()->setEnabled(enabled);
 }
@@ -628,6 +705,9 @@ void TConfForm::setModemMenuEnabled(bool enabled)
     Modems->menuAction()->setEnabled(enabled);
 }
 
+// The dialogue shows its status on every tick, mostly the same one: the label
+// and the bar are only touched when what they show changes, so an idle window
+// repaints nothing and resolves no palette.
 void TConfForm::showStatus(const QString &text, zm::StatusColour colour)
 {
     if (StatusLabel->text() != text)
@@ -663,9 +743,11 @@ void TConfForm::changeEvent(QEvent *event)
 
 void TConfForm::showProgress(bool visible, int position)
 {
-    if (visible)
+    if (visible && WriteProgress->value() != position)
         WriteProgress->setValue(position);
-    WriteProgress->setVisible(visible && m_shown);
+    const bool shown = visible && m_shown;
+    if (WriteProgress->isHidden() == shown)
+        WriteProgress->setVisible(shown);
 }
 
 void TConfForm::setModelPanel(const QString &text)

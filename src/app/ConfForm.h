@@ -8,6 +8,8 @@
 #include "dialogue/ModemDialogue.h"
 #include "params/ParamSet.h"
 
+#include <QColor>
+#include <QList>
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
@@ -52,6 +54,9 @@ public:
     void setTerminal(TTerminalForm *terminal);
     // Opens this port at the first show, as if picked in " Порт ".
     void setStartPort(const QString &name) { m_startPort = name; }
+    // Opens this configuration file once the window is shown, as
+    // "Открыть конфигурацию" would once it was chosen (the file manager's "open with").
+    void setStartFile(const QString &path) { m_startFile = path; }
     // How the application is ended (tests end their own event loop instead).
     void setQuitFunction(std::function<void()> quit) { m_quit = std::move(quit); }
     // A termination signal: closes as the close button does, and ends the
@@ -144,11 +149,13 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void buildControls();
     void buildMenus();
     void buildStatusBar();
+    void buildKeyboard();
     void closingSteps();
     void fitAddressGrid();
     void applyStatusLook();
@@ -170,6 +177,9 @@ private:
     QWidget *m_panelRow = nullptr;
     zm::StatusColour m_statusHue;
     bool m_statusLookSet = false;
+    QString m_startFile;
+    // The controls in the order Tab walks them (the layout's reading order).
+    QList<QWidget *> m_tabOrder;
     bool m_shown = false;
     bool m_quitRequested = false;
     std::function<void()> m_quit;

@@ -84,6 +84,11 @@ void ConfigFileCommands::Item_OpenClick()
     const QString path = m_chooseOpen ? m_chooseOpen() : QString();
     if (path.isEmpty())
         return;
+    openPath(path);
+}
+
+void ConfigFileCommands::openPath(const QString &path)
+{
     m_openName = path;
     if (load(path))
         AddRecentFile(path);

@@ -39,6 +39,9 @@ public:
     QString openFileName() const { return m_openName; }
 
     void Item_OpenClick();
+    // Loads this file as the open command loads the one chosen: the same
+    // boxes for a file that cannot be taken, and the recent-files entry.
+    void openPath(const QString &path);
     void Item_SaveClick();
     void LoadRecentFiles();
     void SaveRecentFiles();

@@ -8,6 +8,7 @@
 #include "terminal/TerminalForm.h"
 
 #include <QCommandLineParser>
+#include <QStringList>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -33,6 +34,10 @@ int main(int argc, char **argv)
             "or none, English for any other)."),
         QStringLiteral("ru|en"));
     parser.addOption(langOption);
+    parser.addPositionalArgument(
+        QStringLiteral("file"),
+        QStringLiteral("Open this configuration file (.cfg) once the window is shown."),
+        QStringLiteral("[file]"));
     parser.process(app);
     std::optional<zm::Language> language = zm::languageForLocale(zm::messagesLocale());
     if (parser.isSet(langOption)) {
@@ -51,6 +56,8 @@ int main(int argc, char **argv)
         form->setTerminal(terminal.get());
         if (parser.isSet(portOption))
             form->setStartPort(parser.value(portOption));
+        if (const QStringList files = parser.positionalArguments(); !files.isEmpty())
+            form->setStartFile(files.first());
         form->show();
         // Shutting the port down below still delivers events: the window may be gone.
         const zm::StopSignals stopSignals([&form] {

@@ -25,6 +25,8 @@ const QByteArray kNoPort = QByteArrayLiteral("NULL");
 // How soon a device that came back but could not be opened yet (udev still
 // setting its mode, another program probing it) is tried again.
 constexpr int kRetryMs = 1000;
+// The transmit-error check's step.
+constexpr qint64 kTxErrorStepMs = 333;
 
 std::unique_ptr<TerminalMessage> makeMessage(const char *data, unsigned length, std::uint8_t kind)
 {
@@ -73,9 +75,12 @@ TSerialDevice::TSerialDevice(TCommDevice *device, ReplyHandler onReply, QObject 
     m_rxBuffer.resize(static_cast<size_t>(m_device->RxBufferSize()));
 
     m_txErrorTimer->setObjectName(QStringLiteral("TxErrorTimer"));
-    m_txErrorTimer->setInterval(333);
+    m_txErrorTimer->setSingleShot(true);
+    // Never early: a step that came a little before its time would be
+    // followed by another one at once.
+    m_txErrorTimer->setTimerType(Qt::PreciseTimer);
     connect(m_txErrorTimer, &QTimer::timeout, this, &TSerialDevice::TxErrorTimerTick);
-    m_txErrorTimer->start();
+    m_txErrorSteps.start();
 
     connect(m_watcher, &TPortWatcher::changed, this, &TSerialDevice::DeviceMapChanged);
     m_retryTimer->setSingleShot(true);
@@ -326,13 +331,39 @@ void TSerialDevice::DeviceRx()
 void TSerialDevice::DeviceTxError()
 {
     m_txErrorPending = true;
+    ArmTxErrorTick();
+}
+
+void TSerialDevice::SetTxErrorTicksByHand(bool byHand)
+{
+    m_txErrorByHand = byHand;
+    if (byHand)
+        m_txErrorTimer->stop();
+    else if (m_txErrorPending)
+        ArmTxErrorTick();
+}
+
+// The next 333 ms step, unless one is already due.
+void TSerialDevice::ArmTxErrorTick()
+{
+    if (m_txErrorByHand || m_txErrorHandling || m_txErrorTimer->isActive())
+        return;
+    const qint64 into = m_txErrorSteps.elapsed() % kTxErrorStepMs;
+    m_txErrorTimer->start(static_cast<int>(kTxErrorStepMs - into));
 }
 
 void TSerialDevice::TxErrorTimerTick()
 {
-    if (!m_txErrorPending || m_inReply || m_closing)
+    if (!m_txErrorPending)
         return;
+    if (m_inReply || m_closing) {
+        ArmTxErrorTick();
+        return;
+    }
     m_txErrorTimer->stop();
+    // As the free-running timer this replaces was stopped here: no step
+    // until this one is done.
+    m_txErrorHandling = true;
     m_closing = true;
     m_device->SetActive(false);
     m_closing = false;
@@ -343,7 +374,10 @@ void TSerialDevice::TxErrorTimerTick()
         if (!ChosenPortPresent()) {
             PortVanished();
             BuildPortMenu();
-            m_txErrorTimer->start();
+            m_txErrorHandling = false;
+            m_txErrorSteps.restart();
+            if (m_txErrorPending)
+                ArmTxErrorTick();
             return;
         }
     }
@@ -353,7 +387,8 @@ void TSerialDevice::TxErrorTimerTick()
     BuildPortMenu();
     UpdateStatus();
     m_txErrorPending = false;
-    m_txErrorTimer->start();
+    m_txErrorHandling = false;
+    m_txErrorSteps.restart();
 }
 
 void TSerialDevice::DeviceTxEmpty()

@@ -6,6 +6,7 @@
 #include "core/Line.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -106,8 +107,13 @@ public:
     void PortMenuClick();
     // A device came or went: enumerate, rebuild, and reopen a port being waited for.
     void DeviceMapChanged();
-    // Every 333 ms: closes the port after a transmit error.
+    // At the 333 ms steps while a transmit error waits: closes the port.
+    // The steps are counted from the component's start and from every
+    // handled error, as a free-running timer would tick, but the timer is
+    // only armed while an error waits, so a healthy port wakes nothing.
     void TxErrorTimerTick();
+    // Tests drive the check by calling TxErrorTimerTick themselves.
+    void SetTxErrorTicksByHand(bool byHand);
     void EnumeratePorts();
     // Tells the view to build the menu again from Ports().
     void BuildPortMenu();
@@ -132,11 +138,15 @@ private:
     void DeviceRx();
     void DeviceCommEvent(TCommEvents events);
     void TellPortChange(bool chosen);
+    void ArmTxErrorTick();
 
     std::vector<zm::SerialDeviceStruct> m_ports;
     std::vector<char> m_rxBuffer;
     QByteArray m_portName = QByteArrayLiteral("NULL");
     QTimer *m_txErrorTimer;
+    QElapsedTimer m_txErrorSteps; // since the step the check counts from
+    bool m_txErrorByHand = false;
+    bool m_txErrorHandling = false;
     TCommDevice *m_device;
     ReplyHandler m_onReply;
     Status m_status;

@@ -8,6 +8,7 @@
 #include "widgets/RadioGroup.h"
 #include "widgets/SpinEdit.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -20,6 +21,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -73,6 +75,7 @@ private Q_SLOTS:
     void window_titleSizeAndStartState();
     void statusBar_panelsAndPlacedControls();
     void voltageSpin_takesTheComboBoxPlace();
+    void tabOrder_followsTheLayout();
     void firstTick_showsDisconnected();
     void terminalDestroyedFirst_windowTicksAndClosesWithoutIt();
     void modelMenu_reshapesWindowAndBackRestoresDefaults();
@@ -104,11 +107,18 @@ void TestConfForm::window_titleSizeAndStartState()
     QVERIFY(f._ZM21->isChecked());
     QVERIFY(!f.FilesItem->isEnabled()); // no recent files yet
     QVERIFY(!f.Terminal->isEnabled());  // no port open
+    // The captions as shown: the mnemonic markers are not part of them.
     QStringList menus;
     for (QAction *a : f.menuBar()->actions())
-        menus << a->text();
+        menus << QString(a->text()).replace(QRegularExpression(QStringLiteral("&(.)")),
+                                            QStringLiteral("\\1"));
     QCOMPARE(menus, (QStringList{" Файл ", " Последние файлы ", " Порт ", " Модем ", " Терминал ",
                                  " О программе "}));
+    QStringList buttons;
+    for (QPushButton *b : {f.ButtonReset, f.ButtonRead, f.ButtonWrite, f.ExitCommandModeButton})
+        buttons << QString(b->text()).replace(QRegularExpression(QStringLiteral("&(.)")),
+                                              QStringLiteral("\\1"));
+    QCOMPARE(buttons, (QStringList{"Установить заводскую", "Прочитать", "Записать", "Отключить модем"}));
     QCOMPARE(f.CommPorts->actions().value(0) ? f.CommPorts->actions().value(0)->text() : QString(),
              QStringLiteral("Отключен"));
 }
@@ -138,6 +148,47 @@ void TestConfForm::statusBar_panelsAndPlacedControls()
     QTRY_VERIFY(f.Panels[1]->width() >= f.Panels[1]->fontMetrics().horizontalAdvance(f.Panels[1]->text()));
     QVERIFY(f.Panels[1]->width() > before);
     QTRY_VERIFY(f.StatusBar->geometry().right() < f.width());
+}
+
+// Tab from the first control: the radio station row, the serial interface,
+// the modem commands below it, then the protocol column, and round again.
+void TestConfForm::tabOrder_followsTheLayout()
+{
+    Rig rig;
+    TConfForm &f = *rig.form;
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.VoltageInput->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(f.VoltageInput->hasFocus());
+    const QList<QWidget *> named{f.VoltageInput, f.VoltageOutput,   f.SpeedRadiochannel, f.StartUpTimeEdit,
+                                 f.SelectUART,   f.SpeedUART,       f.ParityControl,     f.AutoRTSCTS,
+                                 f.ButtonReset,  f.ButtonRead,      f.ButtonWrite,       f.ExchangeMode,
+                                 f.FrameSizeBox, f.AddressExchange, f.AddressStringGrid};
+    // The control a focused widget belongs to (a radio button to its group).
+    auto owner = [&named](QWidget *w) -> QString {
+        for (; w; w = w->parentWidget()) {
+            if (named.contains(w))
+                return w->objectName();
+        }
+        return QStringLiteral("(outside)");
+    };
+    QStringList visited{owner(QApplication::focusWidget())};
+    // A control may take more than one stop (a spin box and its edit).
+    for (int i = 0; i < 3 * named.size() && (visited.size() == 1 || visited.last() != visited.first()); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        const QString now = owner(QApplication::focusWidget());
+        if (now != visited.last())
+            visited << now;
+    }
+    QStringList expected;
+    // Every control the operator can use now (ZM-21 "cо всеми" leaves the address list unused).
+    for (QWidget *w : named) {
+        if (w->isVisibleTo(&f) && w->isEnabled())
+            expected << w->objectName();
+    }
+    QVERIFY(expected.contains(QStringLiteral("ButtonRead")));
+    expected << expected.first();
+    QCOMPARE(visited.join(QLatin1Char(' ')), expected.join(QLatin1Char(' ')));
 }
 
 void TestConfForm::voltageSpin_takesTheComboBoxPlace()

@@ -325,7 +325,7 @@ private Q_SLOTS:
     void otherSideClosed_portClosedSoon_toldFalseOnce()
     {
         Rig rig;
-        rig.manager->findChild<QTimer *>(QStringLiteral("TxErrorTimer"))->stop(); // ticks are driven by hand
+        rig.manager->SetTxErrorTicksByHand(true); // ticks are driven by hand
         // zmA's provider holds its lock file, so that the link is not listed
         // again when another program gets the same pty number.
         const int provider = ::open(QFile::encodeName(rig.linkPath("zmA.lock")).constData(),
@@ -356,10 +356,31 @@ private Q_SLOTS:
         QCOMPARE(rig.changes.size(), 1);
     }
 
+    // The check wakes nothing while the port is healthy; an error arms it,
+    // and it closes the port at the next 333 ms step on its own.
+    void transmitErrorCheck_armedOnlyByAnError()
+    {
+        Rig rig;
+        auto *timer = rig.manager->findChild<QTimer *>(QStringLiteral("TxErrorTimer"));
+        QVERIFY(rig.choose(QStringLiteral("zmA")));
+        rig.changes.clear();
+        QTest::qWait(400);
+        QVERIFY(!timer->isActive());
+        rig.a.closeMaster();
+        QTRY_VERIFY_WITH_TIMEOUT(rig.manager->TxErrorPending() || !rig.device.Active(), 5000);
+        if (rig.manager->TxErrorPending()) {
+            QVERIFY(timer->isActive());
+            QVERIFY(timer->remainingTime() <= 333);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.device.Active() && !rig.manager->TxErrorPending(), 5000);
+        QTRY_VERIFY(!timer->isActive());
+        QCOMPARE(rig.changes.value(0), Change(false, "zmA"));
+    }
+
     void tickInsideReplyHandler_waitsUntilTheHandlerReturned()
     {
         Rig rig;
-        rig.manager->findChild<QTimer *>(QStringLiteral("TxErrorTimer"))->stop();
+        rig.manager->SetTxErrorTicksByHand(true);
         QVERIFY(rig.choose(QStringLiteral("zmA")));
         rig.changes.clear();
         bool openAfterTick = false;
@@ -388,7 +409,7 @@ private Q_SLOTS:
     void transmitErrorPending_choosingAnotherPort_keepsTheNewPortOpen()
     {
         Rig rig;
-        rig.manager->findChild<QTimer *>(QStringLiteral("TxErrorTimer"))->stop();
+        rig.manager->SetTxErrorTicksByHand(true);
         QVERIFY(rig.choose(QStringLiteral("zmA")));
         rig.a.closeMaster();
         QTRY_VERIFY_WITH_TIMEOUT(rig.manager->TxErrorPending(), 5000);

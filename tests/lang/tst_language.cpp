@@ -144,7 +144,7 @@ void TestLanguage::englishWindow_showsEnglishCaptions()
     QVERIFY(zm::installTranslations(Language::English));
     Window window;
     QCOMPARE(window.form->windowTitle(), QStringLiteral("ZM Series Modem Configurator"));
-    QCOMPARE(window.form->ButtonRead->text(), QStringLiteral("Read"));
+    QCOMPARE(window.form->ButtonRead->text(), QStringLiteral("&Read"));
     QCOMPARE(window.form->VoltageInput->itemText(0), QStringLiteral("As the radio station"));
     QCOMPARE(window.form->VoltageInput->toolTip(), QStringLiteral("Radio station interface input voltage"));
     // Qt's own buttons: English here, Russian in a Russian window.
