@@ -5,6 +5,7 @@
 #include "app/ConfForm.h"
 #include "app/GuiPrompter.h"
 #include "app/ProgramState.h"
+#include "core/Language.h"
 #include "core/Prompter.h"
 #include "terminal/TerminalForm.h"
 #include "widgets/BoxCaption.h"
@@ -25,6 +26,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -238,16 +240,17 @@ void TestFitting::everyTextFits_data()
     QTest::addColumn<QByteArray>("model");
     QTest::addColumn<int>("scale");
     QTest::addColumn<int>("points"); // 0: the desktop's default font
-    // The window's language; when it can be switched, each row is run in each.
     QTest::addColumn<QString>("language");
-    for (const char *model : {"ZM-21", "ZM-23"}) {
-        for (int scale : {1, 2}) {
-            for (int points : {0, 14}) {
-                const QByteArray tag = QByteArray(model) + " x" + QByteArray::number(scale) + " " +
-                                       (points ? QByteArray::number(points) + "pt" : QByteArray("default")) +
-                                       " ru";
-                QTest::newRow(tag.constData())
-                    << QByteArray(model) << scale << points << QStringLiteral("ru");
+    for (const char *language : {"ru", "en"}) {
+        for (const char *model : {"ZM-21", "ZM-23"}) {
+            for (int scale : {1, 2}) {
+                for (int points : {0, 14}) {
+                    const QByteArray tag =
+                        QByteArray(model) + " x" + QByteArray::number(scale) + " " +
+                        (points ? QByteArray::number(points) + "pt" : QByteArray("default")) + " " + language;
+                    QTest::newRow(tag.constData())
+                        << QByteArray(model) << scale << points << QString::fromLatin1(language);
+                }
             }
         }
     }
@@ -259,7 +262,10 @@ void TestFitting::everyTextFits()
     QFETCH(int, scale);
     QFETCH(int, points);
     QFETCH(QString, language);
-    QCOMPARE(language, QStringLiteral("ru")); // the window's only language so far
+    const zm::Language shown =
+        language == QLatin1String("en") ? zm::Language::English : zm::Language::Russian;
+    QVERIFY(zm::installTranslations(shown));
+    const auto russianAgain = qScopeGuard([] { zm::installTranslations(zm::Language::Russian); });
 
     // The scale factor is read when the application starts: another scale
     // runs this row in a child process of this test.
@@ -292,6 +298,9 @@ void TestFitting::everyTextFits()
         ProgramState state;
         QuietPrompter prompter;
         TConfForm form(state);
+        // The row's language is the one shown.
+        QCOMPARE(form.ButtonRead->text(),
+                 shown == zm::Language::English ? QStringLiteral("&Read") : QStringLiteral("Про&читать"));
         TTerminalForm terminal(&form, state.Terminal);
         form.setTerminal(&terminal);
         form.setPrompter(&prompter);
