@@ -665,17 +665,64 @@ void TConfForm::ModemZM23Click()
 
 void TConfForm::OnModemSendTimer()
 {
+    // After a sleep, or the shortened wait back to the beat, the next tick
+    // comes at the pace again.
+    m_sleepTicks = 0;
+    backToPace();
     m_dialogue->OnModemSendTimer();
+}
+
+void TConfForm::backToPace()
+{
+    if (!m_offPace)
+        return;
+    m_offPace = false;
+    ModemSendTimer->setInterval(kTickMs);
 }
 
 void TConfForm::startSendTimer()
 {
+    backToPace();
     ModemSendTimer->start();
 }
 
 void TConfForm::stopSendTimer()
 {
     ModemSendTimer->stop();
+    m_sleepTicks = 0;
+    backToPace();
+}
+
+// One wake-up for the presence check instead of three a second: the
+// timer's next expiry moves on by the ticks the dialogue says are idle, so
+// the tick after them comes exactly when it would have.
+bool TConfForm::sleepSendTimer(int ticks)
+{
+    if (!ModemSendTimer->isActive() || m_offPace || ModemSendTimer->interval() != kTickMs)
+        return false;
+    const int toNext = std::clamp(ModemSendTimer->remainingTime(), 0, kTickMs);
+    m_sleepTicks = ticks;
+    m_sleepFirstTickMs = toNext;
+    m_sleepClock.start();
+    m_offPace = true;
+    ModemSendTimer->start(toNext + ticks * kTickMs);
+    return true;
+}
+
+int TConfForm::wakeSendTimer()
+{
+    if (m_sleepTicks == 0)
+        return 0;
+    const qint64 elapsed = m_sleepClock.elapsed();
+    const int passed =
+        elapsed < m_sleepFirstTickMs
+            ? 0
+            : static_cast<int>(std::min<qint64>(m_sleepTicks, (elapsed - m_sleepFirstTickMs) / kTickMs + 1));
+    m_sleepTicks = 0;
+    // Back on the beat: the next tick when the first one not yet passed is due.
+    const qint64 next = m_sleepFirstTickMs + qint64(passed) * kTickMs;
+    ModemSendTimer->start(static_cast<int>(std::max<qint64>(0, next - elapsed)));
+    return passed;
 }
 
 void TConfForm::requestQuit()

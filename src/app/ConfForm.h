@@ -9,6 +9,7 @@
 #include "params/ParamSet.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
@@ -89,6 +90,8 @@ public:
     // zm::IDialogueHost
     void startSendTimer() override;
     void stopSendTimer() override;
+    bool sleepSendTimer(int ticks) override;
+    int wakeSendTimer() override;
     void requestQuit() override;
     void setMainWindowEnabled(bool enabled) override;
     void setModemMenuEnabled(bool enabled) override;
@@ -183,4 +186,13 @@ private:
     bool m_shown = false;
     bool m_quitRequested = false;
     std::function<void()> m_quit;
+    // The send timer's sleep through idle ticks: how many, when it began and
+    // how long after that the first of them was due; and whether the timer
+    // runs at another interval than its pace (sleeping, or on its way back).
+    static constexpr int kTickMs = 333;
+    int m_sleepTicks = 0;
+    QElapsedTimer m_sleepClock;
+    qint64 m_sleepFirstTickMs = 0;
+    bool m_offPace = false;
+    void backToPace();
 };

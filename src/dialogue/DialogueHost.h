@@ -22,6 +22,18 @@ public:
     virtual ~IDialogueHost() = default;
     virtual void startSendTimer() = 0;
     virtual void stopSendTimer() = 0;
+    // The next `ticks` ticks would only count down: a host may let them pass
+    // without calling the tick, and call it again on the tick after them.
+    // Returns whether it does. A host that always ticks keeps the default.
+    virtual bool sleepSendTimer(int ticks)
+    {
+        (void)ticks;
+        return false;
+    }
+    // Something other than the tick is about to reach the dialogue during
+    // such a sleep: the host goes back to a tick every 333 ms, on the same
+    // beat as before, and returns how many ticks have passed meanwhile.
+    virtual int wakeSendTimer() { return 0; }
     // Ends the application once the current handler has returned.
     virtual void requestQuit() = 0;
     virtual void setMainWindowEnabled(bool enabled) = 0;

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -68,6 +69,7 @@ int ModemDialogue::report(const Outcome &outcome)
 
 void ModemDialogue::EnqueueQuery(const ModemQuery &query)
 {
+    endSleep();
     m_state.ModemQueries.push(query);
 }
 
@@ -111,6 +113,7 @@ void ModemDialogue::acceptFront()
 
 void ModemDialogue::ResetDialogue()
 {
+    endSleep();
     // A run under way (its front query already sent) is cut off here.
     if (m_state.ModemQueries.frontSends() > 0)
         noteLostChanges();
@@ -140,6 +143,9 @@ void ModemDialogue::ClearPending()
 
 void ModemDialogue::OnModemSendTimer()
 {
+    // The host wakes for this tick only once every tick it was allowed to
+    // sleep through has passed.
+    countIdleTicks(std::exchange(m_sleepTicks, 0));
     // Once closing has begun the tick only asks for the end (also when a box
     // answered meanwhile has reset the dialogue) and sends nothing: a poll now
     // would put the modem back into command mode as the program leaves.
@@ -150,6 +156,36 @@ void ModemDialogue::OnModemSendTimer()
     if (!PollModem() && !SendNextQuery() && !SendKeepAlive() && !CheckReplyTimeout())
         HandleCommandError();
     ShowDialogueStatus();
+    // An idle modem is asked whether it is still there every 58 ticks; the
+    // ticks between change nothing, and waking for each of them three times
+    // a second is all an idle window would cost.
+    const int ahead = IdleTicksAhead();
+    if (ahead > 0 && m_host.sleepSendTimer(ahead))
+        m_sleepTicks = ahead;
+}
+
+int ModemDialogue::IdleTicksAhead() const
+{
+    if (!m_state.CommandMode || m_state.Closing || m_state.PendingCode != QueryNone ||
+        !m_state.ModemQueries.empty() || m_state.ErrorCount != 0)
+        return 0;
+    return m_state.KeepAliveCountdown;
+}
+
+void ModemDialogue::countIdleTicks(int ticks)
+{
+    // Only ever granted from IdleTicksAhead: these ticks would have done
+    // nothing but count the presence check down.
+    m_state.KeepAliveCountdown = static_cast<std::uint8_t>(m_state.KeepAliveCountdown - ticks);
+}
+
+void ModemDialogue::endSleep()
+{
+    if (m_sleepTicks == 0)
+        return;
+    const int passed = std::min(m_host.wakeSendTimer(), m_sleepTicks);
+    m_sleepTicks = 0;
+    countIdleTicks(passed);
 }
 
 bool ModemDialogue::PollModem()
@@ -311,6 +347,7 @@ void ModemDialogue::recordFailure(const QByteArray &text)
 
 char *ModemDialogue::ParseReply(char *data, unsigned *length)
 {
+    endSleep();
     const unsigned n = (data && length) ? *length : 0;
     // Substring tests run on a zero-terminated copy, so a zero byte inside a
     // block ends the text for them; the model scan and the values use the raw
@@ -484,6 +521,7 @@ void ModemDialogue::ReadForComparison(std::function<void(const QByteArray &listi
 
 void ModemDialogue::ButtonResetClick()
 {
+    endSleep();
     if (m_state.CommandMode) {
         EnqueueQuery(proto::factoryResetQuery());
         EnqueueQuery(proto::readQuery());
@@ -529,6 +567,7 @@ void ModemDialogue::ButtonWriteParametrsClick()
 
 void ModemDialogue::ExitCommandModeButtonClick()
 {
+    endSleep();
     QueueLeaveCommandMode();
     m_host.setModemMenuEnabled(true);
 }
@@ -543,6 +582,7 @@ bool ModemDialogue::QueueLeaveCommandMode()
 
 void ModemDialogue::StartClosing()
 {
+    endSleep();
     m_state.Closing = true;
     if (m_mayBeInCommandMode)
         m_state.CommandMode = true;
@@ -556,6 +596,7 @@ void ModemDialogue::StartClosing()
 
 bool ModemDialogue::LeaveCommandModeNow()
 {
+    endSleep();
     if (!m_state.CommandMode)
         return false;
     m_host.stopSendTimer();
@@ -582,6 +623,7 @@ void ModemDialogue::WaitMilliseconds(int ms)
 
 void ModemDialogue::OnPortChange(bool reopened)
 {
+    endSleep();
     m_host.stopSendTimer();
     if (reopened) {
         LeaveCommandModeNow();
@@ -594,6 +636,7 @@ void ModemDialogue::OnPortChange(bool reopened)
 
 void ModemDialogue::OnPortOpened()
 {
+    endSleep();
     // Waiting up to a tick for the first poll would only delay the modem's
     // answer; polling restarts the send timer, so the pace stays 333 ms.
     if (m_state.CommandMode || m_state.PollCountdown != 0)
@@ -603,6 +646,7 @@ void ModemDialogue::OnPortOpened()
 
 void ModemDialogue::OnPortLost()
 {
+    endSleep();
     const bool interrupted = !m_state.ModemQueries.empty();
     m_host.stopSendTimer();
     // Reset before the box: the port may come back while it is open, and

@@ -52,6 +52,9 @@ public:
 
     // One tick of the send timer.
     void OnModemSendTimer();
+    // How many of the next ticks would only count down, with the modem in
+    // command mode and nothing to do: the host may sleep through them.
+    int IdleTicksAhead() const;
     bool PollModem();
     bool SendNextQuery();
     bool SendKeepAlive();
@@ -113,6 +116,11 @@ private:
     // it sets ("*" and the letter after "AT*"; nothing for other commands)
     // with that setting's caption, and the error log's full path.
     zm::Outcome commandOutcome(zm::OutcomeKind kind, const ModemQuery &failed, const QByteArray &reply) const;
+    // Counts down the ticks the host let pass while sleeping.
+    void countIdleTicks(int ticks);
+    // Before anything but the tick changes the state: the ticks slept
+    // through so far are counted and the host ticks again.
+    void endSleep();
 
     DialogueState &m_state;
     ParamSet &m_params;
@@ -127,4 +135,6 @@ private:
     QByteArray m_listing;
     // While the question after a lost presence check is open.
     bool m_mayBeInCommandMode = false;
+    // The ticks the host was allowed to sleep through (0: it ticks).
+    int m_sleepTicks = 0;
 };

@@ -38,7 +38,31 @@ public:
     int progress = -1;
     QString panel;
     void startSendTimer() override { timerRunning = true; }
-    void stopSendTimer() override { timerRunning = false; }
+    void stopSendTimer() override
+    {
+        timerRunning = false;
+        asleep = 0;
+    }
+    // Off unless a test sleeps: then the idle ticks offered are let pass on
+    // the rig's beat (see DialogueRig::beat) instead of being ticked.
+    bool sleeps = false;
+    int asleep = 0;
+    int slept = 0;
+    int wakes = 0;
+    bool sleepSendTimer(int ticks) override
+    {
+        if (!sleeps || !timerRunning)
+            return false;
+        asleep = ticks;
+        slept = 0;
+        return true;
+    }
+    int wakeSendTimer() override
+    {
+        ++wakes;
+        asleep = 0;
+        return slept;
+    }
     void requestQuit() override { ++quitRequests; }
     void setMainWindowEnabled(bool e) override { mainEnabled = e; }
     void setModemMenuEnabled(bool e) override { modemMenuEnabled = e; }
@@ -88,6 +112,18 @@ struct DialogueRig {
     {
         for (int i = 0; i < n; ++i)
             dialogue->OnModemSendTimer();
+    }
+    // One beat of the 333 ms clock: a tick, unless the host sleeps through
+    // it; returns whether the dialogue ticked.
+    bool beat()
+    {
+        if (host.asleep > host.slept) {
+            ++host.slept;
+            return false;
+        }
+        host.asleep = 0;
+        tick();
+        return true;
     }
     void reply(const QByteArray &bytes)
     {

@@ -37,6 +37,8 @@ private Q_SLOTS:
     void readListing();
 
     void presenceCheck_after28IdleTicksAfterIdentThen58();
+    void sleepingThroughIdleTicks_sendsWhatTickingSends_data();
+    void sleepingThroughIdleTicks_sendsWhatTickingSends();
     void queryNeverAnswered_threeSendsThenLoggedAndContinueAsked_data();
     void queryNeverAnswered_threeSendsThenLoggedAndContinueAsked();
     void givenUpCommand_isReportedAsValueWithItsSetting_data();
@@ -468,6 +470,96 @@ void TestDialogue::presenceCheck_after28IdleTicksAfterIdentThen58()
         ++t;
     }
     QCOMPARE(t, 58);
+}
+
+// What reaches the dialogue from outside the tick, at a beat of the clock.
+struct BeatEvent {
+    int beat;
+    QByteArray what; // "read", "write", "noise", "lost", "close"
+};
+using BeatEvents = QList<BeatEvent>;
+Q_DECLARE_METATYPE(BeatEvents)
+
+void TestDialogue::sleepingThroughIdleTicks_sendsWhatTickingSends_data()
+{
+    QTest::addColumn<BeatEvents>("events");
+    QTest::addColumn<int>("beats");
+    QTest::addColumn<int>("mostTicks"); // the sleeping dialogue ticks at most this often
+
+    // Mid-sleep events land between two presence checks (the first at beat 28, then every 59).
+    QTest::newRow("idle: presence checks only") << BeatEvents{} << 300 << 12;
+    QTest::newRow("read in the middle of a sleep") << BeatEvents{{45, "read"}} << 200 << 20;
+    QTest::newRow("read on the beat a presence check is due")
+        << BeatEvents{{28, "read"}, {60, "read"}} << 200 << 40;
+    QTest::newRow("write, then idle") << BeatEvents{{40, "write"}} << 300 << 60;
+    QTest::newRow("chatter from the modem while asleep")
+        << BeatEvents{{33, "noise"}, {34, "noise"}} << 200 << 20;
+    QTest::newRow("port lost while asleep") << BeatEvents{{50, "lost"}} << 120 << 80;
+    QTest::newRow("closing while asleep") << BeatEvents{{70, "close"}} << 80 << 20;
+}
+
+// The sleep is only worth having if the modem cannot tell: every byte goes
+// out on the very beat it would have with a tick every 333 ms.
+void TestDialogue::sleepingThroughIdleTicks_sendsWhatTickingSends()
+{
+    QFETCH(BeatEvents, events);
+    QFETCH(int, beats);
+    QFETCH(int, mostTicks);
+    const QByteArray list =
+        "\r\n*B3 *R2 *H4 *G5 *N1 *M1 *D0 *P2 *F1 *E0 *K17 *L200 *T10 *A#7#9\r\n\r\nOK\r\n";
+
+    const auto run = [&](bool sleeps, int *ticks) {
+        DialogueRig rig(logPath());
+        rig.connect();
+        rig.host.sleeps = sleeps;
+        QList<QPair<int, QByteArray>> wire;
+        *ticks = 0;
+        for (int beat = 0; beat < beats; ++beat) {
+            for (const BeatEvent &event : events) {
+                if (event.beat != beat)
+                    continue;
+                if (event.what == "read")
+                    rig.dialogue->ButtonReadClick();
+                else if (event.what == "write")
+                    rig.dialogue->ButtonWriteParametrsClick();
+                else if (event.what == "noise")
+                    rig.reply("\r\nRING\r\n");
+                else if (event.what == "lost")
+                    rig.dialogue->OnPortLost();
+                else if (event.what == "close")
+                    rig.dialogue->StartClosing();
+            }
+            const qsizetype before = rig.line.sent.size();
+            if (rig.beat())
+                ++*ticks;
+            for (qsizetype i = before; i < rig.line.sent.size(); ++i) {
+                const QByteArray &out = rig.line.sent.at(i);
+                wire.append({beat, out});
+                // The modem answers before the next beat.
+                if (out == "at*c\r\n")
+                    rig.reply("\r\nOK\r\n");
+                else if (out == "ati0\r\n")
+                    rig.reply("\r\nZM-21 v1.40\r\n");
+                else if (out == "ati4\r\n\n")
+                    rig.reply(list);
+                else if (out.startsWith("AT*") || out.startsWith("AT&W"))
+                    rig.reply("\r\nOK\r\n");
+            }
+        }
+        return std::make_tuple(wire, rig.host.status, rig.state.IncompleteChange, rig.host.quitRequests);
+    };
+    int ticking = 0;
+    int sleeping = 0;
+    const auto plain = run(false, &ticking);
+    const auto slept = run(true, &sleeping);
+    QCOMPARE(ticking, beats);
+    QVERIFY(!std::get<0>(plain).isEmpty());
+    QCOMPARE(std::get<0>(slept), std::get<0>(plain));
+    QCOMPARE(std::get<1>(slept), std::get<1>(plain));
+    QCOMPARE(std::get<2>(slept), std::get<2>(plain));
+    QCOMPARE(std::get<3>(slept), std::get<3>(plain));
+    QVERIFY2(sleeping <= mostTicks,
+             qPrintable(QStringLiteral("%1 ticks of %2 beats").arg(sleeping).arg(beats)));
 }
 
 void TestDialogue::queryNeverAnswered_threeSendsThenLoggedAndContinueAsked_data()

@@ -230,7 +230,11 @@ void E2eSession::read_showsModemSettingsInEveryControl()
     QVERIFY(s.waitReady());
     QVERIFY(s.describeLike(shown) != shown);
 
+    // Idle, the window sleeps through the ticks up to the presence check;
+    // the operation brings the next tick back within the 333 ms beat.
+    QTRY_VERIFY_WITH_TIMEOUT(s.form->sendTimer()->remainingTime() > 333, kWaitMs);
     s.form->ButtonRead->click();
+    QVERIFY(s.form->sendTimer()->remainingTime() <= 333);
     QTRY_VERIFY_WITH_TIMEOUT(sim.received().contains("ati4\r\n\n"), kWaitMs);
     QVERIFY(s.waitReady());
 
