@@ -12,16 +12,16 @@
         <translation> &amp;File </translation>
     </message>
     <message>
-        <source>Открыть конфигурацию</source>
-        <translation>Open configuration</translation>
+        <source>&amp;Открыть конфигурацию</source>
+        <translation>&amp;Open configuration</translation>
     </message>
     <message>
-        <source>Сохранить конфигурацию</source>
-        <translation>Save configuration</translation>
+        <source>&amp;Сохранить конфигурацию</source>
+        <translation>&amp;Save configuration</translation>
     </message>
     <message>
-        <source>Выход</source>
-        <translation>Exit</translation>
+        <source>&amp;Выход</source>
+        <translation>E&amp;xit</translation>
     </message>
     <message>
         <source> По&amp;следние файлы </source>
@@ -36,12 +36,12 @@
         <translation> &amp;Modem </translation>
     </message>
     <message>
-        <source>ЗМ-21</source>
-        <translation>ZM-21</translation>
+        <source>ЗМ-2&amp;1</source>
+        <translation>ZM-2&amp;1</translation>
     </message>
     <message>
-        <source>ЗМ-23</source>
-        <translation>ZM-23</translation>
+        <source>ЗМ-2&amp;3</source>
+        <translation>ZM-2&amp;3</translation>
     </message>
     <message>
         <source> &amp;Терминал </source>
@@ -387,16 +387,16 @@ and the saved traffic.</translation>
         <translation>in the list (%1)</translation>
     </message>
     <message>
-        <source>Сравнить с файлом...</source>
-        <translation>Compare with file...</translation>
+        <source>Сравнить с &amp;файлом...</source>
+        <translation>Compare with &amp;file...</translation>
     </message>
     <message>
-        <source>Сравнить с модемом</source>
-        <translation>Compare with modem</translation>
+        <source>Сравнить с &amp;модемом</source>
+        <translation>Compare with &amp;modem</translation>
     </message>
     <message>
-        <source>Проверять после записи</source>
-        <translation>Verify after writing</translation>
+        <source>Проверять &amp;после записи</source>
+        <translation>&amp;Verify after writing</translation>
     </message>
     <message>
         <source>Сравнить с файлом</source>

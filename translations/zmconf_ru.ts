@@ -12,16 +12,16 @@
         <translation> &amp;Файл </translation>
     </message>
     <message>
-        <source>Открыть конфигурацию</source>
-        <translation>Открыть конфигурацию</translation>
+        <source>&amp;Открыть конфигурацию</source>
+        <translation>&amp;Открыть конфигурацию</translation>
     </message>
     <message>
-        <source>Сохранить конфигурацию</source>
-        <translation>Сохранить конфигурацию</translation>
+        <source>&amp;Сохранить конфигурацию</source>
+        <translation>&amp;Сохранить конфигурацию</translation>
     </message>
     <message>
-        <source>Выход</source>
-        <translation>Выход</translation>
+        <source>&amp;Выход</source>
+        <translation>&amp;Выход</translation>
     </message>
     <message>
         <source> По&amp;следние файлы </source>
@@ -36,12 +36,12 @@
         <translation> &amp;Модем </translation>
     </message>
     <message>
-        <source>ЗМ-21</source>
-        <translation>ЗМ-21</translation>
+        <source>ЗМ-2&amp;1</source>
+        <translation>ЗМ-2&amp;1</translation>
     </message>
     <message>
-        <source>ЗМ-23</source>
-        <translation>ЗМ-23</translation>
+        <source>ЗМ-2&amp;3</source>
+        <translation>ЗМ-2&amp;3</translation>
     </message>
     <message>
         <source> &amp;Терминал </source>
@@ -387,16 +387,16 @@
         <translation>в списке (%1)</translation>
     </message>
     <message>
-        <source>Сравнить с файлом...</source>
-        <translation>Сравнить с файлом...</translation>
+        <source>Сравнить с &amp;файлом...</source>
+        <translation>Сравнить с &amp;файлом...</translation>
     </message>
     <message>
-        <source>Сравнить с модемом</source>
-        <translation>Сравнить с модемом</translation>
+        <source>Сравнить с &amp;модемом</source>
+        <translation>Сравнить с &amp;модемом</translation>
     </message>
     <message>
-        <source>Проверять после записи</source>
-        <translation>Проверять после записи</translation>
+        <source>Проверять &amp;после записи</source>
+        <translation>Проверять &amp;после записи</translation>
     </message>
     <message>
         <source>Сравнить с файлом</source>

@@ -151,11 +151,11 @@ CompareCommands::CompareCommands(QMenu *fileMenu, QAction *before, QWidget *wind
 {
     fileMenu->insertSeparator(before);
     m_fileItem =
-        new QAction(QCoreApplication::translate("zm::CompareCommands", "Сравнить с файлом..."), fileMenu);
+        new QAction(QCoreApplication::translate("zm::CompareCommands", "Сравнить с &файлом..."), fileMenu);
     m_modemItem =
-        new QAction(QCoreApplication::translate("zm::CompareCommands", "Сравнить с модемом"), fileMenu);
+        new QAction(QCoreApplication::translate("zm::CompareCommands", "Сравнить с &модемом"), fileMenu);
     m_verifyItem =
-        new QAction(QCoreApplication::translate("zm::CompareCommands", "Проверять после записи"), fileMenu);
+        new QAction(QCoreApplication::translate("zm::CompareCommands", "Проверять &после записи"), fileMenu);
     m_verifyItem->setCheckable(true);
     m_verifyItem->setChecked(verifyAfterWrite());
     for (QAction *item : {m_fileItem, m_modemItem, m_verifyItem})

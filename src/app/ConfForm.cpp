@@ -196,9 +196,9 @@ void TConfForm::buildMenus()
 {
     QMenuBar *bar = menuBar();
     MenuItem = bar->addMenu(QCoreApplication::translate("TConfForm", " &Файл "));
-    Item_Open = MenuItem->addAction(QCoreApplication::translate("TConfForm", "Открыть конфигурацию"));
-    Item_Save = MenuItem->addAction(QCoreApplication::translate("TConfForm", "Сохранить конфигурацию"));
-    Item_Exit = MenuItem->addAction(QCoreApplication::translate("TConfForm", "Выход"));
+    Item_Open = MenuItem->addAction(QCoreApplication::translate("TConfForm", "&Открыть конфигурацию"));
+    Item_Save = MenuItem->addAction(QCoreApplication::translate("TConfForm", "&Сохранить конфигурацию"));
+    Item_Exit = MenuItem->addAction(QCoreApplication::translate("TConfForm", "&Выход"));
     connect(Item_Exit, &QAction::triggered, this, &TConfForm::Item_ExitClick);
 
     FilesItem = bar->addMenu(QCoreApplication::translate("TConfForm", " По&следние файлы "));
@@ -210,8 +210,8 @@ void TConfForm::buildMenus()
     Modems = bar->addMenu(QCoreApplication::translate("TConfForm", " &Модем "));
     auto *models = new QActionGroup(this);
     models->setExclusive(true);
-    _ZM21 = Modems->addAction(QCoreApplication::translate("TConfForm", "ЗМ-21"));
-    _ZM23 = Modems->addAction(QCoreApplication::translate("TConfForm", "ЗМ-23"));
+    _ZM21 = Modems->addAction(QCoreApplication::translate("TConfForm", "ЗМ-2&1"));
+    _ZM23 = Modems->addAction(QCoreApplication::translate("TConfForm", "ЗМ-2&3"));
     for (QAction *a : {_ZM21, _ZM23}) {
         a->setCheckable(true);
         models->addAction(a);

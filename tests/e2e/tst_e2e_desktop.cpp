@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -24,12 +25,29 @@ using zm::e2e::SimProcess;
 
 namespace {
 
-// Alt and a Cyrillic letter, as the keyboard sends a mnemonic.
-void altKey(QWidget *target, char16_t letter)
+// A Cyrillic letter, as the keyboard sends it: with Alt for a mnemonic of
+// the window, alone for an item of an open menu.
+void letterKey(QWidget *target, char16_t letter, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     const QChar key = QChar(letter).toUpper();
     QTest::sendKeyEvent(QTest::Click, target, static_cast<Qt::Key>(key.unicode()), QString(QChar(letter)),
-                        Qt::AltModifier);
+                        modifiers);
+}
+
+void altKey(QWidget *target, char16_t letter)
+{
+    letterKey(target, letter, Qt::AltModifier);
+}
+
+// Every setting as the window would send it.
+QByteArrayList settingCommands(const ParamSet &params)
+{
+    QByteArrayList commands;
+    for (const auto &param : params.ModemParams) {
+        if (param)
+            commands << param->GetCommand();
+    }
+    return commands;
 }
 
 QMenu *openPopup()
@@ -73,8 +91,8 @@ class E2eDesktop : public QObject {
 private Q_SLOTS:
     void startFile_opensAsTheMenuDoes_data();
     void startFile_opensAsTheMenuDoes();
-    void keyboardOnly_pickPortReadAndSave_data();
-    void keyboardOnly_pickPortReadAndSave();
+    void keyboardOnly_pickPortReadWriteAndSave_data();
+    void keyboardOnly_pickPortReadWriteAndSave();
 };
 
 void E2eDesktop::startFile_opensAsTheMenuDoes_data()
@@ -124,7 +142,7 @@ void E2eDesktop::startFile_opensAsTheMenuDoes()
     QCOMPARE(s.describeLike(zm::e2e::kZm21Factory), zm::e2e::kZm21Factory);
 }
 
-void E2eDesktop::keyboardOnly_pickPortReadAndSave_data()
+void E2eDesktop::keyboardOnly_pickPortReadWriteAndSave_data()
 {
     // How the focused or named "Прочитать" is pressed.
     QTest::addColumn<int>("readKey");
@@ -133,7 +151,7 @@ void E2eDesktop::keyboardOnly_pickPortReadAndSave_data()
     QTest::newRow("Enter on the focused button") << int(Qt::Key_Return);
 }
 
-void E2eDesktop::keyboardOnly_pickPortReadAndSave()
+void E2eDesktop::keyboardOnly_pickPortReadWriteAndSave()
 {
     QFETCH(int, readKey);
 
@@ -178,17 +196,41 @@ void E2eDesktop::keyboardOnly_pickPortReadAndSave()
     QVERIFY(s.waitReady());
     QCOMPARE(s.describeLike(zm::e2e::kZm21Shown), zm::e2e::kZm21Shown);
 
-    // Saved through " Файл ": Alt+Ф, the arrows to the save command, Enter.
+    // A setting changed from the keyboard: Tab to the first list, Down to
+    // its next value; then written with Alt+З.
+    QWidget *field = nullptr;
+    for (int i = 0; i < 40 && !qobject_cast<QComboBox *>(field); ++i) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : s.form.get(),
+                        Qt::Key_Tab);
+        field = QApplication::focusWidget();
+    }
+    QVERIFY(qobject_cast<QComboBox *>(field));
+    const QByteArrayList before = settingCommands(s.state.Params);
+    QTest::keyClick(field, Qt::Key_Down);
+    const QByteArrayList after = settingCommands(s.state.Params);
+    QByteArray changed;
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        if (after[i] != before.value(i))
+            changed = "AT" + after[i] + "\r\n";
+    }
+    QVERIFY2(!changed.isEmpty(), "Down changed no setting");
+    QVERIFY(!sim.received().contains(changed));
+    altKey(s.form.get(), u'з');
+    QTRY_VERIFY_WITH_TIMEOUT(sim.received().contains("AT&W\r"), 2 * kWaitMs);
+    QVERIFY(sim.received().contains(changed));
+    QVERIFY(s.waitReady());
+
+    // Saved through " Файл ": Alt+Ф, then the save command's own letter.
     altKey(s.form.get(), u'ф');
     menu = openPopup();
     QCOMPARE(menu, s.form->MenuItem);
-    QVERIFY(pickWithArrows(menu, [&s](QAction *a) { return a == s.form->Item_Save; }));
+    letterKey(menu, u'с');
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path), kWaitMs);
     QFile saved(path);
     QVERIFY(saved.open(QIODevice::ReadOnly));
     const QByteArray text = saved.readAll();
     QVERIFY(text.startsWith("ZM-21\r\n"));
-    QVERIFY(text.contains("\r\n*B11\r\n"));
+    QVERIFY(text.contains("\r\n" + changed.mid(2).chopped(2) + "\r\n"));
     QVERIFY(s.prompter.boxes.isEmpty());
 }
 

@@ -8,9 +8,12 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -92,6 +95,8 @@ private Q_SLOTS:
     void langOption_takesRuAndEnOnly();
     void englishWindow_showsEnglishCaptions();
     void englishWindow_savesTheRussianFileBytes();
+    void everyCommand_hasAMnemonicOfItsOwn_data();
+    void everyCommand_hasAMnemonicOfItsOwn();
     void cli_messagesFollowTheLocaleAndLang_data();
     void cli_messagesFollowTheLocaleAndLang();
 };
@@ -160,6 +165,48 @@ void TestLanguage::englishWindow_savesTheRussianFileBytes()
     // The choices took: the file is not the factory one.
     QVERIFY(russian != readFileBytes(QStringLiteral(ZM_TEST_DATA_DIR "/zm21-defaults.cfg")));
     QCOMPARE(savedAfterChoosingItems(Language::English), russian);
+}
+
+void TestLanguage::everyCommand_hasAMnemonicOfItsOwn_data()
+{
+    QTest::addColumn<Language>("language");
+    QTest::newRow("Russian") << Language::Russian;
+    QTest::newRow("English") << Language::English;
+}
+
+// Alt and a letter reach the menu bar and the buttons of the window; a letter
+// alone, an item of the open menu. Within each of those every command needs
+// a letter, and no two the same, in either language.
+void TestLanguage::everyCommand_hasAMnemonicOfItsOwn()
+{
+    QFETCH(Language, language);
+    QVERIFY(zm::installTranslations(language));
+    Window window;
+    TConfForm &f = *window.form;
+    QList<QPair<QString, QList<QAction *>>> groups;
+    groups.append({QStringLiteral("menu bar"), f.menuBar()->actions()});
+    for (QMenu *menu : {f.MenuItem, f.Modems})
+        groups.append({menu->title(), menu->actions()});
+    QStringList windowTexts;
+    for (QPushButton *b : {f.ButtonReset, f.ButtonRead, f.ButtonWrite, f.ExitCommandModeButton})
+        windowTexts << b->text();
+    for (const auto &[name, actions] : std::as_const(groups)) {
+        QStringList texts = name == QStringLiteral("menu bar") ? windowTexts : QStringList();
+        for (QAction *a : actions) {
+            if (!a->isSeparator())
+                texts << a->text();
+        }
+        QVERIFY(texts.size() > 1);
+        QSet<QChar> letters;
+        for (const QString &text : std::as_const(texts)) {
+            const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("(?<!&)&([^&])")).match(text);
+            QVERIFY2(m.hasMatch(), qPrintable(name + QStringLiteral(": no mnemonic in ") + text));
+            const QChar letter = m.captured(1).at(0).toLower();
+            QVERIFY2(!letters.contains(letter),
+                     qPrintable(name + QStringLiteral(": taken twice: ") + letter));
+            letters.insert(letter);
+        }
+    }
 }
 
 void TestLanguage::cli_messagesFollowTheLocaleAndLang_data()
