@@ -461,8 +461,15 @@ void TConfForm::buildStatusBar()
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     StatusBar->setSizeGripEnabled(false);
     setStatusBar(StatusBar);
-    static const char *const texts[9] = {"Порт:",      "Не выбран", "", "Тип модема:", "", "",
-                                         "Состояние:", "",          ""};
+    static const char *const texts[9] = {QT_TRANSLATE_NOOP("TConfForm", "Порт:"),
+                                         QT_TRANSLATE_NOOP("TConfForm", "Не выбран"),
+                                         "",
+                                         QT_TRANSLATE_NOOP("TConfForm", "Тип модема:"),
+                                         "",
+                                         "",
+                                         QT_TRANSLATE_NOOP("TConfForm", "Состояние:"),
+                                         "",
+                                         ""};
     // Left to right in design order, each at least its design width; the
     // last one takes what the window has to spare.
     auto *row = new QWidget(StatusBar);
@@ -471,7 +478,8 @@ void TConfForm::buildStatusBar()
     panels->setContentsMargins(0, 0, 0, 0);
     panels->setSpacing(0);
     for (int i = 0; i < 9; ++i) {
-        auto *panel = new StatusPanel(QString::fromUtf8(texts[i]), kPanelWidths[i], row);
+        auto *panel = new StatusPanel(
+            *texts[i] ? QCoreApplication::translate("TConfForm", texts[i]) : QString(), kPanelWidths[i], row);
         panel->setObjectName(QStringLiteral("Panel%1").arg(i));
         if (i == 1 || i == 4)
             panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);

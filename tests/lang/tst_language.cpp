@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -150,6 +151,9 @@ void TestLanguage::englishWindow_showsEnglishCaptions()
     Window window;
     QCOMPARE(window.form->windowTitle(), QStringLiteral("ZM Series Modem Configurator"));
     QCOMPARE(window.form->ButtonRead->text(), QStringLiteral("&Read"));
+    QCOMPARE(window.form->Panels[0]->text(), QStringLiteral("Port:"));
+    QCOMPARE(window.form->Panels[3]->text(), QStringLiteral("Modem type:"));
+    QCOMPARE(window.form->Panels[6]->text(), QStringLiteral("State:"));
     QCOMPARE(window.form->VoltageInput->itemText(0), QStringLiteral("As the radio station"));
     QCOMPARE(window.form->VoltageInput->toolTip(), QStringLiteral("Radio station interface input voltage"));
     // Qt's own buttons: English here, Russian in a Russian window.
