@@ -868,6 +868,345 @@ They kept their previous values.</translation>
     </message>
 </context>
 <context>
+    <name>zmcli::Cli</name>
+    <message>
+        <source>zmconf-cli for this port ended abnormally</source>
+        <translation>zmconf-cli for this port ended abnormally</translation>
+    </message>
+    <message>
+        <source>(answered No)</source>
+        <translation>(answered No)</translation>
+    </message>
+    <message>
+        <source>(answered Yes)</source>
+        <translation>(answered Yes)</translation>
+    </message>
+    <message>
+        <source>(answered Yes: %1)</source>
+        <translation>(answered Yes: %1)</translation>
+    </message>
+    <message>
+        <source>(answered No: %1)</source>
+        <translation>(answered No: %1)</translation>
+    </message>
+    <message>
+        <source>%1 holds values the %2 does not have; nothing was sent</source>
+        <translation>%1 holds values the %2 does not have; nothing was sent</translation>
+    </message>
+    <message>
+        <source>file: %1, modem: %2</source>
+        <translation>file: %1, modem: %2</translation>
+    </message>
+    <message>
+        <source>no modem answered on port %1 within %2 s</source>
+        <translation>no modem answered on port %1 within %2 s</translation>
+    </message>
+    <message>
+        <source>no configuration written: the modem holds values the %1 does not have</source>
+        <translation>no configuration written: the modem holds values the %1 does not have</translation>
+    </message>
+    <message>
+        <source>cannot write the configuration to stdout</source>
+        <translation>cannot write the configuration to stdout</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>cannot write %1: %2</translation>
+    </message>
+    <message>
+        <source>verify: %1 (%2): written %3, read back %4</source>
+        <translation>verify: %1 (%2): written %3, read back %4</translation>
+    </message>
+    <message>
+        <source>verify: %1 setting(s) differ</source>
+        <translation>verify: %1 setting(s) differ</translation>
+    </message>
+    <message>
+        <source>interrupted by signal %1</source>
+        <translation>interrupted by signal %1</translation>
+    </message>
+    <message>
+        <source>%1 holds values the %2 does not have</source>
+        <translation>%1 holds values the %2 does not have</translation>
+    </message>
+    <message>
+        <source>%1 difference(s): %2</source>
+        <translation>%1 difference(s): %2</translation>
+    </message>
+    <message>
+        <source>%1 settings read</source>
+        <translation>%1 settings read</translation>
+    </message>
+    <message>
+        <source>written and stored, read back the same</source>
+        <translation>written and stored, read back the same</translation>
+    </message>
+    <message>
+        <source>written and stored</source>
+        <translation>written and stored</translation>
+    </message>
+    <message>
+        <source>factory settings restored</source>
+        <translation>factory settings restored</translation>
+    </message>
+    <message>
+        <source>no difference</source>
+        <translation>no difference</translation>
+    </message>
+    <message>
+        <source>no port is available</source>
+        <translation>no port is available</translation>
+    </message>
+    <message>
+        <source>no modem answered on any available port</source>
+        <translation>no modem answered on any available port</translation>
+    </message>
+    <message>
+        <source>%1: %2 written and stored, read back the same</source>
+        <translation>%1: %2 written and stored, read back the same</translation>
+    </message>
+    <message>
+        <source>%1: %2 written and stored</source>
+        <translation>%1: %2 written and stored</translation>
+    </message>
+    <message>
+        <source>station: writing %1 into every modem that appears, read back; Ctrl+C ends</source>
+        <translation>station: writing %1 into every modem that appears, read back; Ctrl+C ends</translation>
+    </message>
+    <message>
+        <source>station: writing %1 into every modem that appears; Ctrl+C ends</source>
+        <translation>station: writing %1 into every modem that appears; Ctrl+C ends</translation>
+    </message>
+    <message>
+        <source>station: %1 unit(s), %2 passed, %3 failed</source>
+        <translation>station: %1 unit(s), %2 passed, %3 failed</translation>
+    </message>
+    <message>
+        <source>station: %1 gone</source>
+        <translation>station: %1 gone</translation>
+    </message>
+    <message>
+        <source>station: %1 was cut off before it was done</source>
+        <translation>station: %1 was cut off before it was done</translation>
+    </message>
+    <message>
+        <source>station: cannot append to %1</source>
+        <translation>station: cannot append to %1</translation>
+    </message>
+    <message>
+        <source>station: signal %1, ending</source>
+        <translation>station: signal %1, ending</translation>
+    </message>
+    <message>
+        <source>Reads, writes and factory-resets ZM-21 and ZM-23 radio modems from scripts and production lines,
+with the same modem dialogue as the zmconf window.
+
+Commands:
+  ports                          list the serial ports, one a line: name, available|busy|denied,
+                                 and a text: why it cannot be opened, the device&apos;s description
+  identify                       wait for the modem and print its model and version
+  read [-o FILE]                 read the settings and write them as a .cfg (stdout by default)
+  write FILE [--verify]          write a .cfg into the modem and store it there; --verify reads
+                                 it back and fails on any difference
+  reset [-o FILE]                restore the factory settings and write the read-back .cfg
+  check FILE                     read the modem and list every setting that differs from FILE
+  diff A B                       list every setting that differs between A and B, each a .cfg
+                                 or a port (a name from the ports list or a /dev/... path)
+  station FILE [--verify] [--report PATH]
+                                 production line: write FILE into every modem that appears,
+                                 PASS or FAIL per unit, until Ctrl+C
+  defaults --model ZM-21|ZM-23 [-o FILE]
+                                 the factory .cfg of a model, without a modem
+identify, read, write, reset and check need --port (a name from the ports list, or a path
+to the device such as /dev/ttyUSB0 or /dev/serial/by-id/...). --port may be given several
+times, or --all for every available port that answers: the ports are served at once, one
+result line (or JSON object) each, and the exit code is the worst of theirs.
+
+Exit codes:
+  0    done; diff and check: no difference
+  1    a command was given up after three tries, --verify found a difference,
+       or diff and check found one
+  2    usage error
+  3    no modem answered within --timeout, or the modem stopped answering
+  4    port error: no such port, busy, no permission, unplugged
+  5    file error: unreadable file, file of no or of another model, unsupported modem
+  130  interrupted by SIGINT or SIGTERM (the modem is sent back to data mode first)</source>
+        <translation>Reads, writes and factory-resets ZM-21 and ZM-23 radio modems from scripts and production lines,
+with the same modem dialogue as the zmconf window.
+
+Commands:
+  ports                          list the serial ports, one a line: name, available|busy|denied,
+                                 and a text: why it cannot be opened, the device&apos;s description
+  identify                       wait for the modem and print its model and version
+  read [-o FILE]                 read the settings and write them as a .cfg (stdout by default)
+  write FILE [--verify]          write a .cfg into the modem and store it there; --verify reads
+                                 it back and fails on any difference
+  reset [-o FILE]                restore the factory settings and write the read-back .cfg
+  check FILE                     read the modem and list every setting that differs from FILE
+  diff A B                       list every setting that differs between A and B, each a .cfg
+                                 or a port (a name from the ports list or a /dev/... path)
+  station FILE [--verify] [--report PATH]
+                                 production line: write FILE into every modem that appears,
+                                 PASS or FAIL per unit, until Ctrl+C
+  defaults --model ZM-21|ZM-23 [-o FILE]
+                                 the factory .cfg of a model, without a modem
+identify, read, write, reset and check need --port (a name from the ports list, or a path
+to the device such as /dev/ttyUSB0 or /dev/serial/by-id/...). --port may be given several
+times, or --all for every available port that answers: the ports are served at once, one
+result line (or JSON object) each, and the exit code is the worst of theirs.
+
+Exit codes:
+  0    done; diff and check: no difference
+  1    a command was given up after three tries, --verify found a difference,
+       or diff and check found one
+  2    usage error
+  3    no modem answered within --timeout, or the modem stopped answering
+  4    port error: no such port, busy, no permission, unplugged
+  5    file error: unreadable file, file of no or of another model, unsupported modem
+  130  interrupted by SIGINT or SIGTERM (the modem is sent back to data mode first)</translation>
+    </message>
+    <message>
+        <source>Serial port &lt;name&gt; from the ports list (e.g. ttyUSB0), or the device&apos;s path (/dev/ttyUSB0, /dev/serial/by-id/...); may be given several times.</source>
+        <translation>Serial port &lt;name&gt; from the ports list (e.g. ttyUSB0), or the device&apos;s path (/dev/ttyUSB0, /dev/serial/by-id/...); may be given several times.</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>name</translation>
+    </message>
+    <message>
+        <source>Every available port whose modem answers.</source>
+        <translation>Every available port whose modem answers.</translation>
+    </message>
+    <message>
+        <source>Write the .cfg to &lt;file&gt; instead of stdout; {port} in it stands for the port&apos;s name.</source>
+        <translation>Write the .cfg to &lt;file&gt; instead of stdout; {port} in it stands for the port&apos;s name.</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>file</translation>
+    </message>
+    <message>
+        <source>write, station: read the settings back and compare.</source>
+        <translation>write, station: read the settings back and compare.</translation>
+    </message>
+    <message>
+        <source>identify, read, write, reset, check, diff: print one JSON object a port on stdout.</source>
+        <translation>identify, read, write, reset, check, diff: print one JSON object a port on stdout.</translation>
+    </message>
+    <message>
+        <source>station: append one JSON line a unit to &lt;file&gt;.</source>
+        <translation>station: append one JSON line a unit to &lt;file&gt;.</translation>
+    </message>
+    <message>
+        <source>defaults: ZM-21 or ZM-23.</source>
+        <translation>defaults: ZM-21 or ZM-23.</translation>
+    </message>
+    <message>
+        <source>model</source>
+        <translation>model</translation>
+    </message>
+    <message>
+        <source>How long to wait for the modem to answer (default 10).</source>
+        <translation>How long to wait for the modem to answer (default 10).</translation>
+    </message>
+    <message>
+        <source>seconds</source>
+        <translation>seconds</translation>
+    </message>
+    <message>
+        <source>Go on with the next command when one is given up (the exit code is still 1).</source>
+        <translation>Go on with the next command when one is given up (the exit code is still 1).</translation>
+    </message>
+    <message>
+        <source>No progress line and no success line on stderr.</source>
+        <translation>No progress line and no success line on stderr.</translation>
+    </message>
+    <message>
+        <source>Language of the messages: ru or en (default: from the locale; Russian for ru_*, C, POSIX or none, English for any other).</source>
+        <translation>Language of the messages: ru or en (default: from the locale; Russian for ru_*, C, POSIX or none, English for any other).</translation>
+    </message>
+    <message>
+        <source>command</source>
+        <translation>command</translation>
+    </message>
+    <message>
+        <source>ports, identify, read, write, reset, check, diff, station or defaults.</source>
+        <translation>ports, identify, read, write, reset, check, diff, station or defaults.</translation>
+    </message>
+    <message>
+        <source>&lt;command&gt; [FILE | A B]</source>
+        <translation>&lt;command&gt; [FILE | A B]</translation>
+    </message>
+    <message>
+        <source>Try &apos;zmconf-cli --help&apos;.</source>
+        <translation>Try &apos;zmconf-cli --help&apos;.</translation>
+    </message>
+    <message>
+        <source>cannot write stdout</source>
+        <translation>cannot write stdout</translation>
+    </message>
+    <message>
+        <source>--lang takes ru or en</source>
+        <translation>--lang takes ru or en</translation>
+    </message>
+    <message>
+        <source>no command given</source>
+        <translation>no command given</translation>
+    </message>
+    <message>
+        <source>%1 needs the .cfg FILE to write</source>
+        <translation>%1 needs the .cfg FILE to write</translation>
+    </message>
+    <message>
+        <source>%1 needs the .cfg FILE to compare with</source>
+        <translation>%1 needs the .cfg FILE to compare with</translation>
+    </message>
+    <message>
+        <source>diff needs two sides: A B, each a .cfg FILE or a port</source>
+        <translation>diff needs two sides: A B, each a .cfg FILE or a port</translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>unexpected argument &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>unknown command &apos;%1&apos;</source>
+        <translation>unknown command &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>--%1 does not apply to %2</source>
+        <translation>--%1 does not apply to %2</translation>
+    </message>
+    <message>
+        <source>defaults needs --model ZM-21 or --model ZM-23</source>
+        <translation>defaults needs --model ZM-21 or --model ZM-23</translation>
+    </message>
+    <message>
+        <source>--port needs a NAME</source>
+        <translation>--port needs a NAME</translation>
+    </message>
+    <message>
+        <source>--timeout needs a number of seconds above 0</source>
+        <translation>--timeout needs a number of seconds above 0</translation>
+    </message>
+    <message>
+        <source>--all and --port exclude each other</source>
+        <translation>--all and --port exclude each other</translation>
+    </message>
+    <message>
+        <source>%1 needs --port NAME</source>
+        <translation>%1 needs --port NAME</translation>
+    </message>
+    <message>
+        <source>%1 on several ports needs --json or -o with {port} in it</source>
+        <translation>%1 on several ports needs --json or -o with {port} in it</translation>
+    </message>
+    <message>
+        <source>-o needs {port} in it when several ports are read</source>
+        <translation>-o needs {port} in it when several ports are read</translation>
+    </message>
+</context>
+<context>
     <name>zmcli::CliSession</name>
     <message>
         <source>Порт </source>

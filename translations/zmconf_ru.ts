@@ -868,6 +868,347 @@
     </message>
 </context>
 <context>
+    <name>zmcli::Cli</name>
+    <message>
+        <source>zmconf-cli for this port ended abnormally</source>
+        <translation>zmconf-cli для этого порта завершился аварийно</translation>
+    </message>
+    <message>
+        <source>(answered No)</source>
+        <translation>(ответ: Нет)</translation>
+    </message>
+    <message>
+        <source>(answered Yes)</source>
+        <translation>(ответ: Да)</translation>
+    </message>
+    <message>
+        <source>(answered Yes: %1)</source>
+        <translation>(ответ: Да, задан %1)</translation>
+    </message>
+    <message>
+        <source>(answered No: %1)</source>
+        <translation>(ответ: Нет, задан %1)</translation>
+    </message>
+    <message>
+        <source>%1 holds values the %2 does not have; nothing was sent</source>
+        <translation>в файле %1 есть значения, которых нет у модели %2; в модем ничего не отправлено</translation>
+    </message>
+    <message>
+        <source>file: %1, modem: %2</source>
+        <translation>файл: %1, модем: %2</translation>
+    </message>
+    <message>
+        <source>no modem answered on port %1 within %2 s</source>
+        <translation>модем на порту %1 не ответил за %2 с</translation>
+    </message>
+    <message>
+        <source>no configuration written: the modem holds values the %1 does not have</source>
+        <translation>конфигурация не записана: в модеме есть значения, которых нет у модели %1</translation>
+    </message>
+    <message>
+        <source>cannot write the configuration to stdout</source>
+        <translation>не удалось вывести конфигурацию в stdout</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>не удалось записать файл %1: %2</translation>
+    </message>
+    <message>
+        <source>verify: %1 (%2): written %3, read back %4</source>
+        <translation>verify: %1 (%2): записано %3, прочитано %4</translation>
+    </message>
+    <message>
+        <source>verify: %1 setting(s) differ</source>
+        <translation>verify: не совпало параметров: %1</translation>
+    </message>
+    <message>
+        <source>interrupted by signal %1</source>
+        <translation>прервано сигналом %1</translation>
+    </message>
+    <message>
+        <source>%1 holds values the %2 does not have</source>
+        <translation>в файле %1 есть значения, которых нет у модели %2</translation>
+    </message>
+    <message>
+        <source>%1 difference(s): %2</source>
+        <translation>различия (%1): %2</translation>
+    </message>
+    <message>
+        <source>%1 settings read</source>
+        <translation>прочитано параметров: %1</translation>
+    </message>
+    <message>
+        <source>written and stored, read back the same</source>
+        <translation>записано и сохранено, при чтении совпало</translation>
+    </message>
+    <message>
+        <source>written and stored</source>
+        <translation>записано и сохранено</translation>
+    </message>
+    <message>
+        <source>factory settings restored</source>
+        <translation>восстановлены заводские настройки</translation>
+    </message>
+    <message>
+        <source>no difference</source>
+        <translation>различий нет</translation>
+    </message>
+    <message>
+        <source>no port is available</source>
+        <translation>нет доступных портов</translation>
+    </message>
+    <message>
+        <source>no modem answered on any available port</source>
+        <translation>ни на одном доступном порту модем не ответил</translation>
+    </message>
+    <message>
+        <source>%1: %2 written and stored, read back the same</source>
+        <translation>%1: %2 — конфигурация записана и сохранена, при чтении совпала</translation>
+    </message>
+    <message>
+        <source>%1: %2 written and stored</source>
+        <translation>%1: %2 — конфигурация записана и сохранена</translation>
+    </message>
+    <message>
+        <source>station: writing %1 into every modem that appears, read back; Ctrl+C ends</source>
+        <translation>station: запись %1 в каждый подключаемый модем с проверкой чтением; Ctrl+C — завершить</translation>
+    </message>
+    <message>
+        <source>station: writing %1 into every modem that appears; Ctrl+C ends</source>
+        <translation>station: запись %1 в каждый подключаемый модем; Ctrl+C — завершить</translation>
+    </message>
+    <message>
+        <source>station: %1 unit(s), %2 passed, %3 failed</source>
+        <translation>station: модемов: %1, прошли: %2, не прошли: %3</translation>
+    </message>
+    <message>
+        <source>station: %1 gone</source>
+        <translation>station: порт %1 пропал</translation>
+    </message>
+    <message>
+        <source>station: %1 was cut off before it was done</source>
+        <translation>station: работа с %1 прервана до завершения</translation>
+    </message>
+    <message>
+        <source>station: cannot append to %1</source>
+        <translation>station: не удалось дописать в %1</translation>
+    </message>
+    <message>
+        <source>station: signal %1, ending</source>
+        <translation>station: сигнал %1, завершение</translation>
+    </message>
+    <message>
+        <source>Reads, writes and factory-resets ZM-21 and ZM-23 radio modems from scripts and production lines,
+with the same modem dialogue as the zmconf window.
+
+Commands:
+  ports                          list the serial ports, one a line: name, available|busy|denied,
+                                 and a text: why it cannot be opened, the device&apos;s description
+  identify                       wait for the modem and print its model and version
+  read [-o FILE]                 read the settings and write them as a .cfg (stdout by default)
+  write FILE [--verify]          write a .cfg into the modem and store it there; --verify reads
+                                 it back and fails on any difference
+  reset [-o FILE]                restore the factory settings and write the read-back .cfg
+  check FILE                     read the modem and list every setting that differs from FILE
+  diff A B                       list every setting that differs between A and B, each a .cfg
+                                 or a port (a name from the ports list or a /dev/... path)
+  station FILE [--verify] [--report PATH]
+                                 production line: write FILE into every modem that appears,
+                                 PASS or FAIL per unit, until Ctrl+C
+  defaults --model ZM-21|ZM-23 [-o FILE]
+                                 the factory .cfg of a model, without a modem
+identify, read, write, reset and check need --port (a name from the ports list, or a path
+to the device such as /dev/ttyUSB0 or /dev/serial/by-id/...). --port may be given several
+times, or --all for every available port that answers: the ports are served at once, one
+result line (or JSON object) each, and the exit code is the worst of theirs.
+
+Exit codes:
+  0    done; diff and check: no difference
+  1    a command was given up after three tries, --verify found a difference,
+       or diff and check found one
+  2    usage error
+  3    no modem answered within --timeout, or the modem stopped answering
+  4    port error: no such port, busy, no permission, unplugged
+  5    file error: unreadable file, file of no or of another model, unsupported modem
+  130  interrupted by SIGINT or SIGTERM (the modem is sent back to data mode first)</source>
+        <translation>Читает, записывает и сбрасывает к заводским настройкам радиомодемы ZM-21 и ZM-23
+из сценариев и на производственных линиях, с тем же диалогом с модемом, что и окно zmconf.
+
+Команды:
+  ports                          список последовательных портов, по одному в строке: имя,
+                                 available|busy|denied и текст: почему порт нельзя открыть,
+                                 описание устройства
+  identify                       дождаться модема и вывести его модель и версию
+  read [-o ФАЙЛ]                 прочитать параметры и записать их в .cfg (по умолчанию в stdout)
+  write ФАЙЛ [--verify]          записать .cfg в модем и сохранить в нём; --verify читает
+                                 параметры обратно и даёт ошибку при любом расхождении
+  reset [-o ФАЙЛ]                восстановить заводские настройки и записать прочитанный .cfg
+  check ФАЙЛ                     прочитать модем и перечислить параметры, отличающиеся от ФАЙЛА
+  diff A B                       перечислить параметры, различающиеся в A и B; каждый из них —
+                                 .cfg или порт (имя из списка ports или путь /dev/...)
+  station ФАЙЛ [--verify] [--report ПУТЬ]
+                                 производственная линия: записывать ФАЙЛ в каждый подключаемый
+                                 модем, PASS или FAIL для каждого, до Ctrl+C
+  defaults --model ZM-21|ZM-23 [-o ФАЙЛ]
+                                 заводской .cfg модели, без модема
+Командам identify, read, write, reset и check нужен --port (имя из списка ports или путь
+к устройству, например /dev/ttyUSB0 или /dev/serial/by-id/...). --port можно указать несколько
+раз или задать --all для всех доступных портов, на которых отвечает модем: порты обслуживаются
+одновременно, по одной строке результата (или объекту JSON) на порт, а код завершения — худший
+из их кодов.
+
+Коды завершения:
+  0    выполнено; diff и check: различий нет
+  1    команда игнорирована после трёх попыток, --verify нашёл расхождение,
+       или diff и check нашли различия
+  2    ошибка в командной строке
+  3    модем не ответил за время --timeout или перестал отвечать
+  4    ошибка порта: порта нет, занят, нет доступа, отключен
+  5    ошибка файла: файл не читается, в нём нет модели или модель другая, модем не поддерживается
+  130  прервано сигналом SIGINT или SIGTERM (модем сначала возвращается в режим передачи данных)</translation>
+    </message>
+    <message>
+        <source>Serial port &lt;name&gt; from the ports list (e.g. ttyUSB0), or the device&apos;s path (/dev/ttyUSB0, /dev/serial/by-id/...); may be given several times.</source>
+        <translation>Последовательный порт &lt;имя&gt; из списка ports (например, ttyUSB0) или путь к устройству (/dev/ttyUSB0, /dev/serial/by-id/...); можно указать несколько раз.</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>имя</translation>
+    </message>
+    <message>
+        <source>Every available port whose modem answers.</source>
+        <translation>Все доступные порты, на которых отвечает модем.</translation>
+    </message>
+    <message>
+        <source>Write the .cfg to &lt;file&gt; instead of stdout; {port} in it stands for the port&apos;s name.</source>
+        <translation>Записать .cfg в &lt;файл&gt;, а не в stdout; {port} в имени файла заменяется именем порта.</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>файл</translation>
+    </message>
+    <message>
+        <source>write, station: read the settings back and compare.</source>
+        <translation>write, station: после записи прочитать параметры и сравнить.</translation>
+    </message>
+    <message>
+        <source>identify, read, write, reset, check, diff: print one JSON object a port on stdout.</source>
+        <translation>identify, read, write, reset, check, diff: выводить в stdout по одному объекту JSON на порт.</translation>
+    </message>
+    <message>
+        <source>station: append one JSON line a unit to &lt;file&gt;.</source>
+        <translation>station: дописывать в &lt;файл&gt; по одной строке JSON на модем.</translation>
+    </message>
+    <message>
+        <source>defaults: ZM-21 or ZM-23.</source>
+        <translation>defaults: ZM-21 или ZM-23.</translation>
+    </message>
+    <message>
+        <source>model</source>
+        <translation>модель</translation>
+    </message>
+    <message>
+        <source>How long to wait for the modem to answer (default 10).</source>
+        <translation>Сколько ждать ответа модема (по умолчанию 10).</translation>
+    </message>
+    <message>
+        <source>seconds</source>
+        <translation>секунды</translation>
+    </message>
+    <message>
+        <source>Go on with the next command when one is given up (the exit code is still 1).</source>
+        <translation>Продолжать операцию, если команда игнорирована (код завершения всё равно 1).</translation>
+    </message>
+    <message>
+        <source>No progress line and no success line on stderr.</source>
+        <translation>Не выводить в stderr строку хода операции и сообщение об успехе.</translation>
+    </message>
+    <message>
+        <source>Language of the messages: ru or en (default: from the locale; Russian for ru_*, C, POSIX or none, English for any other).</source>
+        <translation>Язык сообщений: ru или en (по умолчанию по локали: русский для ru_*, C, POSIX или если локаль не задана, английский для любой другой).</translation>
+    </message>
+    <message>
+        <source>command</source>
+        <translation>команда</translation>
+    </message>
+    <message>
+        <source>ports, identify, read, write, reset, check, diff, station or defaults.</source>
+        <translation>ports, identify, read, write, reset, check, diff, station или defaults.</translation>
+    </message>
+    <message>
+        <source>&lt;command&gt; [FILE | A B]</source>
+        <translation>&lt;команда&gt; [ФАЙЛ | A B]</translation>
+    </message>
+    <message>
+        <source>Try &apos;zmconf-cli --help&apos;.</source>
+        <translation>Справка: «zmconf-cli --help».</translation>
+    </message>
+    <message>
+        <source>cannot write stdout</source>
+        <translation>не удалось записать в stdout</translation>
+    </message>
+    <message>
+        <source>--lang takes ru or en</source>
+        <translation>для --lang допустимы ru или en</translation>
+    </message>
+    <message>
+        <source>no command given</source>
+        <translation>не указана команда</translation>
+    </message>
+    <message>
+        <source>%1 needs the .cfg FILE to write</source>
+        <translation>%1: не указан ФАЙЛ .cfg для записи</translation>
+    </message>
+    <message>
+        <source>%1 needs the .cfg FILE to compare with</source>
+        <translation>%1: не указан ФАЙЛ .cfg для сравнения</translation>
+    </message>
+    <message>
+        <source>diff needs two sides: A B, each a .cfg FILE or a port</source>
+        <translation>diff: нужны две стороны A B, каждая — ФАЙЛ .cfg или порт</translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>лишний аргумент «%1»</translation>
+    </message>
+    <message>
+        <source>unknown command &apos;%1&apos;</source>
+        <translation>неизвестная команда «%1»</translation>
+    </message>
+    <message>
+        <source>--%1 does not apply to %2</source>
+        <translation>--%1 неприменим к команде %2</translation>
+    </message>
+    <message>
+        <source>defaults needs --model ZM-21 or --model ZM-23</source>
+        <translation>defaults: нужен --model ZM-21 или --model ZM-23</translation>
+    </message>
+    <message>
+        <source>--port needs a NAME</source>
+        <translation>--port: не указано ИМЯ порта</translation>
+    </message>
+    <message>
+        <source>--timeout needs a number of seconds above 0</source>
+        <translation>--timeout: нужно число секунд больше 0</translation>
+    </message>
+    <message>
+        <source>--all and --port exclude each other</source>
+        <translation>--all и --port несовместимы</translation>
+    </message>
+    <message>
+        <source>%1 needs --port NAME</source>
+        <translation>%1: нужен --port ИМЯ</translation>
+    </message>
+    <message>
+        <source>%1 on several ports needs --json or -o with {port} in it</source>
+        <translation>%1 на нескольких портах: нужен --json или -o с {port} в имени файла</translation>
+    </message>
+    <message>
+        <source>-o needs {port} in it when several ports are read</source>
+        <translation>-o: при чтении нескольких портов в имени файла нужен {port}</translation>
+    </message>
+</context>
+<context>
     <name>zmcli::CliSession</name>
     <message>
         <source>Порт </source>

@@ -65,7 +65,7 @@ bool installTranslations(Language language)
     g_current = language;
     bool loaded = true;
     if (language == Language::Russian) {
-        // The program's texts are Russian already; Qt's buttons and dialogs are not.
+        // The window's texts are Russian already; Qt's buttons and dialogs are not.
         auto qt = std::make_unique<QTranslator>();
         if (qt->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
             QCoreApplication::installTranslator(qt.get());
@@ -73,15 +73,17 @@ bool installTranslations(Language language)
         } else {
             loaded = false;
         }
+    }
+    // Built into the program (src/core/CMakeLists.txt): nothing to find at
+    // run time. The Russian catalogue matters for zmconf-cli's own messages,
+    // which are written in English.
+    auto own = std::make_unique<QTranslator>();
+    if (own->load(language == Language::Russian ? QStringLiteral(":/i18n/zmconf_ru.qm")
+                                                : QStringLiteral(":/i18n/zmconf_en.qm"))) {
+        QCoreApplication::installTranslator(own.get());
+        g_ownTranslator = std::move(own);
     } else {
-        // Built into the program (translations/CMakeLists.txt): nothing to find at run time.
-        auto own = std::make_unique<QTranslator>();
-        if (own->load(QStringLiteral(":/i18n/zmconf_en.qm"))) {
-            QCoreApplication::installTranslator(own.get());
-            g_ownTranslator = std::move(own);
-        } else {
-            loaded = false;
-        }
+        loaded = false;
     }
     return loaded;
 }

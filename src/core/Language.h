@@ -6,9 +6,9 @@
 
 namespace zm {
 
-// The language of the window's and zmconf-cli's messages. Russian is the
-// language the texts are written in; English comes from translations/.
-// Files and the wire never follow it.
+// The language of the window's and zmconf-cli's messages. The window's texts
+// are written in Russian, zmconf-cli's own in English; translations/ holds
+// both catalogues. Files and the wire never follow it.
 enum class Language { Russian, English };
 
 // A locale name as in LANG ("ru_RU.UTF-8", "de_DE", "C", ""): Russian for a
@@ -22,10 +22,10 @@ QString messagesLocale();
 std::optional<Language> parseLanguage(const QString &word);
 
 // Puts the program's and Qt's own translators for language on the running
-// QCoreApplication: Qt's Russian texts for its buttons and dialogs, or the
-// English translation of the program's texts. Returns false when a
-// translation it needs could not be loaded (the texts then stay Russian or
-// Qt's English). Called again, it replaces the previous choice.
+// QCoreApplication: the program's catalogue for the language, and for Russian
+// Qt's Russian texts for its buttons and dialogs. Returns false when a
+// translation it needs could not be loaded (the texts then stay as written,
+// or Qt's English). Called again, it replaces the previous choice.
 bool installTranslations(Language language);
 
 // The language last installed; Russian before any.

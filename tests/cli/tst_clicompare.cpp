@@ -128,9 +128,9 @@ void TestCliCompare::diffFiles_listsEveryDifferenceInTheOperatorsWords_data()
     QTest::newRow("a setting the file lacks is not there, and said so")
         << zm21 << goldenWith("ZM-21", "*K0\r\n", "") << 1
         << utf8("--- %A\n+++ %B\n*K Время работы передатчика радиостанции: 0 (*K0) -> (not there)\n")
-        << utf8("нет параметров");
+        << utf8("lacks the settings");
     QTest::newRow("5: a side cannot be read")
-        << zm21 << QByteArray() << 5 << QByteArray() << utf8("Ошибка открытия файла конфигурации");
+        << zm21 << QByteArray() << 5 << QByteArray() << utf8("Error opening the configuration file");
     QTest::newRow("5: a value the model lacks")
         << zm21 << goldenWith("ZM-21", "*K0", "*K300") << 5 << QByteArray() << utf8("does not have");
 }
@@ -146,7 +146,8 @@ void TestCliCompare::diffFiles_listsEveryDifferenceInTheOperatorsWords()
     QVERIFY(writeFile(rig.path("a.cfg"), a));
     if (!b.isEmpty())
         QVERIFY(writeFile(rig.path("b.cfg"), b));
-    const Run run = rig.runCli({QStringLiteral("diff"), rig.path("a.cfg"), rig.path("b.cfg")});
+    const Run run = rig.runCli({QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("diff"),
+                                rig.path("a.cfg"), rig.path("b.cfg")});
     QCOMPARE(run.status, QProcess::NormalExit);
     QVERIFY2(run.exitCode == exitCode, run.err.constData());
     QCOMPARE(QString::fromUtf8(run.out), QString::fromUtf8(out)

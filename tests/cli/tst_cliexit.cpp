@@ -76,14 +76,15 @@ void TestCliExit::refusedParameter_stopsOrGoesOnByKeepGoing()
     Params wanted("ZM-23");
     wanted.changeEverything("A0 ");
     QVERIFY(writeFile(rig.path("wanted.cfg"), wanted.text()));
-    QStringList args{QStringLiteral("--port"), QStringLiteral("%PORT"), QStringLiteral("write"),
-                     QStringLiteral("%TMP/wanted.cfg")};
+    // In English: the answer is the tool's own text.
+    QStringList args{QStringLiteral("--lang"), QStringLiteral("en"),    QStringLiteral("--port"),
+                     QStringLiteral("%PORT"),  QStringLiteral("write"), QStringLiteral("%TMP/wanted.cfg")};
     if (keepGoing)
         args << QStringLiteral("--keep-going");
 
     const Run run = rig.runCli(args);
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.err.contains("[Ошибка выполнения команды!] Команда игнорирована"), run.err.constData());
+    QVERIFY2(run.err.contains("[Command failed!] Command ignored"), run.err.constData());
     QVERIFY(run.err.contains(keepGoing ? "(answered Yes" : "(answered No)"));
     QVERIFY(readFile(rig.errorLogPath()).contains("AT*R"));
     // The last setting reaches the modem's store only when the write went on.
@@ -143,43 +144,47 @@ void TestCliExit::exitCodes_data()
         << (sim21 + QStringList{QStringLiteral("--list-value"), QStringLiteral("B=99")}) << port({"read"})
         << QByteArray() << false << 1 << QByteArray()
         << QByteArray("Скорость обмена по последовательному интерфейсу (*B): 99") << true << false;
-    QTest::newRow("2: no command") << none << QStringList() << QByteArray() << false << 2 << QByteArray()
-                                   << QByteArray("no command") << false << false;
-    QTest::newRow("2: unknown command") << none << plain({"frobnicate"}) << QByteArray() << false << 2
-                                        << QByteArray() << QByteArray("unknown command") << false << false;
+    // The tool's own messages are checked in English.
+    QTest::newRow("2: no command") << none << plain({"--lang", "en"}) << QByteArray() << false << 2
+                                   << QByteArray() << QByteArray("no command") << false << false;
+    QTest::newRow("2: unknown command")
+        << none << plain({"--lang", "en", "frobnicate"}) << QByteArray() << false << 2 << QByteArray()
+        << QByteArray("unknown command") << false << false;
     QTest::newRow("2: unknown option") << none << plain({"--frob", "ports"}) << QByteArray() << false << 2
                                        << QByteArray() << QByteArray("frob") << false << false;
-    QTest::newRow("2: read without a port") << none << plain({"read"}) << QByteArray() << false << 2
-                                            << QByteArray() << QByteArray("--port") << false << false;
+    QTest::newRow("2: read without a port")
+        << none << plain({"--lang", "en", "read"}) << QByteArray() << false << 2 << QByteArray()
+        << QByteArray("--port") << false << false;
     QTest::newRow("2: write without a file")
-        << none << plain({"--port", "x", "write"}) << QByteArray() << false << 2 << QByteArray("")
-        << QByteArray("FILE") << false << false;
+        << none << plain({"--lang", "en", "--port", "x", "write"}) << QByteArray() << false << 2
+        << QByteArray("") << QByteArray("FILE") << false << false;
     QTest::newRow("2: defaults of an unknown model")
-        << none << plain({"defaults", "--model", "ZM-99"}) << QByteArray() << false << 2 << QByteArray()
-        << QByteArray("--model") << false << false;
+        << none << plain({"--lang", "en", "defaults", "--model", "ZM-99"}) << QByteArray() << false << 2
+        << QByteArray() << QByteArray("--model") << false << false;
     QTest::newRow("2: timeout not a number")
-        << none << plain({"--port", "x", "--timeout", "soon", "read"}) << QByteArray() << false << 2
-        << QByteArray() << QByteArray("--timeout") << false << false;
+        << none << plain({"--lang", "en", "--port", "x", "--timeout", "soon", "read"}) << QByteArray()
+        << false << 2 << QByteArray() << QByteArray("--timeout") << false << false;
     QTest::newRow("2: verify with read")
-        << none << plain({"--port", "x", "--verify", "read"}) << QByteArray() << false << 2 << QByteArray()
-        << QByteArray("--verify") << false << false;
+        << none << plain({"--lang", "en", "--port", "x", "--verify", "read"}) << QByteArray() << false << 2
+        << QByteArray() << QByteArray("--verify") << false << false;
     QTest::newRow("2: read on two ports with one stdout")
-        << none << plain({"--port", "x", "--port", "y", "read"}) << QByteArray() << false << 2 << QByteArray()
-        << QByteArray("--json or -o with {port}") << false << false;
+        << none << plain({"--lang", "en", "--port", "x", "--port", "y", "read"}) << QByteArray() << false << 2
+        << QByteArray() << QByteArray("--json or -o with {port}") << false << false;
     QTest::newRow("2: --all and --port")
-        << none << plain({"--all", "--port", "x", "identify"}) << QByteArray() << false << 2 << QByteArray()
-        << QByteArray("exclude") << false << false;
-    QTest::newRow("2: diff with one side") << none << plain({"diff", "a.cfg"}) << QByteArray() << false << 2
-                                           << QByteArray() << QByteArray("two sides") << false << false;
+        << none << plain({"--lang", "en", "--all", "--port", "x", "identify"}) << QByteArray() << false << 2
+        << QByteArray() << QByteArray("exclude") << false << false;
+    QTest::newRow("2: diff with one side")
+        << none << plain({"--lang", "en", "diff", "a.cfg"}) << QByteArray() << false << 2 << QByteArray()
+        << QByteArray("two sides") << false << false;
     QTest::newRow("2: --json on station")
-        << none << plain({"station", "a.cfg", "--json"}) << QByteArray() << false << 2 << QByteArray()
-        << QByteArray("--json does not apply") << false << false;
+        << none << plain({"--lang", "en", "station", "a.cfg", "--json"}) << QByteArray() << false << 2
+        << QByteArray() << QByteArray("--json does not apply") << false << false;
     QTest::newRow("2: --timeout on station")
-        << none << plain({"station", "a.cfg", "--timeout", "5"}) << QByteArray() << false << 2 << QByteArray()
-        << QByteArray("--timeout does not apply") << false << false;
+        << none << plain({"--lang", "en", "station", "a.cfg", "--timeout", "5"}) << QByteArray() << false << 2
+        << QByteArray() << QByteArray("--timeout does not apply") << false << false;
     QTest::newRow("3: silent modem, short timeout")
-        << QStringList{QStringLiteral("--silent")} << port({"--timeout", "1", "read"}) << QByteArray()
-        << false << 3 << QByteArray() << QByteArray("no modem answered") << false << false;
+        << QStringList{QStringLiteral("--silent")} << port({"--lang", "en", "--timeout", "1", "read"})
+        << QByteArray() << false << 3 << QByteArray() << QByteArray("no modem answered") << false << false;
     QTest::newRow("4: unknown port") << none << plain({"--port", "no-such-port", "read"}) << QByteArray()
                                      << false << 4 << QByteArray()
                                      << QByteArray("Порт no-such-port не найден") << false << false;
@@ -309,7 +314,8 @@ void TestCliExit::portNamedByDevicePath_isServed()
         rig.path("serial/by-id") + QStringLiteral("/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
     QVERIFY(QDir().mkpath(rig.path("serial/by-id")));
     QVERIFY(QFile::link(rig.portDevice(), link));
-    QStringList args{QStringLiteral("--port"), QString(port).replace(QStringLiteral("%LINK"), link), command};
+    QStringList args{QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--port"),
+                     QString(port).replace(QStringLiteral("%LINK"), link), command};
     if (command == QStringLiteral("write"))
         args << QStringLiteral("%DATA/zm21-defaults.cfg");
 

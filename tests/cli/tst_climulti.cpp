@@ -68,7 +68,7 @@ void TestCliMulti::severalPorts_servedAtOnceOneResultEachWorstExit()
     QByteArray wanted = readFile(golden("ZM-21"));
     wanted.replace("*R0", "*R1");
     QVERIFY(writeFile(rig.path("wanted.cfg"), wanted));
-    QStringList args;
+    QStringList args{QStringLiteral("--lang"), QStringLiteral("en")};
     for (const QString &name : names)
         args << QStringLiteral("--port") << name;
     args << QStringLiteral("write") << rig.path("wanted.cfg") << QStringLiteral("--verify");
@@ -132,9 +132,9 @@ void TestCliMulti::severalPorts_readOneFileEachByPortName()
     QCOMPARE(rig.startNamedSim(QStringLiteral("r21"), {}), QStringLiteral("r21"));
     QCOMPARE(rig.startNamedSim(QStringLiteral("r23"), {QStringLiteral("--model"), QStringLiteral("ZM-23")}),
              QStringLiteral("r23"));
-    const Run run = rig.runCli({QStringLiteral("--port"), QStringLiteral("r21"), QStringLiteral("--port"),
-                                QStringLiteral("r23"), QStringLiteral("read"), QStringLiteral("-o"),
-                                rig.path("read-{port}.cfg")});
+    const Run run = rig.runCli({QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--port"),
+                                QStringLiteral("r21"), QStringLiteral("--port"), QStringLiteral("r23"),
+                                QStringLiteral("read"), QStringLiteral("-o"), rig.path("read-{port}.cfg")});
     QVERIFY2(run.exitCode == 0, run.err.constData());
     QCOMPARE(readFile(rig.path("read-r21.cfg")), readFile(golden("ZM-21")));
     QCOMPARE(readFile(rig.path("read-r23.cfg")), readFile(golden("ZM-23")));
@@ -176,9 +176,10 @@ void TestCliMulti::station_servesUnitsAsTheyComeAndReportsEach()
     QVERIFY(writeFile(rig.path("wanted.cfg"), wanted));
     // Only the test's own ports: a modem on the machine's ports is not ours to write.
     QProcess station;
-    rig.prepareCli(station, {QStringLiteral("station"), rig.path("wanted.cfg"), QStringLiteral("--verify"),
-                             QStringLiteral("--report"), rig.path("report.jsonl"), QStringLiteral("--port"),
-                             QStringLiteral("unit-1"), QStringLiteral("--port"), QStringLiteral("unit-2")});
+    rig.prepareCli(station, {QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("station"),
+                             rig.path("wanted.cfg"), QStringLiteral("--verify"), QStringLiteral("--report"),
+                             rig.path("report.jsonl"), QStringLiteral("--port"), QStringLiteral("unit-1"),
+                             QStringLiteral("--port"), QStringLiteral("unit-2")});
     station.start();
     QVERIFY(station.waitForStarted(kWaitMs));
     QByteArray out;

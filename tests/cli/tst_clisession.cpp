@@ -101,7 +101,8 @@ void TestCliSession::writeThenRead_givesTheWrittenFileBack()
     QVERIFY(wanted.text() != readFile(golden(model.constData())));
     QVERIFY(writeFile(rig.path("wanted.cfg"), wanted.text()));
 
-    const Run write = rig.runCli({QStringLiteral("--port"), QStringLiteral("%PORT"), QStringLiteral("write"),
+    const Run write = rig.runCli({QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--port"),
+                                  QStringLiteral("%PORT"), QStringLiteral("write"),
                                   QStringLiteral("%TMP/wanted.cfg"), QStringLiteral("--verify")});
     QVERIFY2(write.exitCode == 0, write.err.constData());
     QVERIFY(write.out.isEmpty());
@@ -145,7 +146,8 @@ void TestCliSession::verify_reportsTheSettingTheModemStoredWrong()
                           QStringLiteral("R=%1").arg(corrupt)}));
     QVERIFY(writeFile(rig.path("wanted.cfg"), wanted.text()));
 
-    const Run run = rig.runCli({QStringLiteral("--port"), QStringLiteral("%PORT"), QStringLiteral("write"),
+    const Run run = rig.runCli({QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--port"),
+                                QStringLiteral("%PORT"), QStringLiteral("write"),
                                 QStringLiteral("%TMP/wanted.cfg"), QStringLiteral("--verify")});
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.err.contains("written " + written + ", read back *R" + QByteArray::number(corrupt)),
@@ -167,8 +169,9 @@ void TestCliSession::progress_showsTheBarsPercentagesOnlyOnATerminal()
     QFETCH(bool, quiet);
     Rig rig;
     QVERIFY(rig.startSim({QStringLiteral("--model"), QStringLiteral("ZM-23")}));
-    QStringList args{QStringLiteral("--port"), QStringLiteral("%PORT"), QStringLiteral("write"),
-                     QStringLiteral("%DATA/zm23-defaults.cfg")};
+    QStringList args{QStringLiteral("--lang"), QStringLiteral("en"),
+                     QStringLiteral("--port"), QStringLiteral("%PORT"),
+                     QStringLiteral("write"),  QStringLiteral("%DATA/zm23-defaults.cfg")};
     if (quiet)
         args << QStringLiteral("--quiet");
 
@@ -209,8 +212,7 @@ void TestCliSession::progress_showsTheBarsPercentagesOnlyOnATerminal()
     const unsigned total = unsigned(params.presentSlots()) + 2; // + list start + store
     qsizetype at = 0;
     for (unsigned remaining = total; remaining >= 2; --remaining) {
-        const QByteArray line =
-            "Передача параметров " + QByteArray::number(100 - remaining * 100 / total) + '%';
+        const QByteArray line = "Sending settings " + QByteArray::number(100 - remaining * 100 / total) + '%';
         at = shown.indexOf(line, at);
         QVERIFY2(at >= 0, (line + " missing in: " + shown).constData());
     }

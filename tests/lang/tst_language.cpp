@@ -18,11 +18,38 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <tuple>
+
 using zm::Language;
 
 Q_DECLARE_METATYPE(zm::Language)
 
 namespace {
+
+struct CliRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// zmconf-cli run under the locale `lang` (LANG, with LC_ALL and LC_MESSAGES unset).
+CliRun runCli(const QString &lang, const QStringList &arguments)
+{
+    QProcess cli;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("LC_ALL"));
+    env.remove(QStringLiteral("LC_MESSAGES"));
+    env.insert(QStringLiteral("LANG"), lang);
+    cli.setProcessEnvironment(env);
+    cli.start(QStringLiteral(ZMCONF_CLI_BINARY), arguments);
+    CliRun run;
+    if (!cli.waitForFinished(30000) || cli.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = cli.exitCode();
+    run.out = QString::fromUtf8(cli.readAllStandardOutput());
+    run.err = QString::fromUtf8(cli.readAllStandardError());
+    return run;
+}
 
 QByteArray readFileBytes(const QString &path)
 {
@@ -100,6 +127,10 @@ private Q_SLOTS:
     void everyCommand_hasAMnemonicOfItsOwn();
     void cli_messagesFollowTheLocaleAndLang_data();
     void cli_messagesFollowTheLocaleAndLang();
+    void cli_ownMessagesInBothLanguages_data();
+    void cli_ownMessagesInBothLanguages();
+    void cli_machineOutputTheSameInBothLanguages_data();
+    void cli_machineOutputTheSameInBothLanguages();
 };
 
 void TestLanguage::locale_choosesTheLanguage_data()
@@ -234,21 +265,101 @@ void TestLanguage::cli_messagesFollowTheLocaleAndLang()
     QFETCH(QString, lang);
     QFETCH(QStringList, extra);
     QFETCH(QString, expected);
-    QProcess cli;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("LC_ALL"));
-    env.remove(QStringLiteral("LC_MESSAGES"));
-    env.insert(QStringLiteral("LANG"), lang);
-    cli.setProcessEnvironment(env);
-    cli.start(QStringLiteral(ZMCONF_CLI_BINARY),
-              QStringList{QStringLiteral("identify"), QStringLiteral("--port"), QStringLiteral("ttyZMnone"),
-                          QStringLiteral("--timeout"), QStringLiteral("1")} +
-                  extra);
-    QVERIFY(cli.waitForFinished(30000));
-    const QString err = QString::fromUtf8(cli.readAllStandardError());
-    QVERIFY2(err.contains(expected), qPrintable(err));
+    const CliRun run = runCli(lang, QStringList{QStringLiteral("identify"), QStringLiteral("--port"),
+                                                QStringLiteral("ttyZMnone"), QStringLiteral("--timeout"),
+                                                QStringLiteral("1")} +
+                                        extra);
+    QVERIFY2(run.err.contains(expected), qPrintable(run.err));
     // The exit code does not follow the language: a port error either way.
-    QCOMPARE(cli.exitCode(), 4);
+    QCOMPARE(run.exitCode, 4);
+}
+
+void TestLanguage::cli_ownMessagesInBothLanguages_data()
+{
+    QTest::addColumn<QStringList>("args"); // %DIR: a folder of the test's own
+    QTest::addColumn<bool>("onStdout");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("russian");
+    QTest::addColumn<QString>("english");
+    QTest::newRow("usage error") << QStringList() << false << 2
+                                 << QStringLiteral("zmconf-cli: не указана команда\n"
+                                                   "Справка: «zmconf-cli --help».\n")
+                                 << QStringLiteral("zmconf-cli: no command given\n"
+                                                   "Try 'zmconf-cli --help'.\n");
+    QTest::newRow("usage error naming the word")
+        << QStringList{QStringLiteral("frobnicate")} << false << 2
+        << QStringLiteral("zmconf-cli: неизвестная команда «frobnicate»\n")
+        << QStringLiteral("zmconf-cli: unknown command 'frobnicate'\n");
+    QTest::newRow("help: an option") << QStringList{QStringLiteral("--help")} << true << 0
+                                     << QStringLiteral("Сколько ждать ответа модема (по умолчанию 10).")
+                                     << QStringLiteral(
+                                            "How long to wait for the modem to answer (default 10).");
+    QTest::newRow("help: an exit code")
+        << QStringList{QStringLiteral("--help")} << true << 0
+        << QStringLiteral("  3    модем не ответил за время --timeout или перестал отвечать\n")
+        << QStringLiteral("  3    no modem answered within --timeout, or the modem stopped answering\n");
+    QTest::newRow("file error")
+        << QStringList{QStringLiteral("defaults"), QStringLiteral("--model"), QStringLiteral("ZM-21"),
+                       QStringLiteral("-o"), QStringLiteral("%DIR")}
+        << false << 5 << QStringLiteral("zmconf-cli: не удалось записать файл %DIR: Это папка, а не файл.\n")
+        << QStringLiteral("zmconf-cli: cannot write %DIR: This is a folder, not a file.\n");
+    // Each port is served by a child of its own; its message comes in the
+    // language of the parent, whatever the locale says.
+    QTest::newRow("several ports: a child's message")
+        << QStringList{QStringLiteral("--port"), QStringLiteral("zmnone-a"), QStringLiteral("--port"),
+                       QStringLiteral("zmnone-b"), QStringLiteral("identify")}
+        << true << 4 << QStringLiteral("zmnone-a\tport-error\t\t[Ошибка!] Порт zmnone-a не найден\n")
+        << QStringLiteral("zmnone-a\tport-error\t\t[Error!] Port zmnone-a not found\n");
+}
+
+void TestLanguage::cli_ownMessagesInBothLanguages()
+{
+    QFETCH(QStringList, args);
+    QFETCH(bool, onStdout);
+    QFETCH(int, exitCode);
+    QFETCH(QString, russian);
+    QFETCH(QString, english);
+    QTemporaryDir dir;
+    args.replaceInStrings(QStringLiteral("%DIR"), dir.path());
+    // --lang against the locale: it decides for the help and the parser too.
+    for (const auto &[locale, lang, expected] :
+         {std::tuple{QStringLiteral("en_US.UTF-8"), QStringLiteral("ru"), russian},
+          std::tuple{QStringLiteral("C"), QStringLiteral("en"), english}}) {
+        const CliRun run = runCli(locale, QStringList{QStringLiteral("--lang"), lang} + args);
+        const QString shown = onStdout ? run.out : run.err;
+        const QString wanted = QString(expected).replace(QStringLiteral("%DIR"), dir.path());
+        QVERIFY2(shown.contains(wanted), qPrintable(lang + QStringLiteral(": ") + shown));
+        QCOMPARE(run.exitCode, exitCode);
+    }
+}
+
+void TestLanguage::cli_machineOutputTheSameInBothLanguages_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    const QString zm21 = QStringLiteral(ZM_TEST_DATA_DIR "/zm21-defaults.cfg");
+    const QString zm23 = QStringLiteral(ZM_TEST_DATA_DIR "/zm23-defaults.cfg");
+    QTest::newRow("diff --json of the two models")
+        << QStringList{QStringLiteral("--json"), QStringLiteral("diff"), zm21, zm23} << 1;
+    QTest::newRow("check --json on a port that is not there")
+        << QStringList{QStringLiteral("--json"), QStringLiteral("--port"), QStringLiteral("zmnone"),
+                       QStringLiteral("check"), zm21}
+        << 4;
+    QTest::newRow("diff lines of the two models") << QStringList{QStringLiteral("diff"), zm21, zm23} << 1;
+}
+
+void TestLanguage::cli_machineOutputTheSameInBothLanguages()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    const CliRun russian =
+        runCli(QStringLiteral("C"), QStringList{QStringLiteral("--lang"), QStringLiteral("ru")} + args);
+    const CliRun english =
+        runCli(QStringLiteral("C"), QStringList{QStringLiteral("--lang"), QStringLiteral("en")} + args);
+    QCOMPARE(russian.exitCode, exitCode);
+    QCOMPARE(english.exitCode, exitCode);
+    QVERIFY(!russian.out.isEmpty());
+    QCOMPARE(english.out, russian.out);
 }
 
 QTEST_MAIN(TestLanguage)

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ChildJob.h"
 
+#include "CliText.h"
 #include "ExitCodes.h"
 #include "Request.h"
+
+#include "core/Language.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -85,7 +88,7 @@ void ChildJob::done(int exitCode, QProcess::ExitStatus status)
     readErr(true);
     m_exitCode = status == QProcess::NormalExit ? exitCode : ExitPortError;
     if (status != QProcess::NormalExit)
-        m_lastMessage = QStringLiteral("zmconf-cli for this port ended abnormally");
+        m_lastMessage = Cli::tr("zmconf-cli for this port ended abnormally");
     const QList<QByteArray> lines = m_process.readAllStandardOutput().split('\n');
     for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
         if (it->trimmed().isEmpty())
@@ -101,9 +104,17 @@ void ChildJob::done(int exitCode, QProcess::ExitStatus status)
 
 QStringList childArguments(const Request &request, const QByteArray &port)
 {
-    QStringList a{QStringLiteral("--port"),    QString::fromLocal8Bit(port),
-                  QStringLiteral("--json"),    QStringLiteral("--quiet"),
-                  QStringLiteral("--timeout"), QString::number(request.timeoutSeconds)};
+    // The child's messages end up in this process's lines and JSON: they
+    // come in the language this process chose, whatever the locale says.
+    QStringList a{QStringLiteral("--port"),
+                  QString::fromLocal8Bit(port),
+                  QStringLiteral("--json"),
+                  QStringLiteral("--quiet"),
+                  QStringLiteral("--timeout"),
+                  QString::number(request.timeoutSeconds),
+                  QStringLiteral("--lang"),
+                  zm::currentLanguage() == zm::Language::English ? QStringLiteral("en")
+                                                                 : QStringLiteral("ru")};
     if (request.keepGoing)
         a << QStringLiteral("--keep-going");
     if (request.verify)

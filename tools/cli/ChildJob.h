@@ -57,7 +57,7 @@ private:
 };
 
 // The arguments that run `command` with the request's options on one port,
-// for a child.
+// for a child, in this process's language.
 struct Request;
 QStringList childArguments(const Request &request, const QByteArray &port);
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CliPrompter.h"
 
+#include "CliText.h"
+
 #include <cstdio>
 
 using namespace zm;
@@ -33,7 +35,7 @@ int CliPrompter::message(const QString &text, const QString &caption, int type, 
         shown += QLatin1Char('\n') + details;
     const int answer = type == MsgWarningYesNo ? MrNo : MrOk;
     if (type == MsgWarningYesNo)
-        shown += QStringLiteral("\n(answered No)");
+        shown += QLatin1Char('\n') + Cli::tr("(answered No)");
     print(shown);
     return answer;
 }
@@ -43,9 +45,13 @@ int CliPrompter::show(const QString &text, const QString &caption, int type, int
 {
     QString shown = QLatin1Char('[') + caption + QStringLiteral("] ") + text;
     if (type == MsgWarningYesNo) {
-        shown += answer == MrYes ? QStringLiteral("\n(answered Yes") : QStringLiteral("\n(answered No");
-        shown += answeredBecause.isEmpty() ? QStringLiteral(")")
-                                           : QStringLiteral(": ") + answeredBecause + QLatin1Char(')');
+        const bool yes = answer == MrYes;
+        shown += QLatin1Char('\n');
+        if (answeredBecause.isEmpty())
+            shown += yes ? Cli::tr("(answered Yes)") : Cli::tr("(answered No)");
+        else
+            shown +=
+                (yes ? Cli::tr("(answered Yes: %1)") : Cli::tr("(answered No: %1)")).arg(answeredBecause);
     }
     print(shown);
     return answer;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CliSession.h"
 
+#include "CliText.h"
 #include "ExitCodes.h"
 
 #include "comm/SerialDevice.h"
@@ -84,7 +85,7 @@ int CliSession::run()
         // A value the model does not have would leave the modem holding
         // something other than the file: nothing is sent at all.
         if (HasUnknownValue(load.issues)) {
-            m_prompter.note(QStringLiteral("%1 holds values the %2 does not have; nothing was sent")
+            m_prompter.note(Cli::tr("%1 holds values the %2 does not have; nothing was sent")
                                 .arg(m_options.inputFile, fromCp1251(m_params.ModemType)));
             return ExitFileError;
         }
@@ -238,8 +239,7 @@ void CliSession::afterReply()
             m_prompter.message(
                 QCoreApplication::translate("zmcli::CliSession", "Файл конфигурации другого модема"),
                 QCoreApplication::translate("zmcli::CliSession", "Ошибка!"), MsgError,
-                QStringLiteral("file: ") + fromCp1251(m_fileModel) + QStringLiteral(", modem: ") +
-                    fromCp1251(m_params.ModemType));
+                Cli::tr("file: %1, modem: %2").arg(fromCp1251(m_fileModel), fromCp1251(m_params.ModemType)));
         }
     }
     // Once the modem is in command mode with nothing outstanding (identified,
@@ -282,7 +282,7 @@ void CliSession::evaluate()
 
     const bool answered = m_options.operation == Operation::Identify ? m_identified : m_answered;
     if (!answered && m_answerDeadline.hasExpired()) {
-        m_prompter.note(QStringLiteral("no modem answered on port %1 within %2 s")
+        m_prompter.note(Cli::tr("no modem answered on port %1 within %2 s")
                             .arg(QString::fromLocal8Bit(m_options.port))
                             .arg(m_options.timeoutMs / 1000.0));
         finish(ExitNoModem);
@@ -334,9 +334,8 @@ void CliSession::operationDone()
     case Operation::Read:
     case Operation::Reset:
         if (refused) {
-            m_prompter.note(
-                QStringLiteral("no configuration written: the modem holds values the %1 does not have")
-                    .arg(fromCp1251(m_params.ModemType)));
+            m_prompter.note(Cli::tr("no configuration written: the modem holds values the %1 does not have")
+                                .arg(fromCp1251(m_params.ModemType)));
             finish(ExitCommandFailed);
             return;
         }
@@ -367,14 +366,13 @@ bool CliSession::writeResult()
                             static_cast<size_t>(text.size()) &&
                         std::fflush(stdout) == 0;
         if (!ok)
-            m_prompter.note(QStringLiteral("cannot write the configuration to stdout"));
+            m_prompter.note(Cli::tr("cannot write the configuration to stdout"));
         return ok;
     }
     SaveFailure failure;
     if (SaveConfigFile(m_options.outputFile, m_params, &failure))
         return true;
-    m_prompter.note(
-        QStringLiteral("cannot write %1: %2").arg(m_options.outputFile, saveFailureText(failure)));
+    m_prompter.note(Cli::tr("cannot write %1: %2").arg(m_options.outputFile, saveFailureText(failure)));
     return false;
 }
 
@@ -385,7 +383,7 @@ int CliSession::countVerifyDifferences()
                       const QByteArray &read) {
         ++differences;
         m_prompter.note(
-            QStringLiteral("verify: %1 (%2): written %3, read back %4")
+            Cli::tr("verify: %1 (%2): written %3, read back %4")
                 .arg(QString::fromLatin1(what), description, fromCp1251(written), fromCp1251(read)));
     };
     for (int i = 0; i < kParamSlots; ++i) {
@@ -404,7 +402,7 @@ int CliSession::countVerifyDifferences()
                    m_writtenList, read);
     }
     if (differences > 0)
-        m_prompter.note(QStringLiteral("verify: %1 setting(s) differ").arg(differences));
+        m_prompter.note(Cli::tr("verify: %1 setting(s) differ").arg(differences));
     return differences;
 }
 
@@ -443,7 +441,7 @@ void CliSession::interrupted(int signal)
         quitNow();
         return;
     }
-    m_prompter.note(QStringLiteral("interrupted by signal %1").arg(signal));
+    m_prompter.note(Cli::tr("interrupted by signal %1").arg(signal));
     finish(ExitInterrupted);
 }
 

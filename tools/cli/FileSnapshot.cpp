@@ -2,6 +2,7 @@
 #include "FileSnapshot.h"
 
 #include "CliPrompter.h"
+#include "CliText.h"
 #include "ExitCodes.h"
 
 #include "config/ConfigFile.h"
@@ -21,8 +22,8 @@ int loadFileSnapshot(const QString &path, CliPrompter &prompter, ConfigSnapshot 
     if (!LoadConfigFile(path, params, false, &prompter, &load)) {
         code = ExitFileError;
     } else if (HasUnknownValue(load.issues)) {
-        prompter.note(QStringLiteral("%1 holds values the %2 does not have")
-                          .arg(path, zm::fromCp1251(params.ModemType)));
+        prompter.note(
+            Cli::tr("%1 holds values the %2 does not have").arg(path, zm::fromCp1251(params.ModemType)));
         code = ExitFileError;
     } else {
         QList<QByteArray> absent;

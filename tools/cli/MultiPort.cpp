@@ -2,6 +2,7 @@
 #include "MultiPort.h"
 
 #include "ChildJob.h"
+#include "CliText.h"
 #include "ExitCodes.h"
 #include "Json.h"
 #include "Station.h"
@@ -54,22 +55,19 @@ QString resultLine(const QString &command, const QByteArray &port, int exitCode,
         QStringList parts;
         for (const QJsonValue &d : differences)
             parts << d.toObject().value(QStringLiteral("text")).toString();
-        text = QStringLiteral("%1 difference(s): %2")
-                   .arg(differences.size())
-                   .arg(parts.join(QStringLiteral("; ")));
+        text = Cli::tr("%1 difference(s): %2").arg(differences.size()).arg(parts.join(QStringLiteral("; ")));
     } else if (exitCode != ExitDone) {
         text = message;
     } else if (command == QStringLiteral("read")) {
-        text =
-            QStringLiteral("%1 settings read").arg(result.value(QStringLiteral("settings")).toArray().size());
+        text = Cli::tr("%1 settings read").arg(result.value(QStringLiteral("settings")).toArray().size());
     } else if (command == QStringLiteral("write")) {
         text = result.contains(QStringLiteral("differences"))
-                   ? QStringLiteral("written and stored, read back the same")
-                   : QStringLiteral("written and stored");
+                   ? Cli::tr("written and stored, read back the same")
+                   : Cli::tr("written and stored");
     } else if (command == QStringLiteral("reset")) {
-        text = QStringLiteral("factory settings restored");
+        text = Cli::tr("factory settings restored");
     } else if (command == QStringLiteral("check")) {
-        text = QStringLiteral("no difference");
+        text = Cli::tr("no difference");
     }
     QString line = QString::fromLocal8Bit(port) + QLatin1Char('\t') +
                    resultName(exitCode, !differences.isEmpty()) + QLatin1Char('\t') + modem +
@@ -89,7 +87,7 @@ int runManyPorts(const Request &request)
                 ports.append(p.Name);
         }
         if (ports.isEmpty()) {
-            note(QStringLiteral("no port is available"));
+            note(Cli::tr("no port is available"));
             return ExitNoModem;
         }
     }
@@ -148,7 +146,7 @@ int runManyPorts(const Request &request)
     if (interrupted)
         return ExitInterrupted;
     if (request.all && answered == 0) {
-        note(QStringLiteral("no modem answered on any available port"));
+        note(Cli::tr("no modem answered on any available port"));
         return ExitNoModem;
     }
     return worst;

@@ -3,6 +3,7 @@
 
 #include "CliPrompter.h"
 #include "CliSession.h"
+#include "CliText.h"
 #include "ExitCodes.h"
 #include "FileSnapshot.h"
 #include "Json.h"
@@ -102,9 +103,10 @@ int runOnePort(const Request &request, const QByteArray &port)
     }
 
     if (write && code == ExitDone && !request.quiet) {
-        printErr(QStringLiteral("zmconf-cli: %1: %2 written and stored%3")
-                     .arg(QString::fromLocal8Bit(port), describeModem(identity),
-                          request.verify ? QStringLiteral(", read back the same") : QString()));
+        printErr(QStringLiteral("zmconf-cli: ") +
+                 (request.verify ? Cli::tr("%1: %2 written and stored, read back the same")
+                                 : Cli::tr("%1: %2 written and stored"))
+                     .arg(QString::fromLocal8Bit(port), describeModem(identity)));
     }
 
     if (request.json) {

@@ -3,6 +3,7 @@
 
 #include "ChildJob.h"
 #include "CliPrompter.h"
+#include "CliText.h"
 #include "ExitCodes.h"
 #include "FileSnapshot.h"
 #include "Json.h"
@@ -69,16 +70,20 @@ public:
         const zm::StopSignals stopSignals({SIGINT, SIGTERM}, [this](int signal) { stop(signal); });
         printLine(
             stderr,
-            QStringLiteral("zmconf-cli: station: writing %1 into every modem that appears%2; Ctrl+C ends")
-                .arg(m_request.file, m_request.verify ? QStringLiteral(", read back") : QString()));
+            QStringLiteral("zmconf-cli: ") +
+                (m_request.verify
+                     ? Cli::tr("station: writing %1 into every modem that appears, read back; Ctrl+C ends")
+                     : Cli::tr("station: writing %1 into every modem that appears; Ctrl+C ends"))
+                    .arg(m_request.file));
         scan();
         m_rescan.start();
         const int code = m_loop.exec();
         m_rescan.stop();
-        printLine(stderr, QStringLiteral("zmconf-cli: station: %1 unit(s), %2 passed, %3 failed")
-                              .arg(m_passed + m_failed)
-                              .arg(m_passed)
-                              .arg(m_failed));
+        printLine(stderr,
+                  QStringLiteral("zmconf-cli: ") + Cli::tr("station: %1 unit(s), %2 passed, %3 failed")
+                                                       .arg(m_passed + m_failed)
+                                                       .arg(m_passed)
+                                                       .arg(m_failed));
         return code;
     }
 
@@ -115,9 +120,8 @@ private:
                 std::any_of(ports.begin(), ports.end(),
                             [&](const zm::SerialDeviceStruct &p) { return p.Name == it->first; });
             if (!present && it->second.done) {
-                printLine(
-                    stderr,
-                    QStringLiteral("zmconf-cli: station: %1 gone").arg(QString::fromLocal8Bit(it->first)));
+                printLine(stderr, QStringLiteral("zmconf-cli: ") +
+                                      Cli::tr("station: %1 gone").arg(QString::fromLocal8Bit(it->first)));
                 it = m_units.erase(it);
             } else {
                 ++it;
@@ -152,8 +156,10 @@ private:
             !answered && (code == ExitNoModem || code == ExitPortError || code == ExitInterrupted);
         if (cutOff && answered) {
             m_cutOff = true;
-            printLine(stderr, QStringLiteral("zmconf-cli: station: %1 was cut off before it was done")
-                                  .arg(QString::fromLocal8Bit(port)));
+            printLine(
+                stderr,
+                QStringLiteral("zmconf-cli: ") +
+                    Cli::tr("station: %1 was cut off before it was done").arg(QString::fromLocal8Bit(port)));
         } else if (!noUnit) {
             report(port, code, result, job.lastMessage());
         }
@@ -217,8 +223,8 @@ private:
         QFile file(m_request.report);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(bytes) != bytes.size() ||
             !file.flush())
-            printLine(stderr,
-                      QStringLiteral("zmconf-cli: station: cannot append to %1").arg(m_request.report));
+            printLine(stderr, QStringLiteral("zmconf-cli: ") +
+                                  Cli::tr("station: cannot append to %1").arg(m_request.report));
     }
 
     void stop(int signal)
@@ -229,7 +235,7 @@ private:
             return;
         }
         m_stopping = true;
-        printLine(stderr, QStringLiteral("zmconf-cli: station: signal %1, ending").arg(signal));
+        printLine(stderr, QStringLiteral("zmconf-cli: ") + Cli::tr("station: signal %1, ending").arg(signal));
         m_running = 0;
         for (auto &[port, unit] : m_units) {
             if (unit.job && unit.job->running()) {

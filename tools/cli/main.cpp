@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CliPrompter.h"
+#include "CliText.h"
 #include "DiffCommand.h"
 #include "ExitCodes.h"
 #include "MultiPort.h"
@@ -26,40 +27,90 @@ using namespace zmcli;
 
 namespace {
 
-const char kDescription[] =
-    "Reads, writes and factory-resets ZM-21 and ZM-23 radio modems from scripts and production lines,\n"
-    "with the same modem dialogue as the zmconf window.\n"
-    "\n"
-    "Commands:\n"
-    "  ports                          list the serial ports, one a line: name, available|busy|denied,\n"
-    "                                 and a text: why it cannot be opened, the device's description\n"
-    "  identify                       wait for the modem and print its model and version\n"
-    "  read [-o FILE]                 read the settings and write them as a .cfg (stdout by default)\n"
-    "  write FILE [--verify]          write a .cfg into the modem and store it there; --verify reads\n"
-    "                                 it back and fails on any difference\n"
-    "  reset [-o FILE]                restore the factory settings and write the read-back .cfg\n"
-    "  check FILE                     read the modem and list every setting that differs from FILE\n"
-    "  diff A B                       list every setting that differs between A and B, each a .cfg\n"
-    "                                 or a port (a name from the ports list or a /dev/... path)\n"
-    "  station FILE [--verify] [--report PATH]\n"
-    "                                 production line: write FILE into every modem that appears,\n"
-    "                                 PASS or FAIL per unit, until Ctrl+C\n"
-    "  defaults --model ZM-21|ZM-23 [-o FILE]\n"
-    "                                 the factory .cfg of a model, without a modem\n"
-    "identify, read, write, reset and check need --port (a name from the ports list, or a path\n"
-    "to the device such as /dev/ttyUSB0 or /dev/serial/by-id/...). --port may be given several\n"
-    "times, or --all for every available port that answers: the ports are served at once, one\n"
-    "result line (or JSON object) each, and the exit code is the worst of theirs.\n"
-    "\n"
-    "Exit codes:\n"
-    "  0    done; diff and check: no difference\n"
-    "  1    a command was given up after three tries, --verify found a difference,\n"
-    "       or diff and check found one\n"
-    "  2    usage error\n"
-    "  3    no modem answered within --timeout, or the modem stopped answering\n"
-    "  4    port error: no such port, busy, no permission, unplugged\n"
-    "  5    file error: unreadable file, file of no or of another model, unsupported modem\n"
-    "  130  interrupted by SIGINT or SIGTERM (the modem is sent back to data mode first)";
+QString description()
+{
+    return Cli::tr(
+        "Reads, writes and factory-resets ZM-21 and ZM-23 radio modems from scripts and production lines,\n"
+        "with the same modem dialogue as the zmconf window.\n"
+        "\n"
+        "Commands:\n"
+        "  ports                          list the serial ports, one a line: name, available|busy|denied,\n"
+        "                                 and a text: why it cannot be opened, the device's description\n"
+        "  identify                       wait for the modem and print its model and version\n"
+        "  read [-o FILE]                 read the settings and write them as a .cfg (stdout by default)\n"
+        "  write FILE [--verify]          write a .cfg into the modem and store it there; --verify reads\n"
+        "                                 it back and fails on any difference\n"
+        "  reset [-o FILE]                restore the factory settings and write the read-back .cfg\n"
+        "  check FILE                     read the modem and list every setting that differs from FILE\n"
+        "  diff A B                       list every setting that differs between A and B, each a .cfg\n"
+        "                                 or a port (a name from the ports list or a /dev/... path)\n"
+        "  station FILE [--verify] [--report PATH]\n"
+        "                                 production line: write FILE into every modem that appears,\n"
+        "                                 PASS or FAIL per unit, until Ctrl+C\n"
+        "  defaults --model ZM-21|ZM-23 [-o FILE]\n"
+        "                                 the factory .cfg of a model, without a modem\n"
+        "identify, read, write, reset and check need --port (a name from the ports list, or a path\n"
+        "to the device such as /dev/ttyUSB0 or /dev/serial/by-id/...). --port may be given several\n"
+        "times, or --all for every available port that answers: the ports are served at once, one\n"
+        "result line (or JSON object) each, and the exit code is the worst of theirs.\n"
+        "\n"
+        "Exit codes:\n"
+        "  0    done; diff and check: no difference\n"
+        "  1    a command was given up after three tries, --verify found a difference,\n"
+        "       or diff and check found one\n"
+        "  2    usage error\n"
+        "  3    no modem answered within --timeout, or the modem stopped answering\n"
+        "  4    port error: no such port, busy, no permission, unplugged\n"
+        "  5    file error: unreadable file, file of no or of another model, unsupported modem\n"
+        "  130  interrupted by SIGINT or SIGTERM (the modem is sent back to data mode first)");
+}
+
+// The options with their help in the language installed when they are made.
+struct Options {
+    QCommandLineOption port{
+        QStringLiteral("port"),
+        Cli::tr("Serial port <name> from the ports list (e.g. ttyUSB0), or the device's "
+                "path (/dev/ttyUSB0, /dev/serial/by-id/...); may be given several times."),
+        Cli::tr("name")};
+    QCommandLineOption all{QStringLiteral("all"), Cli::tr("Every available port whose modem answers.")};
+    QCommandLineOption output{
+        QStringList{QStringLiteral("o"), QStringLiteral("output")},
+        Cli::tr("Write the .cfg to <file> instead of stdout; {port} in it stands for the port's name."),
+        Cli::tr("file")};
+    QCommandLineOption verify{QStringLiteral("verify"),
+                              Cli::tr("write, station: read the settings back and compare.")};
+    QCommandLineOption json{
+        QStringLiteral("json"),
+        Cli::tr("identify, read, write, reset, check, diff: print one JSON object a port on stdout.")};
+    QCommandLineOption report{QStringLiteral("report"),
+                              Cli::tr("station: append one JSON line a unit to <file>."), Cli::tr("file")};
+    QCommandLineOption model{QStringLiteral("model"), Cli::tr("defaults: ZM-21 or ZM-23."), Cli::tr("model")};
+    QCommandLineOption timeout{QStringLiteral("timeout"),
+                               Cli::tr("How long to wait for the modem to answer (default 10)."),
+                               Cli::tr("seconds"), QStringLiteral("10")};
+    QCommandLineOption keepGoing{
+        QStringLiteral("keep-going"),
+        Cli::tr("Go on with the next command when one is given up (the exit code is still 1).")};
+    QCommandLineOption quiet{QStringLiteral("quiet"),
+                             Cli::tr("No progress line and no success line on stderr.")};
+    QCommandLineOption lang{
+        QStringLiteral("lang"),
+        Cli::tr("Language of the messages: ru or en (default: from the locale; Russian for "
+                "ru_*, C, POSIX or none, English for any other)."),
+        QStringLiteral("ru|en")};
+
+    void addTo(QCommandLineParser &parser) const
+    {
+        parser.setApplicationDescription(description());
+        parser.addHelpOption();
+        parser.addVersionOption();
+        parser.addOptions({port, all, output, verify, json, report, model, timeout, keepGoing, quiet, lang});
+        parser.addPositionalArgument(
+            Cli::tr("command"),
+            Cli::tr("ports, identify, read, write, reset, check, diff, station or defaults."),
+            Cli::tr("<command> [FILE | A B]"));
+    }
+};
 
 void printErr(const QString &text)
 {
@@ -70,7 +121,7 @@ void printErr(const QString &text)
 int usageError(const QString &text)
 {
     printErr(QStringLiteral("zmconf-cli: ") + text);
-    printErr(QStringLiteral("Try 'zmconf-cli --help'."));
+    printErr(Cli::tr("Try 'zmconf-cli --help'."));
     return ExitUsage;
 }
 
@@ -105,8 +156,8 @@ int printDefaults(const QByteArray &model, const QString &output)
     }
     if (!ok)
         prompter.note(output.isEmpty()
-                          ? QStringLiteral("cannot write stdout")
-                          : QStringLiteral("cannot write %1: %2").arg(output, zm::saveFailureText(failure)));
+                          ? Cli::tr("cannot write stdout")
+                          : Cli::tr("cannot write %1: %2").arg(output, zm::saveFailureText(failure)));
     return ok ? ExitDone : ExitFileError;
 }
 
@@ -124,87 +175,63 @@ int main(int argc, char **argv)
     // informational logging stays out of it (QT_LOGGING_RULES still wins).
     QLoggingCategory::setFilterRules(QStringLiteral("zmconf.*.info=false"));
 
+    // The language is known only once --lang is read, and the help and the
+    // parser's own errors have to come in it: a first reading finds --lang,
+    // the second, with every text in the language chosen, is the one used.
+    std::optional<zm::Language> language = zm::languageForLocale(zm::messagesLocale());
+    zm::installTranslations(*language);
+    {
+        const Options first;
+        QCommandLineParser parser;
+        first.addTo(parser);
+        parser.parse(QCoreApplication::arguments());
+        if (parser.isSet(first.lang)) {
+            language = zm::parseLanguage(parser.value(first.lang));
+            if (!language)
+                return usageError(Cli::tr("--lang takes ru or en"));
+            zm::installTranslations(*language);
+        }
+    }
+    const Options options;
     QCommandLineParser parser;
-    parser.setApplicationDescription(QString::fromUtf8(kDescription));
-    const QCommandLineOption helpOption = parser.addHelpOption();
-    const QCommandLineOption versionOption = parser.addVersionOption();
-    const QCommandLineOption portOption(
-        QStringLiteral("port"),
-        QStringLiteral("Serial port <name> from the ports list (e.g. ttyUSB0), or the device's path "
-                       "(/dev/ttyUSB0, /dev/serial/by-id/...); may be given several times."),
-        QStringLiteral("name"));
-    const QCommandLineOption allOption(QStringLiteral("all"),
-                                       QStringLiteral("Every available port whose modem answers."));
-    const QCommandLineOption outputOption(
-        QStringList{QStringLiteral("o"), QStringLiteral("output")},
-        QStringLiteral(
-            "Write the .cfg to <file> instead of stdout; {port} in it stands for the port's name."),
-        QStringLiteral("file"));
-    const QCommandLineOption verifyOption(
-        QStringLiteral("verify"), QStringLiteral("write, station: read the settings back and compare."));
-    const QCommandLineOption jsonOption(
-        QStringLiteral("json"),
-        QStringLiteral("identify, read, write, reset, check, diff: print one JSON object a port on stdout."));
-    const QCommandLineOption reportOption(QStringLiteral("report"),
-                                          QStringLiteral("station: append one JSON line a unit to <file>."),
-                                          QStringLiteral("file"));
-    const QCommandLineOption modelOption(QStringLiteral("model"), QStringLiteral("defaults: ZM-21 or ZM-23."),
-                                         QStringLiteral("model"));
-    const QCommandLineOption timeoutOption(
-        QStringLiteral("timeout"), QStringLiteral("How long to wait for the modem to answer (default 10)."),
-        QStringLiteral("seconds"), QStringLiteral("10"));
-    const QCommandLineOption keepGoingOption(
-        QStringLiteral("keep-going"),
-        QStringLiteral("Go on with the next command when one is given up (the exit code is still 1)."));
-    const QCommandLineOption quietOption(QStringLiteral("quiet"),
-                                         QStringLiteral("No progress line and no success line on stderr."));
-    const QCommandLineOption langOption(
-        QStringLiteral("lang"),
-        QStringLiteral(
-            "Language of the messages: ru or en (default: from the locale; Russian for ru_*, C, POSIX "
-            "or none, English for any other)."),
-        QStringLiteral("ru|en"));
-    parser.addOptions({portOption, allOption, outputOption, verifyOption, jsonOption, reportOption,
-                       modelOption, timeoutOption, keepGoingOption, quietOption, langOption});
-    parser.addPositionalArgument(
-        QStringLiteral("command"),
-        QStringLiteral("ports, identify, read, write, reset, check, diff, station or defaults."),
-        QStringLiteral("<command> [FILE | A B]"));
+    options.addTo(parser);
+    const QCommandLineOption &portOption = options.port;
+    const QCommandLineOption &allOption = options.all;
+    const QCommandLineOption &outputOption = options.output;
+    const QCommandLineOption &verifyOption = options.verify;
+    const QCommandLineOption &jsonOption = options.json;
+    const QCommandLineOption &reportOption = options.report;
+    const QCommandLineOption &modelOption = options.model;
+    const QCommandLineOption &timeoutOption = options.timeout;
+    const QCommandLineOption &keepGoingOption = options.keepGoing;
+    const QCommandLineOption &quietOption = options.quiet;
 
     if (!parser.parse(QCoreApplication::arguments()))
         return usageError(parser.errorText());
-    if (parser.isSet(helpOption))
+    if (parser.isSet(QStringLiteral("help")))
         parser.showHelp(ExitDone);
-    if (parser.isSet(versionOption))
+    if (parser.isSet(QStringLiteral("version")))
         parser.showVersion();
-    std::optional<zm::Language> language = zm::languageForLocale(zm::messagesLocale());
-    if (parser.isSet(langOption)) {
-        language = zm::parseLanguage(parser.value(langOption));
-        if (!language)
-            return usageError(QStringLiteral("--lang takes ru or en"));
-    }
-    zm::installTranslations(*language);
 
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty())
-        return usageError(QStringLiteral("no command given"));
+        return usageError(Cli::tr("no command given"));
     const QString command = positional.first();
     auto is = [&command](const char *name) { return command == QLatin1String(name); };
     const bool isWrite = is("write");
     const bool takesFile = isWrite || is("check") || is("station");
     const qsizetype wanted = takesFile ? 2 : is("diff") ? 3 : 1;
     if (takesFile && positional.size() < 2)
-        return usageError(
-            QStringLiteral("%1 needs the .cfg FILE to %2")
-                .arg(command, isWrite ? QStringLiteral("write") : QStringLiteral("compare with")));
+        return usageError(isWrite ? Cli::tr("%1 needs the .cfg FILE to write").arg(command)
+                                  : Cli::tr("%1 needs the .cfg FILE to compare with").arg(command));
     if (is("diff") && positional.size() < 3)
-        return usageError(QStringLiteral("diff needs two sides: A B, each a .cfg FILE or a port"));
+        return usageError(Cli::tr("diff needs two sides: A B, each a .cfg FILE or a port"));
     if (positional.size() > wanted)
-        return usageError(QStringLiteral("unexpected argument '%1'").arg(positional.at(wanted)));
+        return usageError(Cli::tr("unexpected argument '%1'").arg(positional.at(wanted)));
 
     const bool session = is("identify") || is("read") || isWrite || is("reset") || is("check");
     if (!session && !is("ports") && !is("defaults") && !is("diff") && !is("station"))
-        return usageError(QStringLiteral("unknown command '%1'").arg(command));
+        return usageError(Cli::tr("unknown command '%1'").arg(command));
 
     // Options that do not belong to the command are refused rather than
     // ignored: a script that passes them expects something to happen.
@@ -217,8 +244,7 @@ int main(int argc, char **argv)
           std::pair{&modelOption, is("defaults")}, std::pair{&timeoutOption, session || is("diff")},
           std::pair{&keepGoingOption, talks}}) {
         if (!allowed && parser.isSet(*option))
-            return usageError(
-                QStringLiteral("--%1 does not apply to %2").arg(option->names().constLast(), command));
+            return usageError(Cli::tr("--%1 does not apply to %2").arg(option->names().constLast(), command));
     }
 
     if (is("ports"))
@@ -226,7 +252,7 @@ int main(int argc, char **argv)
     if (is("defaults")) {
         const QString model = parser.value(modelOption);
         if (model != QStringLiteral("ZM-21") && model != QStringLiteral("ZM-23"))
-            return usageError(QStringLiteral("defaults needs --model ZM-21 or --model ZM-23"));
+            return usageError(Cli::tr("defaults needs --model ZM-21 or --model ZM-23"));
         return printDefaults(model.toLatin1(), parser.value(outputOption));
     }
 
@@ -234,7 +260,7 @@ int main(int argc, char **argv)
     request.command = command;
     for (const QString &port : parser.values(portOption)) {
         if (port.isEmpty())
-            return usageError(QStringLiteral("--port needs a NAME"));
+            return usageError(Cli::tr("--port needs a NAME"));
         const QByteArray name = port.toLocal8Bit();
         if (!request.ports.contains(name))
             request.ports.append(name);
@@ -255,7 +281,7 @@ int main(int argc, char **argv)
     request.timeoutSeconds = parser.value(timeoutOption).toDouble(&numberOk);
     request.timeoutGiven = parser.isSet(timeoutOption);
     if (!numberOk || !(request.timeoutSeconds > 0) || request.timeoutSeconds > 86400)
-        return usageError(QStringLiteral("--timeout needs a number of seconds above 0"));
+        return usageError(Cli::tr("--timeout needs a number of seconds above 0"));
 
     if (is("diff"))
         return runDiff(request);
@@ -263,16 +289,16 @@ int main(int argc, char **argv)
         return runStation(request);
 
     if (request.all && !request.ports.isEmpty())
-        return usageError(QStringLiteral("--all and --port exclude each other"));
+        return usageError(Cli::tr("--all and --port exclude each other"));
     if (!request.all && request.ports.isEmpty())
-        return usageError(QStringLiteral("%1 needs --port NAME").arg(command));
+        return usageError(Cli::tr("%1 needs --port NAME").arg(command));
     if (request.all || request.ports.size() > 1) {
         // Each port's .cfg needs a place of its own.
         if ((is("read") || is("reset")) && !request.json && request.output.isEmpty())
             return usageError(
-                QStringLiteral("%1 on several ports needs --json or -o with {port} in it").arg(command));
+                Cli::tr("%1 on several ports needs --json or -o with {port} in it").arg(command));
         if (!request.output.isEmpty() && !request.output.contains(QStringLiteral("{port}")))
-            return usageError(QStringLiteral("-o needs {port} in it when several ports are read"));
+            return usageError(Cli::tr("-o needs {port} in it when several ports are read"));
         return runManyPorts(request);
     }
     return runOnePort(request, request.ports.constFirst());
