@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the README's screenshots under Xvfb: the main window with a simulated
-# ZM-21 and ZM-23 connected, and the terminal window after a read of the
-# settings and a typed "ati0", and again, larger, with hex view and time stamps
-# turned on from its context menu. Needs a build (build/ or $ZM_BUILD_DIR) and
-# xdotool and ImageMagick's import. Writes docs/zm21-window.png,
-# docs/zm23-window.png, docs/terminal.png and docs/terminal-hex.png. The
-# programs get private settings folders, so the user's own are never touched.
+# ZM-21 and ZM-23 connected, in Russian and in English, and the terminal
+# window after a read of the settings and a typed "ati0", and again, larger,
+# with hex view and time stamps turned on from its context menu. The main
+# window is worked from the keyboard (its mnemonics), so no click depends on
+# where the layout puts a control. Needs a build (build/ or $ZM_BUILD_DIR)
+# and xdotool and ImageMagick's import. Writes docs/zm21-window.png,
+# docs/zm21-window-en.png, docs/zm23-window.png, docs/zm23-window-en.png,
+# docs/terminal.png and docs/terminal-hex.png. The programs get private
+# settings folders, so the user's own are never touched.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh xdotool x11-utils imagemagick
@@ -44,15 +47,16 @@ window() {
   return 1
 }
 
-# Starts zmsim and zmconf on it; waits until the modem is identified.
+# Starts zmsim and zmconf (in language $2) on it; waits until the modem is identified.
 start() {
-  local model=$1 runtime=$work/$1
+  local model=$1 lang=$2 runtime=$work/$1-$2
   mkdir -m 700 "$runtime"
+  rm -f "$work/$model.log" "$work/$model.port"
   XDG_RUNTIME_DIR=$runtime "$bin/tools/zmsim/zmsim" --model "$model" --log "$work/$model.log" \
     >"$work/$model.port" &
   pids+=($!)
   for _ in $(seq 50); do [[ -s $work/$model.port ]] && break; sleep 0.1; done
-  XDG_RUNTIME_DIR=$runtime "$bin/src/app/zmconf" --port "$(head -n 1 "$work/$model.port")" \
+  XDG_RUNTIME_DIR=$runtime "$bin/src/app/zmconf" --lang "$lang" --port "$(head -n 1 "$work/$model.port")" \
     >/dev/null 2>&1 &
   pids+=($!)
   for _ in $(seq 100); do grep -q "out .*$model" "$work/$model.log" 2>/dev/null && break; sleep 0.1; done
@@ -67,16 +71,29 @@ stop_gui() {
 }
 
 main_title="Конфигуратор модемов ТАРН серии ЗМ"
+main_title_en="ZM Series Modem Configurator"
 
-start ZM-21
+start ZM-21 ru
 main=$(window "$main_title")
 import -window "$main" "$docs/zm21-window.png"
-# The terminal: open it from the menu bar, read the settings, type a command
-# (the places are those of the laid-out window at Xvfb's default font).
-xdotool mousemove --window "$main" 355 8 click 1
+# The terminal: Alt+Т opens it, Alt+Ч reads the settings; then a command is
+# typed into its line (the terminal's own places, at Xvfb's default font).
+# xdotool maps a Cyrillic key onto a spare key code as it sends it, and the
+# program may see the new mapping only after the first press: pressed again
+# until it takes.
+for _ in $(seq 5); do
+  xdotool windowfocus --sync "$main"
+  xdotool key alt+Cyrillic_te
+  sleep 0.5
+  xdotool search --name '^Терминал$' >/dev/null 2>&1 && break
+done
 terminal=$(window "Терминал")
-sleep 0.5
-xdotool mousemove --window "$main" 179 485 click 1
+for _ in $(seq 5); do
+  xdotool windowfocus --sync "$main"
+  xdotool key alt+Cyrillic_che
+  sleep 1
+  grep -q 'in  ati4' "$work/ZM-21.log" && break
+done
 for _ in $(seq 50); do grep -q 'out .*OK' <(grep -A1 'in  ati4' "$work/ZM-21.log") && break; sleep 0.1; done
 sleep 1
 xdotool mousemove --window "$terminal" 110 279 click 1
@@ -109,9 +126,16 @@ done
 import -window "$terminal" "$docs/terminal-hex.png"
 stop_gui
 
-start ZM-23
+start ZM-23 ru
 main=$(window "$main_title")
 import -window "$main" "$docs/zm23-window.png"
 stop_gui
+
+for model in ZM-21 ZM-23; do
+  start "$model" en
+  main=$(window "$main_title_en")
+  import -window "$main" "$docs/$(tr 'A-Z' 'a-z' <<<"${model/-/}")-window-en.png"
+  stop_gui
+done
 
 ls -l "$docs"/*.png
