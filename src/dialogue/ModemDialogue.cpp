@@ -594,6 +594,13 @@ void ModemDialogue::StartClosing()
     m_host.startSendTimer();
 }
 
+bool ModemDialogue::LeaveAfterLostModem()
+{
+    endSleep();
+    m_state.CommandMode = true;
+    return LeaveCommandModeNow();
+}
+
 bool ModemDialogue::LeaveCommandModeNow()
 {
     endSleep();

@@ -84,6 +84,10 @@ public:
     // the dialogue and marks it closing. From then on nothing else is sent;
     // the next tick, or the reply to "ATO", ends the application.
     void StartClosing();
+    // The program ends after a presence check went unanswered: the modem was
+    // in command mode and may still be (a slow one may even answer the poll
+    // that followed), so it is sent "ATO" once on the way out.
+    bool LeaveAfterLostModem();
     void WaitMilliseconds(int ms);
     void OnPortChange(bool reopened);
     // The chosen port has just opened (after its OnPortChange): the poll that

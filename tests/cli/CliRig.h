@@ -159,6 +159,14 @@ public:
     }
     QByteArray namedSimLog(const QString &name) const { return readFile(namedSimLogPath(name)); }
 
+    // Stops the first simulator where it is (SIGSTOP) or lets it go on
+    // (SIGCONT): meanwhile its port stays, and nothing on it is answered.
+    bool freezeSim(bool frozen)
+    {
+        return !m_sims.empty() && m_sims[0]->state() == QProcess::Running &&
+               ::kill(pid_t(m_sims[0]->processId()), frozen ? SIGSTOP : SIGCONT) == 0;
+    }
+
     // Ends the simulator serving `name` (SIGTERM): its port goes away.
     bool stopNamedSim(const QString &name)
     {

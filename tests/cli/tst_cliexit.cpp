@@ -22,6 +22,7 @@ private Q_SLOTS:
     void writeEmptyFile_keepsItAndExits5();
     void signalWhileConnected_sendsAtoAndExits130_data();
     void signalWhileConnected_sendsAtoAndExits130();
+    void modemStopsAnswering_isSentAtoOnTheWayOut();
     void portNamedByDevicePath_isServed_data();
     void portNamedByDevicePath_isServed();
     void noRuntimeFolderSet_noWarningAndTheSimulatorIsFound();
@@ -291,6 +292,38 @@ void TestCliExit::signalWhileConnected_sendsAtoAndExits130()
     QCOMPARE(cli.exitCode(), 130);
     QVERIFY(cli.readAllStandardOutput().isEmpty());
     QVERIFY2(logAfter(rig.simLog(), "in  ati4").contains(kLeave), rig.simLog().constData());
+}
+
+// A modem that stops answering in command mode may still be listening (or
+// only slow): the tool's last word to it is "ATO", after the poll that the
+// lost presence check brings.
+void TestCliExit::modemStopsAnswering_isSentAtoOnTheWayOut()
+{
+    Rig rig;
+    // The read's answer comes too late to count; the modem is frozen before it.
+    QVERIFY(rig.startSim({QStringLiteral("--late"), QStringLiteral("ati4"), QStringLiteral("--late-by"),
+                          QStringLiteral("5000")}));
+    QProcess cli;
+    rig.prepareCli(cli, {QStringLiteral("--lang"), QStringLiteral("en"), QStringLiteral("--port"),
+                         QStringLiteral("%PORT"), QStringLiteral("read")});
+    cli.start();
+    QVERIFY(cli.waitForStarted(kWaitMs));
+    QTRY_VERIFY_WITH_TIMEOUT(rig.simLog().contains("in  ati4"), kWaitMs);
+    QVERIFY(rig.freezeSim(true));
+    const bool ended = cli.waitForFinished(3 * kWaitMs);
+    QVERIFY(rig.freezeSim(false));
+    QVERIFY(ended);
+    QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(cli.exitCode(), 3); // the modem was lost
+    // What the frozen modem was sent, read now (in one block): presence
+    // check, poll, leave.
+    const QByteArray leave = "ATO\\r\\n";
+    QTRY_VERIFY_WITH_TIMEOUT(rig.simLog().contains(leave), kWaitMs);
+    const QByteArray after = logAfter(rig.simLog(), "in  ati4");
+    const qsizetype check = after.indexOf("ati0\\r\\n");
+    const qsizetype poll = after.indexOf("at*c\\r\\n");
+    QVERIFY2(check >= 0 && check < poll && poll < after.indexOf(leave), after.constData());
+    QCOMPARE(rig.simLog().count(leave), 1);
 }
 
 void TestCliExit::portNamedByDevicePath_isServed_data()

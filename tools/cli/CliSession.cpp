@@ -416,8 +416,10 @@ void CliSession::finish(int code)
     clearProgress();
     m_leaving = true;
     // The dialogue sent an unsupported modem "ATO" as it refused it; that
-    // command may still be on its way out.
-    if (m_dialogue->LeaveCommandModeNow() || m_leftAlready) {
+    // command may still be on its way out. A modem that stopped answering
+    // may still listen for commands: it is told to leave as well.
+    const bool left = m_modemLost ? m_dialogue->LeaveAfterLostModem() : m_dialogue->LeaveCommandModeNow();
+    if (left || m_leftAlready) {
         // The port manager reports when "ATO" has left the transmitter.
         QTimer::singleShot(kLeaveLimitMs, this, &CliSession::quitNow);
         return;
