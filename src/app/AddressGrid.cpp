@@ -250,6 +250,14 @@ void AddressGridBase::unhook()
     m_hooks.reset();
 }
 
+void AddressGridBase::openEditor(int row)
+{
+    if (!grid || !editor || row < 1 || row > grid->rowCount())
+        return;
+    m_editRow = row;
+    placeEditor(editor, grid, row, cellText(grid, row, 0));
+}
+
 bool AddressGridBase::filterEvent(QObject *watched, QEvent *event)
 {
     if (!grid || !editor || !attached())
@@ -503,14 +511,6 @@ void AddressGrid::modeClicked(int item)
     }
 }
 
-void AddressGrid::openEditor(int row)
-{
-    if (!grid || !editor || row < 1 || row > grid->rowCount())
-        return;
-    m_editRow = row;
-    placeEditor(editor, grid, row, cellText(grid, row, 0));
-}
-
 ZM23AddressGrid::ZM23AddressGrid(TZM23Address &list, QTableWidget *grid)
     : AddressGridBase(grid)
     , m_list(&list)
@@ -761,14 +761,6 @@ void ZM23AddressGrid::speedLeft()
         keyFlag = 1;
         openEditor(next);
     }
-}
-
-void ZM23AddressGrid::openEditor(int row)
-{
-    if (!grid || !editor || row < 1 || row > grid->rowCount())
-        return;
-    m_editRow = row;
-    placeEditor(editor, grid, row, cellText(grid, row, 0));
 }
 
 void ZM23AddressGrid::openSpeedEditor(int row)

@@ -45,6 +45,10 @@ protected:
     // unhook() takes them all off at once.
     QObject *hookInput();
     void unhook();
+    // Opens the address editor over the address cell of grid row `row`.
+    void openEditor(int row);
+
+    int m_editRow = 0; // the row the address editor was last opened on
 
 private:
     bool filterEvent(QObject *watched, QEvent *event);
@@ -86,13 +90,11 @@ private:
     void gridCellChosen(int row);
     void editorLeft() override;
     void modeClicked(int item);
-    void openEditor(int row);
     void setActiveLook(bool active);
     bool rowIsEmpty(int row) const;
 
     QPointer<TAddress> m_list;
-    int m_editRow = 0; // the row the editor was opened on
-    int m_quiet = 0;   // current-cell changes made here are not the operator's
+    int m_quiet = 0; // current-cell changes made here are not the operator's
 };
 
 // ZM-23: the address column and the speed column, with an address editor and
@@ -123,13 +125,11 @@ private:
     void speedChosen(int item);
     void speedKeyReleased(int key);
     void speedLeft();
-    void openEditor(int row);
     void openSpeedEditor(int row);
     void setCurrent(int row, int column);
 
     QPointer<TZM23Address> m_list;
     int m_speedRow = 0;
-    int m_editRow = 0;
     int m_quiet = 0;
 };
 
