@@ -221,10 +221,79 @@ void placeEditor(QLineEdit *editor, QTableWidget *grid, int row, const QString &
     editor->selectAll();
 }
 
+// The finishing keys act on release; their presses must neither move the
+// focus (Tab) nor reach anything else.
+bool editorPressConsumed(int key)
+{
+    return isFinishingKey(key) || key == Qt::Key_Escape;
+}
+
+} // namespace
+
+AddressGridBase::AddressGridBase(QTableWidget *grid)
+    : grid(grid)
+{
+}
+
+QObject *AddressGridBase::hookInput()
+{
+    auto *hooks = new Hooks;
+    m_hooks.reset(hooks);
+    hooks->filter = [this](QObject *w, QEvent *e) { return filterEvent(w, e); };
+    grid->installEventFilter(hooks);
+    grid->viewport()->installEventFilter(hooks);
+    return hooks;
+}
+
+void AddressGridBase::unhook()
+{
+    m_hooks.reset();
+}
+
+void AddressGridBase::openEditor(int row)
+{
+    if (!grid || !editor || row < 1 || row > grid->rowCount())
+        return;
+    m_editRow = row;
+    placeEditor(editor, grid, row, cellText(grid, row, 0));
+}
+
+bool AddressGridBase::filterEvent(QObject *watched, QEvent *event)
+{
+    if (!grid || !editor || !attached())
+        return false;
+    // Filters see input even for a disabled grid; the operator cannot reach it.
+    if ((watched == grid || watched == grid->viewport()) && !grid->isEnabled())
+        return false;
+    if (watched == grid) {
+        if (const int key = pressedKey(event))
+            return gridKeyPressed(key);
+        if (const int key = releasedKey(event))
+            gridKeyReleased(key);
+    } else if (watched == grid->viewport()) {
+        if (event->type() == QEvent::MouseButtonRelease)
+            gridMouseReleased();
+    } else if (watched == editor) {
+        if (const int key = pressedKey(event))
+            return editorPressConsumed(key);
+        if (const int key = releasedKey(event)) {
+            editorKeyReleased(key);
+            return true;
+        }
+        if (isFocusLost(event)) {
+            editorLeft();
+            return reopened(editor);
+        }
+    } else {
+        return otherEditorEvent(watched, event);
+    }
+    return false;
+}
+
 // Enter, Tab, Up and Down finish an edit only when armed; the first press of
 // one of them after opening only arms, so the key that opened the editor
 // never closes it again. Escape abandons the edit.
-void editorRelease(int key, unsigned char &keyFlag, QLineEdit *editor, QTableWidget *grid)
+void AddressGridBase::editorKeyReleased(int key)
 {
     if (isFinishingKey(key)) {
         if (keyFlag == 1) {
@@ -242,18 +311,19 @@ void editorRelease(int key, unsigned char &keyFlag, QLineEdit *editor, QTableWid
     }
 }
 
-// The finishing keys act on release; their presses must neither move the
-// focus (Tab) nor reach anything else.
-bool editorPressConsumed(int key)
+bool AddressGridBase::gridKeyPressed(int)
 {
-    return isFinishingKey(key) || key == Qt::Key_Escape;
+    return false;
 }
 
-} // namespace
+bool AddressGridBase::otherEditorEvent(QObject *, QEvent *)
+{
+    return false;
+}
 
 AddressGrid::AddressGrid(TAddress &list, QTableWidget *grid, RadioGroup *modeGroup)
-    : modeGroup(modeGroup)
-    , grid(grid)
+    : AddressGridBase(grid)
+    , modeGroup(modeGroup)
     , m_list(&list)
 {
     prepareGrid(grid, QT_TRANSLATE_NOOP("zm::AddressGrid", "Не более 32 адресов, диапазон адресов 1-254"));
@@ -263,11 +333,7 @@ AddressGrid::AddressGrid(TAddress &list, QTableWidget *grid, RadioGroup *modeGro
     // One column: Tab leaves the grid instead of walking its rows.
     grid->setTabKeyNavigation(false);
 
-    auto *hooks = new Hooks;
-    m_hooks.reset(hooks);
-    hooks->filter = [this](QObject *w, QEvent *e) { return filterEvent(w, e); };
-    grid->installEventFilter(hooks);
-    grid->viewport()->installEventFilter(hooks);
+    QObject *hooks = hookInput();
     connect(grid, &QTableWidget::currentCellChanged, hooks, [this](int row) {
         if (m_quiet == 0)
             gridCellChosen(row + 1);
@@ -302,7 +368,7 @@ AddressGrid::~AddressGrid()
 
 void AddressGrid::release()
 {
-    m_hooks.reset();
+    unhook();
     delete editor.data();
     m_list = nullptr;
 }
@@ -369,32 +435,9 @@ bool AddressGrid::rowIsEmpty(int row) const
     return cellText(grid, row, 0).isEmpty();
 }
 
-bool AddressGrid::filterEvent(QObject *watched, QEvent *event)
+bool AddressGrid::attached() const
 {
-    if (!grid || !editor || !m_list)
-        return false;
-    // Filters see input even for a disabled grid; the operator cannot reach it.
-    if ((watched == grid || watched == grid->viewport()) && !grid->isEnabled())
-        return false;
-    if (watched == grid) {
-        if (const int key = releasedKey(event))
-            gridKeyReleased(key);
-    } else if (watched == grid->viewport()) {
-        if (event->type() == QEvent::MouseButtonRelease)
-            gridMouseReleased();
-    } else if (watched == editor) {
-        if (const int key = pressedKey(event))
-            return editorPressConsumed(key);
-        if (const int key = releasedKey(event)) {
-            editorKeyReleased(key);
-            return true;
-        }
-        if (isFocusLost(event)) {
-            editorLeft();
-            return reopened(editor);
-        }
-    }
-    return false;
+    return m_list;
 }
 
 void AddressGrid::gridKeyReleased(int key)
@@ -418,11 +461,6 @@ void AddressGrid::gridCellChosen(int row)
 {
     if (row >= 1 && rowIsEmpty(row))
         openEditor(row);
-}
-
-void AddressGrid::editorKeyReleased(int key)
-{
-    editorRelease(key, keyFlag, editor, grid);
 }
 
 void AddressGrid::editorLeft()
@@ -473,16 +511,8 @@ void AddressGrid::modeClicked(int item)
     }
 }
 
-void AddressGrid::openEditor(int row)
-{
-    if (!grid || !editor || row < 1 || row > grid->rowCount())
-        return;
-    m_editRow = row;
-    placeEditor(editor, grid, row, cellText(grid, row, 0));
-}
-
 ZM23AddressGrid::ZM23AddressGrid(TZM23Address &list, QTableWidget *grid)
-    : grid(grid)
+    : AddressGridBase(grid)
     , m_list(&list)
 {
     prepareGrid(grid, QT_TRANSLATE_NOOP("zm::AddressGrid", "Установка индивидуальной скорости обмена"));
@@ -494,11 +524,7 @@ ZM23AddressGrid::ZM23AddressGrid(TZM23Address &list, QTableWidget *grid)
     fitColumn(grid, 1, 70, QStringLiteral("9600"));
     setLook(grid, true);
 
-    auto *hooks = new Hooks;
-    m_hooks.reset(hooks);
-    hooks->filter = [this](QObject *w, QEvent *e) { return filterEvent(w, e); };
-    grid->installEventFilter(hooks);
-    grid->viewport()->installEventFilter(hooks);
+    QObject *hooks = hookInput();
     connect(grid, &QTableWidget::currentCellChanged, hooks, [this](int row, int column) {
         if (m_quiet == 0)
             gridCellChosen(row + 1, column);
@@ -537,7 +563,7 @@ ZM23AddressGrid::~ZM23AddressGrid()
 
 void ZM23AddressGrid::release()
 {
-    m_hooks.reset();
+    unhook();
     delete speedBox.data();
     delete editor.data();
     m_list = nullptr;
@@ -607,42 +633,24 @@ void ZM23AddressGrid::ShowAtRow(int r)
     setCurrent(row, currentColumn(grid));
 }
 
-bool ZM23AddressGrid::filterEvent(QObject *watched, QEvent *event)
+bool ZM23AddressGrid::attached() const
 {
-    if (!grid || !editor || !speedBox || !m_list)
+    return speedBox && m_list;
+}
+
+bool ZM23AddressGrid::otherEditorEvent(QObject *watched, QEvent *event)
+{
+    if (watched != speedBox)
         return false;
-    if ((watched == grid || watched == grid->viewport()) && !grid->isEnabled())
-        return false;
-    if (watched == grid) {
-        if (const int key = pressedKey(event))
-            return gridKeyPressed(key);
-        if (const int key = releasedKey(event))
-            gridKeyReleased(key);
-    } else if (watched == grid->viewport()) {
-        if (event->type() == QEvent::MouseButtonRelease)
-            gridMouseReleased();
-    } else if (watched == editor) {
-        if (const int key = pressedKey(event))
-            return editorPressConsumed(key);
-        if (const int key = releasedKey(event)) {
-            editorKeyReleased(key);
-            return true;
-        }
-        if (isFocusLost(event)) {
-            editorLeft();
-            return reopened(editor);
-        }
-    } else if (watched == speedBox) {
-        if (isTab(pressedKey(event)))
-            return true;
-        if (const int key = releasedKey(event))
-            speedKeyReleased(key);
-        if (isFocusLost(event)) {
-            // Its own list taking the focus is no leaving either.
-            const QWidget *now = QApplication::focusWidget();
-            if (!(now && now->window() == speedBox->view()->window()))
-                speedLeft();
-        }
+    if (isTab(pressedKey(event)))
+        return true;
+    if (const int key = releasedKey(event))
+        speedKeyReleased(key);
+    if (isFocusLost(event)) {
+        // Its own list taking the focus is no leaving either.
+        const QWidget *now = QApplication::focusWidget();
+        if (!(now && now->window() == speedBox->view()->window()))
+            speedLeft();
     }
     return false;
 }
@@ -704,11 +712,6 @@ void ZM23AddressGrid::gridCellChosen(int row, int column)
         openEditor(row);
 }
 
-void ZM23AddressGrid::editorKeyReleased(int key)
-{
-    editorRelease(key, keyFlag, editor, grid);
-}
-
 void ZM23AddressGrid::editorLeft()
 {
     editor->hide();
@@ -758,14 +761,6 @@ void ZM23AddressGrid::speedLeft()
         keyFlag = 1;
         openEditor(next);
     }
-}
-
-void ZM23AddressGrid::openEditor(int row)
-{
-    if (!grid || !editor || row < 1 || row > grid->rowCount())
-        return;
-    m_editRow = row;
-    placeEditor(editor, grid, row, cellText(grid, row, 0));
 }
 
 void ZM23AddressGrid::openSpeedEditor(int row)

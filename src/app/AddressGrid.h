@@ -26,10 +26,50 @@ class RadioGroup;
 // (beside the grid, in the grid's parent) and detaches every handler it
 // installed when it is destroyed or when its list is.
 
+// What the two grid editors share: the grid, the address editor beside it,
+// the finishing keys' arming, and how the input their filter sees is handed
+// on. Each grid answers for its own keys, clicks and editors.
+class AddressGridBase : public QObject {
+    Q_OBJECT
+public:
+    // Arms the editor's finishing keys (Enter, Tab, Up, Down).
+    unsigned char keyFlag = 0;
+    QPointer<QLineEdit> editor;
+    QPointer<QTableWidget> grid;
+
+protected:
+    explicit AddressGridBase(QTableWidget *grid);
+
+    // Puts the filter on the grid and its viewport. The object it gives
+    // filters the editors too and is the context of the grid's connections:
+    // unhook() takes them all off at once.
+    QObject *hookInput();
+    void unhook();
+    // Opens the address editor over the address cell of grid row `row`.
+    void openEditor(int row);
+
+    int m_editRow = 0; // the row the address editor was last opened on
+
+private:
+    bool filterEvent(QObject *watched, QEvent *event);
+    void editorKeyReleased(int key);
+    // Whether the list and the grid's own editors are still there.
+    virtual bool attached() const = 0;
+    // A key pressed on the grid; true keeps it from the grid.
+    virtual bool gridKeyPressed(int key);
+    virtual void gridKeyReleased(int key) = 0;
+    virtual void gridMouseReleased() = 0;
+    virtual void editorLeft() = 0;
+    // Input to an editor other than the address editor.
+    virtual bool otherEditorEvent(QObject *watched, QEvent *event);
+
+    std::unique_ptr<QObject> m_hooks;
+};
+
 // ZM-21: one column of addresses, and the radio group `modeGroup` choosing
 // between every station (item 0) and the list (item 1); the grid is usable
 // only with the list.
-class AddressGrid : public QObject {
+class AddressGrid : public AddressGridBase {
     Q_OBJECT
 public:
     AddressGrid(TAddress &list, QTableWidget *grid, RadioGroup *modeGroup);
@@ -38,36 +78,28 @@ public:
     // Shows the list; row (when not 0) becomes current.
     void ShowList(int row);
 
-    // Arms the editor's finishing keys (Enter, Tab, Up, Down).
-    unsigned char keyFlag = 0;
     QPointer<RadioGroup> modeGroup;
-    QPointer<QLineEdit> editor;
-    QPointer<QTableWidget> grid;
 
 private:
     void release();
     void cleared();
     void textTaken();
-    bool filterEvent(QObject *watched, QEvent *event);
-    void gridKeyReleased(int key);
-    void gridMouseReleased();
+    bool attached() const override;
+    void gridKeyReleased(int key) override;
+    void gridMouseReleased() override;
     void gridCellChosen(int row);
-    void editorKeyReleased(int key);
-    void editorLeft();
+    void editorLeft() override;
     void modeClicked(int item);
-    void openEditor(int row);
     void setActiveLook(bool active);
     bool rowIsEmpty(int row) const;
 
     QPointer<TAddress> m_list;
-    std::unique_ptr<QObject> m_hooks;
-    int m_editRow = 0; // the row the editor was opened on
-    int m_quiet = 0;   // current-cell changes made here are not the operator's
+    int m_quiet = 0; // current-cell changes made here are not the operator's
 };
 
 // ZM-23: the address column and the speed column, with an address editor and
 // a speed editor.
-class ZM23AddressGrid : public QObject {
+class ZM23AddressGrid : public AddressGridBase {
     Q_OBJECT
 public:
     ZM23AddressGrid(TZM23Address &list, QTableWidget *grid);
@@ -78,32 +110,26 @@ public:
     // Shows the list with row r (held to 1..count) current; arms keyFlag.
     void ShowAtRow(int r);
 
-    unsigned char keyFlag = 0;
-    QPointer<QTableWidget> grid;
     QPointer<QComboBox> speedBox;
-    QPointer<QLineEdit> editor;
 
 private:
     void release();
     void cleared();
-    bool filterEvent(QObject *watched, QEvent *event);
-    bool gridKeyPressed(int key);
-    void gridKeyReleased(int key);
-    void gridMouseReleased();
+    bool attached() const override;
+    bool gridKeyPressed(int key) override;
+    void gridKeyReleased(int key) override;
+    void gridMouseReleased() override;
     void gridCellChosen(int row, int column);
-    void editorKeyReleased(int key);
-    void editorLeft();
+    void editorLeft() override;
+    bool otherEditorEvent(QObject *watched, QEvent *event) override;
     void speedChosen(int item);
     void speedKeyReleased(int key);
     void speedLeft();
-    void openEditor(int row);
     void openSpeedEditor(int row);
     void setCurrent(int row, int column);
 
     QPointer<TZM23Address> m_list;
-    std::unique_ptr<QObject> m_hooks;
     int m_speedRow = 0;
-    int m_editRow = 0;
     int m_quiet = 0;
 };
 

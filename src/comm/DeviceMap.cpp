@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "comm/DeviceMap.h"
 
+#include "comm/LockTable.h"
 #include "comm/posix/SerialPort.h"
 
 #include <QCoreApplication>
@@ -20,7 +21,6 @@
 #include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace zm {
@@ -36,57 +36,6 @@ QByteArray readSmallFile(const QString &path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.read(4096) : QByteArray();
 }
-
-// The kernel's table of file locks: who holds a lock on which inode.
-class LockTable {
-public:
-    explicit LockTable(const QString &path)
-    {
-        // "1: FLOCK  ADVISORY  WRITE 8259 00:1a:3 0 EOF"; "1: -> FLOCK ..." is
-        // a waiter, which holds nothing.
-        const QList<QByteArray> lines = readAll(path).split('\n');
-        for (const QByteArray &line : lines) {
-            const QList<QByteArray> f = line.simplified().split(' ');
-            if (f.size() < 6 || f[1] == "->")
-                continue;
-            const QList<QByteArray> id = f[5].split(':');
-            bool ok[4] = {};
-            if (id.size() != 3)
-                continue;
-            const Lock lock{id[0].toUInt(&ok[0], 16), id[1].toUInt(&ok[1], 16), id[2].toULongLong(&ok[2]),
-                            f[4].toLongLong(&ok[3])};
-            if (ok[0] && ok[1] && ok[2] && ok[3])
-                m_locks.push_back(lock);
-        }
-    }
-
-    // The holder of a lock on the file behind st, other than `except`: its
-    // PID, or -1 when the lock names none (an open-file-description lock).
-    std::optional<qint64> holder(const struct stat &st, qint64 except = 0) const
-    {
-        for (const Lock &l : m_locks) {
-            if (l.major == major(st.st_dev) && l.minor == minor(st.st_dev) && l.inode == st.st_ino &&
-                (except == 0 || l.pid != except))
-                return l.pid;
-        }
-        return std::nullopt;
-    }
-
-private:
-    static QByteArray readAll(const QString &path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
-    struct Lock {
-        unsigned major;
-        unsigned minor;
-        unsigned long long inode;
-        qint64 pid;
-    };
-    std::vector<Lock> m_locks;
-};
 
 bool processAlive(qint64 pid)
 {

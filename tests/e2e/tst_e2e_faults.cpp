@@ -436,9 +436,7 @@ void E2eFaults::busyPort_isListedDisabledAndRefusedWithReason()
     QVERIFY2(!device.isEmpty(), qPrintable(portLink(sim.portName())));
     int holder = ::open(QFile::encodeName(device).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     QVERIFY(holder >= 0);
-    // The simulator takes the same lock for a moment now and then, to see
-    // whether a client has gone without clearing exclusive use.
-    QTRY_COMPARE(::flock(holder, LOCK_EX | LOCK_NB), 0);
+    QCOMPARE(::flock(holder, LOCK_EX | LOCK_NB), 0);
 
     Session s;
     QVERIFY(s.show());

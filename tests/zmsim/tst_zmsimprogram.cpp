@@ -10,9 +10,11 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -109,6 +111,35 @@ int openPort(const QString &path)
     return fd;
 }
 
+// Takes the port as the configurator's serial layer does: the flock, then
+// exclusive use unless someone has it already. The fd, or -errno (EBUSY when
+// the port is held).
+int openAsClient(const QString &path)
+{
+    const int fd = openPort(path);
+    if (fd < 0)
+        return -errno;
+    int exclusive = 0;
+    int err = 0;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        err = errno == EWOULDBLOCK ? EBUSY : errno;
+    else if (::ioctl(fd, TIOCGEXCL, &exclusive) != 0 || exclusive)
+        err = exclusive ? EBUSY : errno;
+    else if (::ioctl(fd, TIOCEXCL) != 0)
+        err = errno;
+    if (err == 0)
+        return fd;
+    ::close(fd);
+    return -err;
+}
+
+// Lets the port go as the configurator does.
+void closeAsClient(int fd)
+{
+    ::ioctl(fd, TIOCNXCL);
+    ::close(fd);
+}
+
 // Reads until `expected` has arrived, the line hangs up, or time runs out.
 // hungUp, when given, tells whether the line hung up.
 QByteArray readUntil(int fd, const QByteArray &expected, bool *hungUp = nullptr)
@@ -163,6 +194,8 @@ private Q_SLOTS:
     void answersOverThePty_andSignalRemovesTheLink();
     void hangupAfter_closesThePortAndRemovesTheLink();
     void lockFile_heldWhileServing_freeAfterAKill();
+    void clientOpening_isNeverRefusedBySimulator();
+    void exclusiveUse_keptForALiveClient_clearedAfterADeadOne();
     void storedSettings_surviveARestart();
     void delayAndSplit_showInTheLogTimes();
     void stream_arrivesAtItsRateWithRepliesBetween();
@@ -244,6 +277,51 @@ void TestZmsimProgram::lockFile_heldWhileServing_freeAfterAKill()
     QVERIFY(third.stop(SIGTERM));
     QVERIFY(!QFileInfo(third.linkPath()).isSymLink());
     QVERIFY(!QFileInfo::exists(lockFile));
+}
+
+void TestZmsimProgram::clientOpening_isNeverRefusedBySimulator()
+{
+    // The stream makes the simulator go round its loop every few
+    // milliseconds, each time looking whether a client holds the port.
+    Sim sim;
+    QVERIFY(sim.start({"--stream", "1000"}));
+    int refused = 0;
+    int lastError = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const int fd = openAsClient(sim.linkPath());
+        if (fd < 0) {
+            ++refused;
+            lastError = -fd;
+            continue;
+        }
+        closeAsClient(fd);
+    }
+    QVERIFY2(refused == 0, qPrintable(QStringLiteral("refused %1 times, last: %2")
+                                          .arg(refused)
+                                          .arg(QString::fromLocal8Bit(std::strerror(lastError)))));
+}
+
+void TestZmsimProgram::exclusiveUse_keptForALiveClient_clearedAfterADeadOne()
+{
+    Sim sim;
+    QVERIFY(sim.start({}));
+    const int client = openAsClient(sim.linkPath());
+    QVERIFY(client >= 0);
+    // Each exchange takes the simulator round its loop, where it looks.
+    QCOMPARE(exchange(client, "at*c\r\n", kOk), kOk);
+    QCOMPARE(exchange(client, "at*c\r\n", kOk), kOk);
+    int exclusive = 0;
+    QCOMPARE(::ioctl(client, TIOCGEXCL, &exclusive), 0);
+    QCOMPARE(exclusive, 1);
+
+    // A client that dies lets go of its lock, but exclusive use stays with
+    // the pty, which the simulator keeps open: it must clear that itself.
+    ::close(client);
+    int next = -1;
+    // Tried until it is had, then kept: the condition is looked at again.
+    QTRY_VERIFY_WITH_TIMEOUT(next >= 0 || (next = openAsClient(sim.linkPath())) >= 0, kWaitMs);
+    QCOMPARE(exchange(next, "at*c\r\n", kOk), kOk);
+    closeAsClient(next);
 }
 
 void TestZmsimProgram::hangupAfter_closesThePortAndRemovesTheLink()

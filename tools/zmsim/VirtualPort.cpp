@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "VirtualPort.h"
 
+#include "comm/LockTable.h"
+
 #include <QFile>
 #include <QStandardPaths>
 
@@ -182,12 +184,25 @@ void VirtualPort::releaseAbandonedExclusive() const
 {
     if (m_slave < 0)
         return;
-    if (::flock(m_slave, LOCK_EX | LOCK_NB) != 0)
-        return; // a client has the port open
     int exclusive = 0;
-    if (::ioctl(m_slave, TIOCGEXCL, &exclusive) == 0 && exclusive)
-        ::ioctl(m_slave, TIOCNXCL);
-    ::flock(m_slave, LOCK_UN);
+    if (::ioctl(m_slave, TIOCGEXCL, &exclusive) != 0 || !exclusive)
+        return;
+    // Whether a client is still there is read from the kernel's lock table,
+    // not found out by taking the client's lock: a client opening in that
+    // moment would find the port busy. Our own slave fd holds no lock. A
+    // client sets the flag only once it holds its lock, and one that finds
+    // the flag set does not stay, so a flag without a lock was left by a
+    // client that is gone. (Should one client leave and the next take the
+    // port just between our looking and our clearing, the next keeps its
+    // lock but loses the flag.) An unreadable table tells nothing; the flag
+    // then stays.
+    struct stat slave {};
+    if (::fstat(m_slave, &slave) != 0)
+        return;
+    const zm::LockTable locks;
+    if (!locks.isRead() || locks.holder(slave))
+        return;
+    ::ioctl(m_slave, TIOCNXCL);
 }
 
 int VirtualPort::unreadBytes() const

@@ -33,7 +33,9 @@ public:
     int unreadBytes() const;
     // A real tty forgets TIOCEXCL when its last user closes it; our own slave
     // fd keeps the pty open, so a client that died without clearing the flag
-    // would lock everyone out. When no client holds its lock, clear the flag.
+    // would lock everyone out. When the kernel's lock table shows no client
+    // holding its flock on the pty, clear the flag; no lock is taken to find
+    // out, so a client opening meanwhile is never refused.
     void releaseAbandonedExclusive() const;
     QString devicePath() const { return m_device; }
     QString linkPath() const { return m_link; }
