@@ -247,7 +247,8 @@ private Q_SLOTS:
         // run its first transmit-empty report; the write must not lose bytes to that.
         device.Write(data.constData(), int(data.size()));
         QCOMPARE(pty.read(data.size()), data);
-        QVERIFY(txEmpty >= 1);
+        // Reported from the transmit thread through this thread's event loop.
+        QTRY_VERIFY(txEmpty >= 1);
     }
 
     void bursts_splitIntoBlocksByQuietTime_data()
