@@ -32,4 +32,8 @@ struct DialogueState {
     // later run of queries ends with none given up.
     int IncompleteChange = QueryNone;
     bool GiveUpInRun = false; // a query of the current run was given up
+    // A query of the current run (the queries queued since the queue was
+    // last empty) has gone out: cutting the run off now leaves the modem
+    // half-changed, even between two queries.
+    bool RunStarted = false;
 };

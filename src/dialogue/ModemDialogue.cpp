@@ -70,6 +70,8 @@ int ModemDialogue::report(const Outcome &outcome)
 void ModemDialogue::EnqueueQuery(const ModemQuery &query)
 {
     endSleep();
+    if (m_state.ModemQueries.empty())
+        m_state.RunStarted = false;
     m_state.ModemQueries.push(query);
 }
 
@@ -114,10 +116,12 @@ void ModemDialogue::acceptFront()
 void ModemDialogue::ResetDialogue()
 {
     endSleep();
-    // A run under way (its front query already sent) is cut off here.
-    if (m_state.ModemQueries.frontSends() > 0)
+    // A run under way is cut off here: its front query already sent, or
+    // the reply to the one before it just accepted.
+    if (m_state.RunStarted || m_state.ModemQueries.frontSends() > 0)
         noteLostChanges();
     m_state.GiveUpInRun = false;
+    m_state.RunStarted = false;
     m_state.ModemQueries.clear();
     m_state.CommandMode = false;
     m_state.PendingCode = QueryNone;
@@ -225,6 +229,7 @@ bool ModemDialogue::SendNextQuery()
     const ModemQuery &front = m_state.ModemQueries.front();
     m_state.PendingCode = front.Code;
     m_state.ModemQueries.countFrontSent();
+    m_state.RunStarted = true;
     m_listing.clear();
     send(front.Command);
     m_state.KeepAliveCountdown = proto::kKeepAliveReload;

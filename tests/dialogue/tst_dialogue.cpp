@@ -68,6 +68,8 @@ private Q_SLOTS:
     void portOpened_pollsAtOnceThenEvery8Ticks();
     void portLost_reportsOnlyAnInterruptedOperation_data();
     void portLost_reportsOnlyAnInterruptedOperation();
+    void portLost_marksAWriteIncompleteOnceAnyOfItWentOut_data();
+    void portLost_marksAWriteIncompleteOnceAnyOfItWentOut();
     void closing_quitsOnTickAndOnLeaveReply();
     void closing_sendsAtoWhereTheModemMayListenAndNothingAfter_data();
     void closing_sendsAtoWhereTheModemMayListenAndNothingAfter();
@@ -1153,6 +1155,41 @@ void TestDialogue::portOpened_pollsAtOnceThenEvery8Ticks()
     rig.dialogue->OnPortOpened();
     QVERIFY(rig.line.sent.isEmpty());
     QCOMPARE(rig.state.PollCountdown, zm::proto::kPollReload);
+}
+
+void TestDialogue::portLost_marksAWriteIncompleteOnceAnyOfItWentOut_data()
+{
+    QTest::addColumn<int>("accepted"); // replies accepted before the port goes
+    QTest::addColumn<bool>("frontSent");
+    QTest::addColumn<int>("incomplete");
+    QTest::newRow("queued, nothing sent yet") << 0 << false << int(QueryNone);
+    QTest::newRow("the first command sent, unanswered") << 0 << true << int(QueryParameter);
+    QTest::newRow("between two commands") << 3 << false << int(QueryParameter);
+    QTest::newRow("the next command sent") << 3 << true << int(QueryParameter);
+}
+
+// However the moment falls against the beat, a write cut off after some of
+// it reached the modem is not shown as done.
+void TestDialogue::portLost_marksAWriteIncompleteOnceAnyOfItWentOut()
+{
+    QFETCH(int, accepted);
+    QFETCH(bool, frontSent);
+    QFETCH(int, incomplete);
+    DialogueRig rig(logPath());
+    rig.connect();
+    rig.dialogue->ButtonWriteParametrsClick();
+    for (int i = 0; i < accepted; ++i) {
+        rig.tick();
+        QVERIFY(rig.line.sent.last().startsWith("AT*"));
+        rig.reply("\r\nOK\r\n");
+    }
+    if (frontSent)
+        rig.tick();
+    QCOMPARE(rig.line.sent.size(), accepted + (frontSent ? 1 : 0));
+    rig.prompter.answers = {zm::MrOk};
+    rig.dialogue->OnPortLost();
+    QCOMPARE(rig.state.IncompleteChange, incomplete);
+    QVERIFY(rig.state.ModemQueries.empty());
 }
 
 void TestDialogue::portLost_reportsOnlyAnInterruptedOperation_data()

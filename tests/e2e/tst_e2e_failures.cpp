@@ -342,7 +342,10 @@ void E2eFailures::hangUpWhileWriting_reportsLostPortAndSearchesAgain()
     // with nobody touching anything; the interrupted write is not resumed.
     SimProcess back(sim.portName());
     QVERIFY2(back.start({}), qPrintable(back.error()));
-    QVERIFY(s.waitReady());
+    // Part of the write reached the modem, its store never did: the status
+    // says so, whether the port went between two commands or during one.
+    QVERIFY(s.waitIdle());
+    QCOMPARE(s.form->StatusLabel->text(), QStringLiteral("Запись не завершена"));
     QVERIFY(!s.form->serialDevice()->WaitingForPort());
     QCOMPARE(s.form->Panels[1]->text(), sim.portName() + QStringLiteral(" 9600-8N1"));
     QCOMPARE(back.received(), QByteArray("at*c\r\nati0\r\n"));

@@ -423,8 +423,16 @@ void E2eFaults::unplugWhileWriting_keepsTheWindowsSettings()
     QCOMPARE(s.describeLike(zm::e2e::kZm21Shown), zm::e2e::kZm21Shown);
     QCOMPARE(readFile(errorLogPath()), kEarlierLog);
 
+    // A sound modem: found, shown as holding a write that did not finish,
+    // until a whole operation (here a read) has gone through.
     SimProcess sound;
-    QVERIFY(findsSoundModem(s, sound));
+    QVERIFY(sound.start({}));
+    QVERIFY(s.choosePort(sound));
+    QVERIFY(s.waitIdle());
+    QCOMPARE(s.form->StatusLabel->text(), QStringLiteral("Запись не завершена"));
+    s.form->ButtonRead->click();
+    QTRY_COMPARE_WITH_TIMEOUT(sound.repliesTo("ati4").size(), 1, kWaitMs);
+    QVERIFY(s.waitReady());
     QCOMPARE(s.prompter.boxes.size(), 1);
 }
 
