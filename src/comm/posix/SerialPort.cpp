@@ -454,6 +454,28 @@ IoResult SerialPort::readBlock(char *buffer, int max, const EventFd &stop)
     IoResult r;
     Clock::time_point quietUntil;
     while (r.count < max) {
+        // What has arrived is taken at once; poll only once the line is
+        // empty. In a steady stream a poll before every read would double
+        // the system calls. A stop asked for meanwhile is seen at the next
+        // poll, at the latest once this block is full.
+        const ssize_t n = ::read(m_fd, buffer + r.count, static_cast<size_t>(max - r.count));
+        if (n > 0) {
+            r.count += static_cast<int>(n);
+            quietUntil = Clock::now() + std::chrono::milliseconds(m_readInterval.load());
+            continue;
+        }
+        if (n == 0) {
+            // With VMIN 1 a tty reads 0 only after a hang-up.
+            r.status = IoStatus::Vanished;
+            return r;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN) {
+            r.error = errno;
+            r.status = errorKind(errno) == PortError::Vanished ? IoStatus::Vanished : IoStatus::Failed;
+            return r;
+        }
         const int timeout = r.count == 0 ? -1 : msUntil(quietUntil);
         if (r.count > 0 && timeout == 0)
             return r;
@@ -467,19 +489,6 @@ IoResult SerialPort::readBlock(char *buffer, int max, const EventFd &stop)
         }
         if (ready == 0)
             return r; // quiet for the read interval: the block is complete
-        const ssize_t n = ::read(m_fd, buffer + r.count, static_cast<size_t>(max - r.count));
-        if (n > 0) {
-            r.count += static_cast<int>(n);
-            quietUntil = Clock::now() + std::chrono::milliseconds(m_readInterval.load());
-        } else if (n == 0) {
-            // With VMIN 1 a tty reads 0 only after a hang-up.
-            r.status = IoStatus::Vanished;
-            return r;
-        } else if (errno != EAGAIN && errno != EINTR) {
-            r.error = errno;
-            r.status = errorKind(errno) == PortError::Vanished ? IoStatus::Vanished : IoStatus::Failed;
-            return r;
-        }
     }
     return r;
 }
