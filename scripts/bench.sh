@@ -69,6 +69,7 @@ seconds() { awk -F: '{ printf "%.6f\n", $1 * 3600 + $2 * 60 + $3 }' <<<"$1"; }
 calc() { awk "BEGIN { printf \"$1\n\", $2 }"; }
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; } # utime + stime, all threads
+main_wakes() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/task/$1/status"; } # times the UI thread slept and woke
 cpu_ns() { cat /proc/"$1"/task/*/schedstat | awk '{ s += $1 } END { printf "%d\n", s }'; } # on CPU, every thread now
 wait_for() { # wait_for SECONDS COMMAND...: polls until the command succeeds
   local limit=$1
@@ -130,9 +131,11 @@ sleep 2
 ticks_per_s=$(getconf CLK_TCK)
 cpu_before=$(cpu_ticks "$gui_pid")
 ns_before=$(cpu_ns "$gui_pid")
+wakes_before=$(main_wakes "$gui_pid")
 sleep "$idle_s"
 cpu_after=$(cpu_ticks "$gui_pid")
 ns_after=$(cpu_ns "$gui_pid")
+wakes_after=$(main_wakes "$gui_pid")
 # The scheduler's nanoseconds: 0.05 % over 60 s is only three clock ticks.
 idle_pct=$(calc %.3f "($ns_after - $ns_before) / 1e9 / $idle_s * 100")
 rss_port_kb=$(rss_kb "$gui_pid")
@@ -293,7 +296,10 @@ met() { awk "BEGIN { print ($1) ? \"yes\" : \"**no**\" }"; }
   echo "- Eight modems: medians of three rounds (one/eight: ${multi_rounds}); each port is served by a child" \
     "zmconf-cli of its own, all at once; wall time from start to exit, the read-back included."
   echo "- Idle: $((cpu_after - cpu_before)) CPU ticks of 1/${ticks_per_s} s; the modem answered ${presence_checks} ati0" \
-    "(identification and presence checks) meanwhile. Resident memory with the port open: $((rss_port_kb / 1024)) MiB."
+    "(identification and presence checks) meanwhile. The window's UI thread woke $((wakes_after - wakes_before))" \
+    "times in ${idle_s} s: the send timer sleeps through the ticks that only count the presence check down" \
+    "(one every 19.3 s) instead of waking three times a second. Resident memory with the port open:" \
+    "$((rss_port_kb / 1024)) MiB."
   echo "- Stream: resident memory $((stream_rss_start_kb / 1024)) MiB once the terminal had opened, then every" \
     "10 s: ${stream_rss_list} MiB (highest $((stream_rss_max_kb / 1024)) MiB). Xvfb, which draws the window, used" \
     "${stream_xvfb_pct} % of a core meanwhile. In hex view with time stamps (${hex_secs} s): ${hex_pct} % of a core" \
