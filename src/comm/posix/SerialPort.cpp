@@ -64,6 +64,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A read this large says the line had more than a trickle waiting (a tty
+// hands over at most about 4 KiB at a time).
+constexpr ssize_t kLargeRead = 1024;
+
 int msUntil(Clock::time_point deadline)
 {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -453,42 +457,44 @@ IoResult SerialPort::readBlock(char *buffer, int max, const EventFd &stop)
 {
     IoResult r;
     Clock::time_point quietUntil;
+    // After a large read more is most likely waiting: it is read at once, and
+    // a bulk stream costs one system call per read instead of a poll as well.
+    // After a small one the line is most likely empty, as it is between the
+    // few bytes a real port hands over at a time: then a poll comes first,
+    // or every read would be followed by one that finds nothing.
+    bool likelyMore = false;
     while (r.count < max) {
-        // What has arrived is taken at once; poll only once the line is
-        // empty. In a steady stream a poll before every read would double
-        // the system calls. A stop asked for meanwhile is seen at the next
-        // poll, at the latest once this block is full.
+        if (!likelyMore) {
+            const int timeout = r.count == 0 ? -1 : msUntil(quietUntil);
+            if (r.count > 0 && timeout == 0)
+                return r;
+            pollfd fds[2] = {{m_fd, POLLIN, 0}, {stop.fd(), POLLIN, 0}};
+            const int ready = ::poll(fds, 2, timeout);
+            if (ready < 0)
+                continue; // EINTR
+            if (fds[1].revents) {
+                r.status = IoStatus::Stopped;
+                return r;
+            }
+            if (ready == 0)
+                return r; // quiet for the read interval: the block is complete
+        }
         const ssize_t n = ::read(m_fd, buffer + r.count, static_cast<size_t>(max - r.count));
         if (n > 0) {
             r.count += static_cast<int>(n);
             quietUntil = Clock::now() + std::chrono::milliseconds(m_readInterval.load());
-            continue;
-        }
-        if (n == 0) {
+            likelyMore = n >= kLargeRead;
+        } else if (n == 0) {
             // With VMIN 1 a tty reads 0 only after a hang-up.
             r.status = IoStatus::Vanished;
             return r;
-        }
-        if (errno == EINTR)
-            continue;
-        if (errno != EAGAIN) {
+        } else if (errno == EAGAIN) {
+            likelyMore = false;
+        } else if (errno != EINTR) {
             r.error = errno;
             r.status = errorKind(errno) == PortError::Vanished ? IoStatus::Vanished : IoStatus::Failed;
             return r;
         }
-        const int timeout = r.count == 0 ? -1 : msUntil(quietUntil);
-        if (r.count > 0 && timeout == 0)
-            return r;
-        pollfd fds[2] = {{m_fd, POLLIN, 0}, {stop.fd(), POLLIN, 0}};
-        const int ready = ::poll(fds, 2, timeout);
-        if (ready < 0)
-            continue; // EINTR
-        if (fds[1].revents) {
-            r.status = IoStatus::Stopped;
-            return r;
-        }
-        if (ready == 0)
-            return r; // quiet for the read interval: the block is complete
     }
     return r;
 }
