@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "comm/LockTable.h"
+
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
@@ -15,6 +18,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -114,16 +118,20 @@ int openPort(const QString &path)
 // Takes the port as the configurator's serial layer does: the flock, then
 // exclusive use unless someone has it already. The fd, or -errno (EBUSY when
 // the port is held).
-int openAsClient(const QString &path)
+int openAsClient(const QString &path, qint64 *lockHolder = nullptr)
 {
     const int fd = openPort(path);
     if (fd < 0)
         return -errno;
     int exclusive = 0;
     int err = 0;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         err = errno == EWOULDBLOCK ? EBUSY : errno;
-    else if (::ioctl(fd, TIOCGEXCL, &exclusive) != 0 || exclusive)
+        // Who holds it, as far as the kernel's lock table still tells.
+        struct stat st {};
+        if (lockHolder && ::fstat(fd, &st) == 0)
+            *lockHolder = zm::LockTable().holder(st).value_or(0);
+    } else if (::ioctl(fd, TIOCGEXCL, &exclusive) != 0 || exclusive)
         err = exclusive ? EBUSY : errno;
     else if (::ioctl(fd, TIOCEXCL) != 0)
         err = errno;
@@ -285,17 +293,34 @@ void TestZmsimProgram::clientOpening_isNeverRefusedBySimulator()
     // milliseconds, each time looking whether a client holds the port.
     Sim sim;
     QVERIFY(sim.start({"--stream", "1000"}));
+    const qint64 simPid = sim.process().processId();
     int refused = 0;
     int lastError = 0;
+    QStringList others;
     for (int i = 0; i < 200000; ++i) {
-        const int fd = openAsClient(sim.linkPath());
+        qint64 holder = 0;
+        const int fd = openAsClient(sim.linkPath(), &holder);
         if (fd < 0) {
+            // A lock the table shows in the hands of a third program is not
+            // the simulator's doing: with tests running side by side, one
+            // may open a pty by the number its own had before ours got it.
+            // One held by the simulator, or gone again at once, is.
+            if (holder > 0 && holder != simPid && holder != QCoreApplication::applicationPid()) {
+                QFile comm(QStringLiteral("/proc/%1/comm").arg(holder));
+                others << QStringLiteral("%1 (%2)").arg(holder).arg(
+                    comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll().trimmed())
+                                                   : QStringLiteral("gone"));
+                continue;
+            }
             ++refused;
             lastError = -fd;
             continue;
         }
         closeAsClient(fd);
     }
+    if (!others.isEmpty())
+        qWarning("refused while other programs held the pty: %s",
+                 qPrintable(others.join(QStringLiteral(", "))));
     QVERIFY2(refused == 0, qPrintable(QStringLiteral("refused %1 times, last: %2")
                                           .arg(refused)
                                           .arg(QString::fromLocal8Bit(std::strerror(lastError)))));
