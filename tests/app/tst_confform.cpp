@@ -4,6 +4,7 @@
 #include "app/ProgramState.h"
 #include "core/Cp1251.h"
 #include "support/RecordingPrompter.h"
+#include "support/WindowRig.h"
 #include "terminal/TerminalForm.h"
 #include "widgets/RadioGroup.h"
 #include "widgets/SpinEdit.h"
@@ -30,27 +31,8 @@
 
 namespace {
 
-struct Rig {
-    ProgramState state;
-    std::unique_ptr<TConfForm> form;
-    std::unique_ptr<TTerminalForm> terminal;
-    zm::test::RecordingPrompter prompter;
-
-    Rig()
-    {
-        form = std::make_unique<TConfForm>(state);
-        terminal = std::make_unique<TTerminalForm>(form.get(), state.Terminal);
-        form->setTerminal(terminal.get());
-        form->setPrompter(&prompter);
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    }
-    ~Rig()
-    {
-        form->shutdown();
-        terminal.reset();
-        form.reset();
-    }
+struct Rig : zm::test::WindowRig {
+    Rig() { QVERIFY(QTest::qWaitForWindowExposed(form.get())); }
     // Runs the event loop until the application is asked to end; returns the ms it took.
     qint64 runUntilExit(int limitMs)
     {

@@ -25,6 +25,22 @@ namespace {
 // Long enough for a tick and the 100 ms pause after "ATO" many times over.
 constexpr int kWatchdogMs = 3000;
 
+// Runs the application's event loop, as main() does, until the program asks
+// for its end or limitMs have passed; returns exec()'s result, and whether
+// the limit ended it.
+int execWithin(int limitMs, bool *timedOut)
+{
+    *timedOut = false;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, &watchdog, [timedOut] {
+        *timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    watchdog.start(limitMs);
+    return QCoreApplication::exec();
+}
+
 } // namespace
 
 class E2eClosing : public QObject {
@@ -76,14 +92,6 @@ void E2eClosing::closeRequest_leavesCommandModeAndEndsEventLoop()
     }
     const QByteArray before = sim.received();
 
-    bool watchdogFired = false;
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    connect(&watchdog, &QTimer::timeout, &watchdog, [&watchdogFired] {
-        watchdogFired = true;
-        QCoreApplication::exit(1);
-    });
-
     // As in main(): the first termination signal closes the window.
     zm::StopSignals stopSignals([&s] { s.form->closeForSignal(); });
     QVERIFY(stopSignals.active());
@@ -101,9 +109,8 @@ void E2eClosing::closeRequest_leavesCommandModeAndEndsEventLoop()
         QVERIFY(!s.state.Dialogue.CommandMode);
     }
 
-    watchdog.start(kWatchdogMs);
-    const int result = QCoreApplication::exec();
-    watchdog.stop();
+    bool watchdogFired = false;
+    const int result = execWithin(kWatchdogMs, &watchdogFired);
     QVERIFY2(!watchdogFired, "the event loop was still running after 3 s");
     QCOMPARE(result, 0);
     QVERIFY(s.state.Dialogue.Closing);
@@ -180,15 +187,7 @@ void E2eClosing::signalWhileABoxIsOpen_endsWithin2sAndSendsAtoOnce()
     }
 
     bool watchdogFired = false;
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    connect(&watchdog, &QTimer::timeout, &watchdog, [&watchdogFired] {
-        watchdogFired = true;
-        QCoreApplication::exit(1);
-    });
-    watchdog.start(2 * kWaitMs);
-    const int result = QCoreApplication::exec();
-    watchdog.stop();
+    const int result = execWithin(2 * kWaitMs, &watchdogFired);
     s.form->shutdown();
     const qint64 ms = sinceSignal.isValid() ? sinceSignal.elapsed() : -1;
 

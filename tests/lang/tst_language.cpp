@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ConfForm.h"
-#include "app/ProgramState.h"
 #include "config/ConfigFile.h"
 #include "core/Language.h"
-#include "support/RecordingPrompter.h"
-#include "terminal/TerminalForm.h"
+#include "support/WindowRig.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -57,28 +55,7 @@ QByteArray readFileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The window as zmconf builds it, in the language installed before.
-struct Window {
-    ProgramState state;
-    std::unique_ptr<TConfForm> form;
-    std::unique_ptr<TTerminalForm> terminal;
-    zm::test::RecordingPrompter prompter;
-
-    Window()
-    {
-        form = std::make_unique<TConfForm>(state);
-        terminal = std::make_unique<TTerminalForm>(form.get(), state.Terminal);
-        form->setTerminal(terminal.get());
-        form->setPrompter(&prompter);
-        form->show();
-    }
-    ~Window()
-    {
-        form->shutdown();
-        terminal.reset();
-        form.reset();
-    }
-};
+using Window = zm::test::WindowRig;
 
 void choose(QComboBox *combo, int index)
 {
