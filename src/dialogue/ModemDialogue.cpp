@@ -601,7 +601,6 @@ void ModemDialogue::StartClosing()
 
 bool ModemDialogue::LeaveAfterLostModem()
 {
-    endSleep();
     m_state.CommandMode = true;
     return LeaveCommandModeNow();
 }
