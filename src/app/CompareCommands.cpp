@@ -34,14 +34,6 @@ QString shownCaption(const QString &caption)
 
 const QString kVerifyKey = QStringLiteral("main/verifyAfterWrite");
 
-QList<QByteArray> lettersOf(const SettingIssues &issues)
-{
-    QList<QByteArray> letters;
-    for (const SettingIssue &issue : issues)
-        letters.append(issue.letters);
-    return letters;
-}
-
 QString modemLabel(const QByteArray &model, const QByteArray &version)
 {
     QString text = QCoreApplication::translate("zm::CompareCommands", "Модем ") + QString::fromLatin1(model);
@@ -209,7 +201,7 @@ void CompareCommands::CompareWithFileClick()
     if (!LoadConfigFile(path, scratch.set(), false, m_prompter(), &load))
         return;
     ConfigSnapshot window = snapshotOf(m_params);
-    const ConfigSnapshot file = snapshotOf(scratch.set(), lettersOf(load.issues));
+    const ConfigSnapshot file = snapshotOf(scratch.set(), IssueLetters(load.issues));
     show(QCoreApplication::translate("zm::CompareCommands", "Сравнение с файлом"),
          QCoreApplication::translate("zm::CompareCommands", "Окно"), QFileInfo(path).fileName(),
          compareSnapshots(window, file));
@@ -220,7 +212,7 @@ ConfigSnapshot CompareCommands::modemSnapshot(const QByteArray &listing) const
     ScratchParams scratch(m_params.ModemType, nullptr);
     const SettingIssues refused =
         ApplySettingsList(scratch.set(), listing.constData(), static_cast<unsigned>(listing.size()));
-    ConfigSnapshot modem = snapshotOf(scratch.set(), lettersOf(refused));
+    ConfigSnapshot modem = snapshotOf(scratch.set(), IssueLetters(refused));
     modem.version = m_state.ModemVersion;
     return modem;
 }

@@ -195,6 +195,14 @@ bool HasUnknownValue(const SettingIssues &issues)
     return false;
 }
 
+QList<QByteArray> IssueLetters(const SettingIssues &issues)
+{
+    QList<QByteArray> letters;
+    for (const SettingIssue &issue : issues)
+        letters.append(issue.letters);
+    return letters;
+}
+
 QString DescribeUnknownValues(const SettingIssues &issues, const QByteArray &model, bool fromModem,
                               const QString &file)
 {

@@ -41,6 +41,9 @@ SettingIssues ApplySettingsList(ParamSet &params, const char *data, unsigned len
 SettingIssues ApplyConfigText(ParamSet &params, const char *data, unsigned length);
 
 bool HasUnknownValue(const SettingIssues &issues);
+// The command letters of every setting an issue names: the settings a
+// comparison shows as not there.
+QList<QByteArray> IssueLetters(const SettingIssues &issues);
 
 // What the operator is told: every setting by its caption and letters, with
 // the value (and, from a file, the line) the model does not have, and where

@@ -26,12 +26,8 @@ int loadFileSnapshot(const QString &path, CliPrompter &prompter, ConfigSnapshot 
             Cli::tr("%1 holds values the %2 does not have").arg(path, zm::fromCp1251(params.ModemType)));
         code = ExitFileError;
     } else {
-        QList<QByteArray> absent;
-        for (const SettingIssue &issue : load.issues) {
-            if (issue.kind == SettingIssue::Missing)
-                absent.append(issue.letters);
-        }
-        *snapshot = zm::snapshotOf(params, absent);
+        // With no unknown value left, every issue is a setting the file lacks.
+        *snapshot = zm::snapshotOf(params, IssueLetters(load.issues));
     }
     DestroyParams(params);
     return code;
