@@ -129,7 +129,7 @@ void ModemDialogue::ResetDialogue()
     m_state.KeepAliveCountdown = 0;
     m_state.ReplyCountdown = 0;
     m_state.ErrorCount = 0;
-    m_listing.clear();
+    clearListing();
     if (m_prompter.waitDialogOpen())
         m_prompter.setWaitDialogResult(MrNone);
     m_host.setModemMenuEnabled(true);
@@ -230,7 +230,7 @@ bool ModemDialogue::SendNextQuery()
     m_state.PendingCode = front.Code;
     m_state.ModemQueries.countFrontSent();
     m_state.RunStarted = true;
-    m_listing.clear();
+    clearListing();
     send(front.Command);
     m_state.KeepAliveCountdown = proto::kKeepAliveReload;
     m_state.ReplyCountdown = proto::kReplyTicks;
@@ -279,6 +279,9 @@ bool ModemDialogue::CheckReplyTimeout()
         } else {
             PollModem();
         }
+    } else if (m_state.PendingCode == QueryRead && m_listingHeld) {
+        // Nothing more came within the reply time: the list was whole.
+        takeListing();
     } else if (m_state.PendingCode == QueryIdentify) {
         // The "ati0" after an "OK" to a poll went unanswered: no query failed,
         // so nothing is counted against the next one; the search starts over
@@ -339,6 +342,13 @@ void ModemDialogue::ShowWaitDialog()
             if (result == MrOk || result == MrCancel)
                 ResetDialogue();
         });
+}
+
+void ModemDialogue::clearListing()
+{
+    m_listing.clear();
+    m_listingHeld = false;
+    m_listingRefused = false;
 }
 
 void ModemDialogue::recordFailure(const QByteArray &text)
@@ -428,42 +438,7 @@ char *ModemDialogue::ParseReply(char *data, unsigned *length)
         break;
 
     case QueryRead:
-        // Only a whole list is taken: one that lacks a setting or the address
-        // list (cut short, or garbage that happens to hold a capital letter)
-        // would hand the missing settings a code that was never read. Blocks
-        // are joined while the rest may still come; an incomplete one counts
-        // as a failing reply meanwhile.
-        m_listing.append(data, static_cast<qsizetype>(n));
-        if (SettingsListComplete(m_params, m_listing.constData(), static_cast<unsigned>(m_listing.size()))) {
-            const QByteArray listing = std::exchange(m_listing, QByteArray());
-            const unsigned length = static_cast<unsigned>(listing.size());
-            // Taken before the query leaves the queue.
-            std::function<void(const QByteArray &)> onListing;
-            if (!m_state.ModemQueries.empty())
-                onListing = m_state.ModemQueries.front().OnListing;
-            if (!onListing)
-                m_state.RefusedValues = ExtractValues(listing.constData(), &length);
-            acceptFront();
-            m_state.PendingCode = QueryNone;
-            m_state.ErrorCount = 0;
-            if (onListing) {
-                // The comparison may show a window: no tick meanwhile.
-                m_host.stopSendTimer();
-                onListing(listing);
-                m_host.startSendTimer();
-            } else if (!m_state.RefusedValues.isEmpty()) {
-                m_host.stopSendTimer();
-                Outcome refused{OutcomeKind::UnknownValues};
-                refused.model = m_params.ModemType;
-                refused.issues = m_state.RefusedValues;
-                report(refused);
-                m_host.startSendTimer();
-            }
-        } else {
-            if (m_listing.size() > kMaxListing)
-                m_listing.clear();
-            recordFailure(text);
-        }
+        readListingBlock(data, n, text);
         break;
 
     case QueryFactoryReset:
@@ -505,6 +480,77 @@ char *ModemDialogue::ParseReply(char *data, unsigned *length)
     if (length)
         *length = 0;
     return data;
+}
+
+// Only one whole list is taken. One that lacks a setting or the address list
+// (cut short, or garbage that happens to hold a capital letter) would hand
+// the missing settings a code that was never read; text that is not the
+// list's own (a setting or a list twice, anything before the list) would
+// hand them a code the modem does not hold. Blocks are joined only while
+// they go on with one list; a list cut short counts as a failing reply
+// meanwhile, and one that is not a list stays refused until the command
+// goes out again.
+void ModemDialogue::readListingBlock(const char *data, unsigned n, const QByteArray &text)
+{
+    if (m_listingRefused) {
+        recordFailure(text);
+        return;
+    }
+    m_listing.append(data, static_cast<qsizetype>(n));
+    QByteArray echo;
+    if (!m_state.ModemQueries.empty())
+        echo = m_state.ModemQueries.front().Command.trimmed();
+    const ListingVerdict verdict = m_listing.size() > kMaxListing
+                                       ? ListingVerdict::Unreadable
+                                       : JudgeSettingsList(m_params, m_listing.constData(),
+                                                           static_cast<unsigned>(m_listing.size()), echo);
+    // A ZM-23 list without "OK" may still go on with more entries: it is
+    // taken only when its reply time has run out with nothing more.
+    m_listingHeld = verdict == ListingVerdict::WholeUnlessMore;
+    switch (verdict) {
+    case ListingVerdict::Whole:
+        takeListing();
+        break;
+    case ListingVerdict::WholeUnlessMore:
+        break;
+    case ListingVerdict::Unreadable:
+        m_listingRefused = true;
+        m_listing.clear();
+        recordFailure(text);
+        break;
+    case ListingVerdict::Partial:
+        recordFailure(text);
+        break;
+    }
+}
+
+void ModemDialogue::takeListing()
+{
+    const QByteArray listing = std::exchange(m_listing, QByteArray());
+    m_listingHeld = false;
+    const unsigned length = static_cast<unsigned>(listing.size());
+    // Taken before the query leaves the queue.
+    std::function<void(const QByteArray &)> onListing;
+    if (!m_state.ModemQueries.empty())
+        onListing = m_state.ModemQueries.front().OnListing;
+    if (!onListing)
+        m_state.RefusedValues = ExtractValues(listing.constData(), &length);
+    acceptFront();
+    m_state.PendingCode = QueryNone;
+    m_state.ErrorCount = 0;
+    if (onListing) {
+        // The comparison may show a window: no tick meanwhile.
+        m_host.stopSendTimer();
+        onListing(listing);
+        m_host.startSendTimer();
+    } else if (!m_state.RefusedValues.isEmpty()) {
+        m_host.stopSendTimer();
+        Outcome refused{OutcomeKind::UnknownValues};
+        refused.model = m_params.ModemType;
+        refused.issues = m_state.RefusedValues;
+        report(refused);
+        m_host.startSendTimer();
+    }
 }
 
 SettingIssues ModemDialogue::ExtractValues(const char *data, const unsigned *length)

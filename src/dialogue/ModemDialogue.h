@@ -113,6 +113,9 @@ private:
     int report(const zm::Outcome &outcome);
     QByteArray portName() const;
     void recordFailure(const QByteArray &text);
+    void readListingBlock(const char *data, unsigned n, const QByteArray &text);
+    void takeListing();
+    void clearListing();
     void acceptFront();
     void noteLostChange(int code);
     void noteLostChanges();
@@ -137,6 +140,10 @@ private:
     // The blocks received for the outstanding read so far: a settings list
     // may come in more than one block, and is taken only once it is whole.
     QByteArray m_listing;
+    // m_listing is whole unless more comes before the reply time runs out.
+    bool m_listingHeld = false;
+    // This send's reply is not one list: nothing more of it is taken.
+    bool m_listingRefused = false;
     // While the question after a lost presence check is open.
     bool m_mayBeInCommandMode = false;
     // The ticks the host was allowed to sleep through (0: it ticks).

@@ -17,21 +17,6 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// A value the scan reads whole: 1 to 7 digits, ended within the text.
-bool wholeNumber(const char *data, const zm::ValueSpot &spot)
-{
-    if (!spot.found || !spot.terminated)
-        return false;
-    const unsigned run = spot.valueEnd - spot.valueStart;
-    if (run == 0 || run > unsigned(zm::kValueFieldSize))
-        return false;
-    for (unsigned i = spot.valueStart; i < spot.valueEnd; ++i) {
-        if (!isDigit(data[i]))
-            return false;
-    }
-    return true;
-}
-
 // The text up to its first zero byte, as the address lists read it.
 unsigned textLength(const char *data, unsigned length)
 {
@@ -56,43 +41,45 @@ bool zm23(const ParamSet &params)
     return params.ModemType == "ZM-23";
 }
 
-// ZM-21: the list runs from the first "*A" to a "*" or the end of the text;
-// it is whole when a CR or "*" comes after "*A" before the text ends.
-bool zm21ListComplete(const char *data, unsigned length)
+bool isSeparator(char c)
 {
-    const unsigned n = textLength(data, length);
-    for (unsigned i = 0; i + 1 < n; ++i) {
-        if (data[i] != '*' || data[i + 1] != 'A')
-            continue;
-        for (unsigned j = i + 2; j < n; ++j) {
-            if (data[j] == '\r' || data[j] == '*')
-                return true;
-        }
-        return false;
-    }
-    return false;
+    return c == ' ' || c == '\r' || c == '\n';
 }
 
-// ZM-23: the list is the line after the settings; it is whole when the
-// settings' line and the list's line both end with a CR within the text and
-// no "A" (which the list reads as an entry) comes after that.
-bool zm23ListComplete(const char *data, unsigned length, unsigned settingsEnd)
+// What may follow a value or an address entry.
+bool endsValue(char c)
 {
-    const unsigned n = textLength(data, length);
-    unsigned crs = 0;
-    unsigned i = settingsEnd;
-    for (; i < n && crs < 2; ++i) {
-        if (data[i] == '\r')
-            ++crs;
-    }
-    if (crs < 2)
-        return false;
-    for (; i < n; ++i) {
-        if (data[i] == 'A')
-            return false;
-    }
-    return true;
+    return isSeparator(c) || c == '*';
 }
+
+enum class Run { Cut, Bad, Good };
+
+// 1 to `most` digits from data[*i] on, followed by another byte within the text.
+Run digitsAt(const char *data, unsigned length, unsigned *i, unsigned most)
+{
+    const unsigned start = *i;
+    while (*i < length && isDigit(data[*i]))
+        ++*i;
+    const unsigned run = *i - start;
+    if (run > most)
+        return Run::Bad;
+    if (*i == length)
+        return Run::Cut;
+    return run == 0 ? Run::Bad : Run::Good;
+}
+
+// A value or entry just read must end within the text, at a separator.
+ListingVerdict afterToken(Run run, const char *data, unsigned length, unsigned i)
+{
+    if (run == Run::Cut || (run == Run::Good && i == length))
+        return ListingVerdict::Partial;
+    if (run == Run::Bad || !endsValue(data[i]))
+        return ListingVerdict::Unreadable;
+    return ListingVerdict::Whole; // the token is good; the scan goes on
+}
+
+// Highest digit counts the address lists read as one number.
+constexpr unsigned kAddressDigits = 5;
 
 SettingIssue unknownValue(const TModemParam &param, const char *data, const zm::ValueSpot &spot)
 {
@@ -112,20 +99,101 @@ QString settingName(const SettingIssue &issue)
 
 } // namespace
 
-bool SettingsListComplete(const ParamSet &params, const char *data, unsigned length)
+ListingVerdict JudgeSettingsList(const ParamSet &params, const char *data, unsigned length,
+                                 QByteArrayView echo)
 {
+    using V = ListingVerdict;
     if (data == nullptr || !params.AddressParam)
-        return false;
-    unsigned settingsEnd = 0;
+        return V::Unreadable;
+    const bool secondModel = zm23(params);
+    QByteArray letters;
     for (const auto &param : params.ModemParams) {
-        if (!param)
-            continue;
-        const zm::ValueSpot spot = zm::LocateValue(data, &length, param->letters[1]);
-        if (!wholeNumber(data, spot))
-            return false;
-        settingsEnd = std::max(settingsEnd, spot.valueEnd);
+        if (param)
+            letters += param->letters[1];
     }
-    return zm23(params) ? zm23ListComplete(data, length, settingsEnd) : zm21ListComplete(data, length);
+    QByteArray seen;
+    bool listSeen = false;
+    unsigned i = 0;
+    auto skipSeparators = [&] {
+        while (i < length && isSeparator(data[i]))
+            ++i;
+    };
+
+    skipSeparators();
+    if (!echo.isEmpty()) {
+        const unsigned m = std::min<unsigned>(length - i, static_cast<unsigned>(echo.size()));
+        if (QByteArrayView(data + i, m) == echo.first(m)) {
+            i += m;
+            if (m < static_cast<unsigned>(echo.size()) || i == length)
+                return V::Partial;
+            if (!isSeparator(data[i]))
+                return V::Unreadable;
+        }
+    }
+
+    for (;;) {
+        skipSeparators();
+        if (i == length)
+            break;
+        const bool star = data[i] == '*';
+        if (star && ++i == length)
+            return V::Partial;
+        const char c = data[i];
+        Run run = Run::Good;
+        if (c == 'A' && secondModel) {
+            // Every "A" is read as an entry: only after the settings is one
+            // part of this list rather than text before it.
+            if (seen.size() < letters.size())
+                return V::Unreadable;
+            ++i;
+            run = digitsAt(data, length, &i, kAddressDigits);
+            if (run == Run::Good && data[i] == ':') {
+                ++i;
+                if (i == length)
+                    return V::Partial;
+                if (!isDigit(data[i]))
+                    return V::Unreadable;
+                ++i;
+            }
+            listSeen = true;
+        } else if (c == 'A' && star) {
+            if (listSeen)
+                return V::Unreadable;
+            listSeen = true;
+            ++i;
+            while (run == Run::Good && i < length && data[i] == '#') {
+                ++i;
+                run = digitsAt(data, length, &i, kAddressDigits);
+            }
+            if (run == Run::Good && i == length)
+                return V::Partial;
+        } else if (c == 'O' && !star) {
+            // The closing "OK": nothing may follow it but line ends.
+            if (i + 1 == length)
+                return V::Partial;
+            if (data[i + 1] != 'K')
+                return V::Unreadable;
+            i += 2;
+            skipSeparators();
+            if (i != length || seen.size() < letters.size() || !(listSeen || secondModel))
+                return V::Unreadable;
+            return V::Whole;
+        } else {
+            if (c == 'A' || !letters.contains(c) || seen.contains(c) || (secondModel && listSeen))
+                return V::Unreadable;
+            seen += c;
+            ++i;
+            run = digitsAt(data, length, &i, unsigned(zm::kValueFieldSize));
+        }
+        const V token = afterToken(run, data, length, i);
+        if (token != V::Whole)
+            return token;
+    }
+    if (seen.size() < letters.size())
+        return V::Partial;
+    if (secondModel)
+        return V::WholeUnlessMore;
+    return listSeen ? V::Whole : V::Partial;
 }
 
 SettingIssues ApplySettingsList(ParamSet &params, const char *data, unsigned length)

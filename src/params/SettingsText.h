@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
@@ -24,12 +25,25 @@ struct SettingIssue {
 };
 using SettingIssues = QList<SettingIssue>;
 
-// Whether a settings list holds every setting of the current model, each
-// value a run of 1 to 7 digits that ends within the text, and the whole
-// address list: ZM-21 "*A" and its entries up to a CR or "*"; ZM-23 the line
-// after the settings, ended by a CR, with every "A" entry on it. A list cut
-// anywhere, or garbage with a capital letter in it, is not complete.
-bool SettingsListComplete(const ParamSet &params, const char *data, unsigned length);
+// How far a reply to the settings question has come as one settings list.
+// The list holds each setting of the current model once, its letter (with or
+// without a "*" before it) directly followed by 1 to 7 digits that a blank,
+// "*", CR or LF ends; then the address list: ZM-21 "*A" and its "#" entries
+// (anywhere among the settings, once), ZM-23 the "A" entries after every
+// setting (none at all for an empty list); at the end, maybe, "OK". Blanks
+// and line ends may stand anywhere between, and the modem may repeat the
+// command first. Nothing else is read as part of a list: a setting or an
+// address list given twice, or anything before the list that is not the
+// command's echo, means the text is not one list and cannot be taken.
+enum class ListingVerdict {
+    Partial,         // a list so far; the rest is still to come
+    Whole,           // a whole list, and nothing more can belong to it
+    WholeUnlessMore, // ZM-23 without "OK": whole, unless more entries follow
+    Unreadable,      // not one list, and no more bytes can make it one
+};
+// `echo` is the command as sent, without its line ends.
+ListingVerdict JudgeSettingsList(const ParamSet &params, const char *data, unsigned length,
+                                 QByteArrayView echo = {});
 
 // A complete settings list into the parameters and the address list.
 // Values the model does not have are left out and returned.

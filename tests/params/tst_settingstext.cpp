@@ -47,6 +47,8 @@ QByteArrayList letters(const SettingIssues &issues, SettingIssue::Kind kind)
 
 } // namespace
 
+Q_DECLARE_METATYPE(ListingVerdict)
+
 class TestSettingsText : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -61,47 +63,73 @@ private Q_SLOTS:
 
 void TestSettingsText::settingsList_takenOnlyWhenWhole_data()
 {
+    using V = ListingVerdict;
     QTest::addColumn<QByteArray>("model");
     QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<bool>("complete");
+    QTest::addColumn<ListingVerdict>("verdict");
 
-    QTest::newRow("ZM-21 list with OK") << QByteArray("ZM-21") << kZm21List + kOk << true;
-    QTest::newRow("ZM-21 list up to its CR") << QByteArray("ZM-21") << kZm21List.chopped(1) << true;
+    QTest::newRow("ZM-21 list with OK") << QByteArray("ZM-21") << kZm21List + kOk << V::Whole;
+    QTest::newRow("ZM-21 list up to its CR") << QByteArray("ZM-21") << kZm21List.chopped(1) << V::Whole;
     QTest::newRow("ZM-21 with all stations")
         << QByteArray("ZM-21") << QByteArray("*B8 *R0 *H0 *G0 *N4 *M0 *D1 *P0 *F0 *E1 *K0 *L0 *T0 *A#000\r")
-        << true;
-    QTest::newRow("ZM-23 list with addresses") << QByteArray("ZM-23") << kZm23List + kOk << true;
+        << V::Whole;
+    QTest::newRow("ZM-21 list first, LF, stars only, echo")
+        << QByteArray("ZM-21")
+        << QByteArray("ati4\n*A#7\n\n*B3*R2*H4*G5*N1*M1*D0*P2*F1*E0*K17*L200*T10\n\nOK\n") << V::Whole;
+    QTest::newRow("ZM-21 letters without stars")
+        << QByteArray("ZM-21") << QByteArray("B3 R2 H4 G5 N1 M1 D0 P2 F1 E0 K17 L200 T10 *A\r") << V::Whole;
+    QTest::newRow("ZM-23 list with addresses") << QByteArray("ZM-23") << kZm23List + kOk << V::Whole;
+    QTest::newRow("ZM-23 addresses on the settings' line")
+        << QByteArray("ZM-23") << QByteArray("\r\n*B2 *R0 *G0 *V0 *M0 *F1 *T0 A5:1 A17:2 \r\n")
+        << V::WholeUnlessMore;
+    QTest::newRow("ZM-23 A0 for an empty list, LF")
+        << QByteArray("ZM-23") << QByteArray("\n*B2 *R0 *G0 *V0 *M0 *F1 *T0 A0 \n\nOK\n") << V::Whole;
     QTest::newRow("ZM-23 empty address list")
-        << QByteArray("ZM-23") << QByteArray("\r\n*B2 *R0 *G0 *V0 *M0 *F1 *T0\r\n\r\n") << true;
+        << QByteArray("ZM-23") << QByteArray("\r\n*B2 *R0 *G0 *V0 *M0 *F1 *T0\r\n\r\n") << V::WholeUnlessMore;
     QTest::newRow("missing letter *K")
-        << QByteArray("ZM-21") << QByteArray(kZm21List).replace("*K17 ", "") << false;
+        << QByteArray("ZM-21") << QByteArray(kZm21List).replace("*K17 ", "") << V::Partial;
+    QTest::newRow("missing letter *K, then OK")
+        << QByteArray("ZM-21") << QByteArray(kZm21List).replace("*K17 ", "") + kOk << V::Unreadable;
     QTest::newRow("missing address list")
-        << QByteArray("ZM-21") << QByteArray(kZm21List).replace(" *A#7#9", "") << false;
-    QTest::newRow("only *B and *A") << QByteArray("ZM-21") << QByteArray("*B8 *A#000\r\n") << false;
-    QTest::newRow("garbage with a capital G") << QByteArray("ZM-21") << QByteArray("\x01Gq\xfe\r\n") << false;
-    QTest::newRow("garbage with a capital G, ZM-23") << QByteArray("ZM-23") << QByteArray("*G3 ") << false;
+        << QByteArray("ZM-21") << QByteArray(kZm21List).replace(" *A#7#9", "") << V::Partial;
+    QTest::newRow("only *B and *A") << QByteArray("ZM-21") << QByteArray("*B8 *A#000\r\n") << V::Partial;
+    QTest::newRow("garbage with a capital G")
+        << QByteArray("ZM-21") << QByteArray("\x01Gq\xfe\r\n") << V::Unreadable;
+    QTest::newRow("garbage with a capital G, ZM-23")
+        << QByteArray("ZM-23") << QByteArray("*G3 ") << V::Partial;
+    QTest::newRow("ERROR") << QByteArray("ZM-21") << QByteArray("\r\nERROR\r\n") << V::Unreadable;
     QTest::newRow("cut inside the last value")
-        << QByteArray("ZM-21") << kZm21List.left(kZm21List.indexOf("*T1") + 3) << false;
+        << QByteArray("ZM-21") << kZm21List.left(kZm21List.indexOf("*T1") + 3) << V::Partial;
     QTest::newRow("cut inside the address list")
-        << QByteArray("ZM-21") << kZm21List.left(kZm21List.size() - 3) << false;
+        << QByteArray("ZM-21") << kZm21List.left(kZm21List.size() - 3) << V::Partial;
     QTest::newRow("ZM-23 cut after the settings line")
-        << QByteArray("ZM-23") << kZm23List.left(kZm23List.indexOf("A5")) << false;
+        << QByteArray("ZM-23") << kZm23List.left(kZm23List.indexOf("A5")) << V::WholeUnlessMore;
     QTest::newRow("ZM-23 cut inside an entry")
-        << QByteArray("ZM-23") << kZm23List.left(kZm23List.indexOf("A120") + 3) << false;
+        << QByteArray("ZM-23") << kZm23List.left(kZm23List.indexOf("A120") + 3) << V::Partial;
+    QTest::newRow("cut inside OK") << QByteArray("ZM-21") << kZm21List + "\r\nO" << V::Partial;
     QTest::newRow("value that is not a number")
-        << QByteArray("ZM-21") << QByteArray(kZm21List).replace("*R2", "*Rx") << false;
+        << QByteArray("ZM-21") << QByteArray(kZm21List).replace("*R2", "*Rx") << V::Unreadable;
     QTest::newRow("value longer than its field")
-        << QByteArray("ZM-21") << QByteArray(kZm21List).replace("*R2", "*R123456789") << false;
-    QTest::newRow("the other model's list") << QByteArray("ZM-21") << kZm23List + kOk << false;
+        << QByteArray("ZM-21") << QByteArray(kZm21List).replace("*R2", "*R123456789") << V::Unreadable;
+    QTest::newRow("the other model's list") << QByteArray("ZM-21") << kZm23List + kOk << V::Unreadable;
+    QTest::newRow("a setting twice") << QByteArray("ZM-21") << "*K77 *L5 " + kZm21List + kOk << V::Unreadable;
+    QTest::newRow("ZM-21 a second address list")
+        << QByteArray("ZM-21") << "\r\n*A#9\r\n" + kZm21List + kOk << V::Unreadable;
+    QTest::newRow("ZM-23 entries before the settings")
+        << QByteArray("ZM-23") << "\r\nA9:1 \r\n" + kZm23List + kOk << V::Unreadable;
+    QTest::newRow("OK before the list") << QByteArray("ZM-21") << kOk + kZm21List + kOk << V::Unreadable;
+    QTest::newRow("text after OK") << QByteArray("ZM-23") << kZm23List + kOk + "A9:1 " << V::Unreadable;
+    QTest::newRow("a zero byte") << QByteArray("ZM-21") << QByteArray(kZm21List).replace(' ', '\0')
+                                 << V::Unreadable;
 }
 
 void TestSettingsText::settingsList_takenOnlyWhenWhole()
 {
     QFETCH(QByteArray, model);
     QFETCH(QByteArray, text);
-    QFETCH(bool, complete);
+    QFETCH(ListingVerdict, verdict);
     Set set(model);
-    QCOMPARE(SettingsListComplete(set.params, text.constData(), unsigned(text.size())), complete);
+    QCOMPARE(JudgeSettingsList(set.params, text.constData(), unsigned(text.size()), "ati4"), verdict);
 }
 
 void TestSettingsText::settingsList_valuesTheModelLacks_areRefusedAndKept_data()
@@ -141,7 +169,8 @@ void TestSettingsText::settingsList_valuesTheModelLacks_areRefusedAndKept()
     QFETCH(QByteArrayList, refused);
     QFETCH(QByteArrayList, commands);
     Set set(model);
-    QVERIFY(SettingsListComplete(set.params, text.constData(), unsigned(text.size())));
+    QVERIFY(JudgeSettingsList(set.params, text.constData(), unsigned(text.size())) !=
+            ListingVerdict::Unreadable);
     const SettingIssues issues = ApplySettingsList(set.params, text.constData(), unsigned(text.size()));
     QCOMPARE(letters(issues, SettingIssue::UnknownValue), refused);
     QCOMPARE(letters(issues, SettingIssue::Missing), QByteArrayList{});
