@@ -95,6 +95,11 @@ private Q_SLOTS:
     void escaped();
     void stream_takesARateAndSendsLinesWithoutCapitals_data();
     void stream_takesARateAndSendsLinesWithoutCapitals();
+    void dialect_wordsTheRepliesAsChosen_data();
+    void dialect_wordsTheRepliesAsChosen();
+    void dialect_echoAndUnaskedTextComeBeforeTheReply();
+    void dialect_options_data();
+    void dialect_options();
 };
 
 void TestZmsimCore::replies_data()
@@ -716,3 +721,146 @@ void TestZmsimCore::stream_takesARateAndSendsLinesWithoutCapitals()
 
 QTEST_GUILESS_MAIN(TestZmsimCore)
 #include "tst_zmsimcore.moc"
+
+void TestZmsimCore::dialect_wordsTheRepliesAsChosen_data()
+{
+    using L = Dialect::Layout;
+    using S = Dialect::Separator;
+    QTest::addColumn<QByteArray>("model");
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<int>("separator");
+    QTest::addColumn<QByteArray>("lineEnd");
+    QTest::addColumn<bool>("listingOk");
+    QTest::addColumn<bool>("addresses");
+    QTest::addColumn<QByteArray>("reply"); // to ati4
+
+    const QByteArray z21 = "ZM-21";
+    const QByteArray z23 = "ZM-23";
+    QTest::newRow("ZM-21 usual") << z21 << int(L::Usual) << int(S::StarBlank) << QByteArray("\r\n") << true
+                                 << true
+                                 << QByteArray("\r\n*B8 *R0 *H0 *G0 *N4 *M0 *D1 *P0 *F0 *E1 *K0 *L0 *T0 "
+                                               "*A#5#17\r\n\r\nOK\r\n");
+    QTest::newRow("ZM-21 two lines, LF, stars only, no OK")
+        << z21 << int(L::TwoLines) << int(S::Star) << QByteArray("\n") << false << true
+        << QByteArray("\n*B8*R0*H0*G0*N4*M0*D1*P0*F0*E1*K0*L0*T0\n*A#5#17\n");
+    QTest::newRow("ZM-21 spread, CR, blanks only")
+        << z21 << int(L::Spread) << int(S::Blank) << QByteArray("\r") << true << false
+        << QByteArray("\r\rB8\rR0\rH0\rG0\rN4\rM0\rD1\rP0\rF0\rE1\rK0\rL0\rT0\r\r*A#000\r\r\rOK\r");
+    QTest::newRow("ZM-23 usual") << z23 << int(L::Usual) << int(S::StarBlank) << QByteArray("\r\n") << true
+                                 << true
+                                 << QByteArray(
+                                        "\r\n*B2 *R0 *G0 *V0 *M0 *F1 *T0\r\nA5:1 A17:2 \r\n\r\nOK\r\n");
+    QTest::newRow("ZM-23 one line, no OK")
+        << z23 << int(L::OneLine) << int(S::StarBlank) << QByteArray("\r\n") << false << true
+        << QByteArray("\r\n*B2 *R0 *G0 *V0 *M0 *F1 *T0 A5:1 A17:2 \r\n");
+    QTest::newRow("ZM-23 one line, empty list, LF, stars only")
+        << z23 << int(L::OneLine) << int(S::Star) << QByteArray("\n") << true << false
+        << QByteArray("\n*B2*R0*G0*V0*M0*F1*T0 A0 \n\nOK\n");
+    QTest::newRow("ZM-23 spread, CR")
+        << z23 << int(L::Spread) << int(S::StarBlank) << QByteArray("\r") << false << true
+        << QByteArray("\r\r*B2\r*R0\r*G0\r*V0\r*M0\r*F1\r*T0\r\rA5:1\rA17:2\r\r");
+}
+
+void TestZmsimCore::dialect_wordsTheRepliesAsChosen()
+{
+    QFETCH(QByteArray, model);
+    QFETCH(int, layout);
+    QFETCH(int, separator);
+    QFETCH(QByteArray, lineEnd);
+    QFETCH(bool, listingOk);
+    QFETCH(bool, addresses);
+    QFETCH(QByteArray, reply);
+    Dialect dialect;
+    dialect.layout = Dialect::Layout(layout);
+    dialect.separator = Dialect::Separator(separator);
+    dialect.lineEnd = lineEnd;
+    dialect.listingOk = listingOk;
+    ModemCore core(model, {}, {}, dialect);
+    const QByteArray ok = lineEnd + "OK" + lineEnd;
+    QCOMPARE(repliesOf(core.feed(kPoll + "ati0\r")),
+             (QByteArrayList{ok, lineEnd + model + " v" + core.version() + lineEnd}));
+    if (addresses) {
+        const QByteArray list = model == "ZM-23" ? "AT*A-    \rAT*A5:1  \rAT*A17:2 \r" : "AT*A#5#17\r\n";
+        for (const QByteArray &r : repliesOf(core.feed(list)))
+            QCOMPARE(r, ok);
+    }
+    QCOMPARE(repliesOf(core.feed(kRead)), QByteArrayList{reply});
+    QCOMPARE(repliesOf(core.feed("AT*Q9\r")), QByteArrayList{lineEnd + "ERROR" + lineEnd});
+}
+
+void TestZmsimCore::dialect_echoAndUnaskedTextComeBeforeTheReply()
+{
+    Dialect dialect;
+    dialect.echo = true;
+    dialect.unasked = "*K77 *L5\r\n";
+    dialect.unaskedBefore = {{"ATI4", 1}};
+    ModemCore core("ZM-21", {}, {}, dialect);
+    const QList<Exchange> exchanges = core.feed(kPoll + kRead + kRead);
+    QCOMPARE(exchanges.size(), 3);
+    QCOMPARE(exchanges[0].echo, QByteArray("at*c\r"));
+    QCOMPARE(exchanges[0].unasked, QByteArray());
+    QCOMPARE(exchanges[1].echo, QByteArray("ati4\r"));
+    QCOMPARE(exchanges[1].unasked, QByteArray("*K77 *L5\r\n"));
+    QCOMPARE(exchanges[1].reply, kList21 + kOk);
+    QCOMPARE(exchanges[2].unasked, QByteArray()); // only the first time
+    // A modem that says nothing does not echo either.
+    Faults faults;
+    faults.silent = true;
+    ModemCore silent("ZM-21", {}, faults, dialect);
+    QCOMPARE(silent.feed(kPoll).value(0).echo, QByteArray());
+}
+
+void TestZmsimCore::dialect_options_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QByteArray>("unasked");
+    QTest::addColumn<int>("gap");
+
+    const QString p = QStringLiteral("zmsim");
+    QTest::newRow("every dialect option") << QStringList{p,
+                                                         "--layout",
+                                                         "spread",
+                                                         "--separator",
+                                                         "blank",
+                                                         "--line-end",
+                                                         "lf",
+                                                         "--no-listing-ok",
+                                                         "--echo",
+                                                         "--unasked",
+                                                         "\\r\\nA9:1 \\x1b\\\\",
+                                                         "--unasked-before",
+                                                         "ati4:1",
+                                                         "--unasked-gap",
+                                                         "400"}
+                                          << true << QByteArray("\r\nA9:1 \x1b\\") << 400;
+    QTest::newRow("unknown layout") << QStringList{p, "--layout", "wide"} << false << QByteArray() << 0;
+    QTest::newRow("unknown line end") << QStringList{p, "--line-end", "crcr"} << false << QByteArray() << 0;
+    QTest::newRow("unknown escape") << QStringList{p, "--unasked", "\\q"} << false << QByteArray() << 0;
+    QTest::newRow("cut hex escape") << QStringList{p, "--unasked", "x\\x4"} << false << QByteArray() << 0;
+}
+
+void TestZmsimCore::dialect_options()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, valid);
+    QFETCH(QByteArray, unasked);
+    QFETCH(int, gap);
+    const ParsedArguments parsed = zmsim::parseArguments(arguments);
+    QCOMPARE(parsed.outcome == ParsedArguments::Outcome::Run, valid);
+    if (!valid) {
+        QVERIFY(!parsed.text.isEmpty());
+        return;
+    }
+    const Dialect &d = parsed.config.dialect;
+    QCOMPARE(int(d.layout), int(Dialect::Layout::Spread));
+    QCOMPARE(int(d.separator), int(Dialect::Separator::Blank));
+    QCOMPARE(d.lineEnd, QByteArray("\n"));
+    QVERIFY(!d.listingOk);
+    QVERIFY(d.echo);
+    QCOMPARE(d.unasked, unasked);
+    QCOMPARE(d.unaskedBefore.size(), 1);
+    QCOMPARE(d.unaskedBefore[0].pattern, QByteArray("ati4"));
+    QCOMPARE(d.unaskedBefore[0].remaining, 1);
+    QCOMPARE(parsed.config.unaskedGapMs, gap);
+}

@@ -6,8 +6,6 @@
 namespace zmsim {
 namespace {
 
-const QByteArray kOk = QByteArrayLiteral("\r\nOK\r\n");
-const QByteArray kError = QByteArrayLiteral("\r\nERROR\r\n");
 const QByteArray kZm23 = QByteArrayLiteral("ZM-23");
 
 // Far longer than any command the configurator or a person at the terminal
@@ -64,11 +62,13 @@ bool readNumber(QByteArrayView text, qsizetype *pos, int maxDigits, int *value)
 
 } // namespace
 
-ModemCore::ModemCore(const QByteArray &modelName, const QByteArray &version, const Faults &faults)
+ModemCore::ModemCore(const QByteArray &modelName, const QByteArray &version, const Faults &faults,
+                     const Dialect &dialect)
     : m_modelName(modelName)
     , m_version(version.isEmpty() ? defaultVersion(modelName) : version)
     , m_zm23(modelName == kZm23)
     , m_faults(faults)
+    , m_dialect(dialect)
     , m_random(faults.garbageSeed != 0 ? faults.garbageSeed : QRandomGenerator::global()->generate())
 {
     m_working = factorySettings();
@@ -149,18 +149,30 @@ Exchange ModemCore::execute(const QByteArray &command, bool overflow)
     if (!overflow && takeRule(m_faults.mute, upper))
         return ex;
     const bool refused = overflow || takeRule(m_faults.refuse, upper);
-    ex.reply = refused ? kError : commandReply(upper.trimmed(), &ex.stored);
+    ex.reply = refused ? ended("") + ended("ERROR") : commandReply(upper.trimmed(), &ex.stored);
     if (m_faults.silent)
         ex.reply.clear();
     else if (m_faults.garbageBytes > 0)
         ex.reply = garbage(m_faults.garbageBytes);
     if (!ex.reply.isEmpty() && takeRule(m_faults.late, upper))
         ex.lateMs = m_faults.lateMs;
+    if (m_dialect.echo && !m_faults.silent)
+        ex.echo = command + '\r';
+    if (!m_dialect.unasked.isEmpty() &&
+        (m_dialect.unaskedBefore.isEmpty() || takeRule(m_dialect.unaskedBefore, upper)))
+        ex.unasked = m_dialect.unasked;
     return ex;
+}
+
+QByteArray ModemCore::ended(QByteArrayView line) const
+{
+    return line.toByteArray() + m_dialect.lineEnd;
 }
 
 QByteArray ModemCore::commandReply(const QByteArray &upper, bool *stored)
 {
+    const QByteArray kOk = ended("") + ended("OK");
+    const QByteArray kError = ended("") + ended("ERROR");
     if (upper == "AT*C") {
         m_commandMode = true;
         return m_faults.pollIdent ? identification() : kOk;
@@ -168,7 +180,9 @@ QByteArray ModemCore::commandReply(const QByteArray &upper, bool *stored)
     if (upper == "ATI0")
         return identification();
     if (upper == "ATI4") {
-        QByteArray reply = settingsList() + kOk;
+        QByteArray reply = settingsList();
+        if (m_dialect.listingOk)
+            reply += kOk;
         if (m_faults.cutListingBytes > 0 && m_faults.cutListingTimes != 0) {
             reply.truncate(m_faults.cutListingBytes);
             if (m_faults.cutListingTimes > 0)
@@ -265,7 +279,7 @@ bool ModemCore::applyZm23Address(QByteArrayView entry, Settings &settings) const
 
 QByteArray ModemCore::identification() const
 {
-    return "\r\n" + m_modelName + " v" + m_version + "\r\n";
+    return ended("") + ended(m_modelName + " v" + m_version);
 }
 
 // Every parameter letter appears here before anything else that holds it:
@@ -273,24 +287,48 @@ QByteArray ModemCore::identification() const
 // reply, so the model name and "OK" must not come first.
 QByteArray ModemCore::settingsList() const
 {
-    QByteArray list = "\r\n";
+    using Layout = Dialect::Layout;
+    const Layout layout = m_dialect.layout;
+    const bool star = m_dialect.separator != Dialect::Separator::Blank;
+    const QByteArray between = layout == Layout::Spread                          ? m_dialect.lineEnd
+                               : m_dialect.separator == Dialect::Separator::Star ? QByteArray()
+                                                                                 : QByteArray(" ");
+    QByteArray settings;
     for (qsizetype i = 0; i < params().size(); ++i) {
         if (i > 0)
-            list += ' ';
+            settings += between;
         const char letter = params()[i].letter;
         const auto shown = m_faults.listValue.find(letter);
-        list += '*' + QByteArray(1, letter) +
-                (shown != m_faults.listValue.end() ? QByteArray::number(shown->second)
-                                                   : QByteArray::number(m_working.values[i]));
+        settings += (star ? "*" : "") + QByteArray(1, letter) +
+                    (shown != m_faults.listValue.end() ? QByteArray::number(shown->second)
+                                                       : QByteArray::number(m_working.values[i]));
     }
+    QByteArray list;
     if (m_zm23) {
-        list += "\r\n";
-        for (const auto &[address, speed] : m_working.addresses)
-            list += 'A' + QByteArray::number(address) + ':' + QByteArray::number(speed) + ' ';
+        // Each entry ends with a blank, as the configurator writes them.
+        for (const auto &[address, speed] : m_working.addresses) {
+            list += 'A' + QByteArray::number(address) + ':' + QByteArray::number(speed) +
+                    (layout == Layout::Spread ? m_dialect.lineEnd : QByteArray(" "));
+        }
+        if (list.isEmpty() && layout != Layout::Usual)
+            list = layout == Layout::Spread ? ended("A0") : QByteArray("A0 ");
     } else {
-        list += ' ' + addressText(m_working);
+        list = addressText(m_working);
     }
-    return list + "\r\n";
+    const QByteArray &end = m_dialect.lineEnd;
+    switch (layout) {
+    case Layout::Usual:
+        if (m_zm23)
+            return end + settings + end + list + end;
+        return end + settings + (between.isEmpty() ? "" : " ") + list + end;
+    case Layout::OneLine:
+        return end + settings + (between.isEmpty() && !m_zm23 ? "" : " ") + list + end;
+    case Layout::TwoLines:
+        return end + settings + end + list + end;
+    case Layout::Spread:
+        return end + end + settings + end + end + (m_zm23 ? list : ended(list)) + end;
+    }
+    return {};
 }
 
 QByteArray ModemCore::addressText(const Settings &settings) const

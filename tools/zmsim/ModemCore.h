@@ -49,8 +49,39 @@ struct Faults {
     std::map<char, qint64> listValue;
 };
 
+// How the modem words its replies, within what the configurator may rely
+// on: a setting is its letter directly followed by its decimal value, ended
+// by a blank, a "*" or a line end; the ZM-21 list is "*A" and its "#"
+// entries, the ZM-23 list "A" entries after the settings; how these stand
+// on lines, how lines end, whether the list closes with "OK", whether the
+// command is echoed and what else the modem says is the modem's own.
+struct Dialect {
+    enum class Layout {
+        Usual,    // ZM-21 one line; ZM-23 settings, then the list on a line of its own
+        OneLine,  // settings and list on one line (ZM-23: "A0 " for an empty list)
+        TwoLines, // settings, then the list on a line of its own (ZM-23: "A0 " when empty)
+        Spread,   // every setting and every entry on a line of its own, blank lines between
+    };
+    enum class Separator {
+        StarBlank, // *B3 *R2
+        Star,      // *B3*R2
+        Blank,     // B3 R2 (the ZM-21 list keeps its "*A")
+    };
+    Layout layout = Layout::Usual;
+    Separator separator = Separator::StarBlank;
+    QByteArray lineEnd = QByteArrayLiteral("\r\n"); // of every reply
+    bool listingOk = true;                          // the settings list ends with "OK"
+    bool echo = false;                              // each command comes back before its reply
+    // Said unasked before the replies to the commands that match
+    // unaskedBefore (every command when there is no rule).
+    QByteArray unasked;
+    QList<RefuseRule> unaskedBefore;
+};
+
 struct Exchange {
     QByteArray command;  // as received, without CR and line feeds
+    QByteArray echo;     // the command coming back, before anything else
+    QByteArray unasked;  // text said before the reply, unasked
     QByteArray reply;    // empty when the modem says nothing
     bool stored = false; // AT&W took effect: stateText() has changed
     int lateMs = 0;      // how much later than usual the reply is due
@@ -65,8 +96,8 @@ struct ParamSpec {
 class ModemCore {
 public:
     // An empty version takes the model's default firmware version.
-    explicit ModemCore(const QByteArray &modelName, const QByteArray &version = {},
-                       const Faults &faults = {});
+    explicit ModemCore(const QByteArray &modelName, const QByteArray &version = {}, const Faults &faults = {},
+                       const Dialect &dialect = {});
 
     QList<Exchange> feed(QByteArrayView bytes);
 
@@ -104,12 +135,14 @@ private:
     QByteArray settingsList() const;
     QByteArray addressText(const Settings &settings) const;
     QByteArray garbage(int count);
+    QByteArray ended(QByteArrayView line) const;
     void store();
 
     QByteArray m_modelName;
     QByteArray m_version;
     bool m_zm23 = false;
     Faults m_faults;
+    Dialect m_dialect;
     QRandomGenerator m_random;
     Settings m_working;
     Settings m_stored;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SimOptions.h"
 
+#include "TrafficText.h"
 #include "core/Cp1251.h"
 
 #include <QCommandLineParser>
@@ -165,8 +166,45 @@ ParsedArguments parseArguments(const QStringList &arguments)
                        "the setting holds (any number, also one the model has no value for); "
                        "repeatable."),
         QStringLiteral("L=CODE"));
-    parser.addOptions({model, fwVersion, name, state, log, silent, mute, refuse, delay, split, garbage,
-                       hangup, pollIdent, stream, corrupt, late, lateBy, cutListing, listValue});
+    const QCommandLineOption layout(
+        {QStringLiteral("layout")},
+        QStringLiteral("Dialect: how the settings list stands on lines: usual (ZM-21 one line, ZM-23 "
+                       "the address list on a line of its own), one-line, two-lines (the address list "
+                       "on a line of its own, ZM-23 \"A0\" for an empty one), spread (every value on a "
+                       "line of its own, blank lines between)."),
+        QStringLiteral("LAYOUT"));
+    const QCommandLineOption separator(
+        {QStringLiteral("separator")},
+        QStringLiteral("Dialect: what stands between the values of the settings list: star-blank "
+                       "(*B3 *R2, the default), star (*B3*R2) or blank (B3 R2)."),
+        QStringLiteral("SEP"));
+    const QCommandLineOption lineEnd(
+        {QStringLiteral("line-end")},
+        QStringLiteral("Dialect: how the lines of every reply end: crlf (the default), cr or lf."),
+        QStringLiteral("END"));
+    const QCommandLineOption noListingOk({QStringLiteral("no-listing-ok")},
+                                         QStringLiteral("Dialect: the settings list does not end with OK."));
+    const QCommandLineOption echo({QStringLiteral("echo")},
+                                  QStringLiteral("Dialect: send each command back before its reply."));
+    const QCommandLineOption unasked(
+        {QStringLiteral("unasked")},
+        QStringLiteral("Dialect: say TEXT unasked before the replies (\\r, \\n, \\t, \\\\ and \\xHH "
+                       "stand for their bytes)."),
+        QStringLiteral("TEXT"));
+    const QCommandLineOption unaskedBefore(
+        {QStringLiteral("unasked-before")},
+        QStringLiteral("Say the --unasked text only before the replies to the commands that contain "
+                       "PATTERN (any case), the first N times or always; repeatable. Same pattern "
+                       "syntax as --refuse."),
+        QStringLiteral("PATTERN[:N]"));
+    const QCommandLineOption unaskedGap(
+        {QStringLiteral("unasked-gap")},
+        QStringLiteral("Send the --unasked text MS milliseconds before the reply instead of with it."),
+        QStringLiteral("MS"));
+    parser.addOptions({model,   fwVersion,   name,   state,      log,           silent,    mute,
+                       refuse,  delay,       split,  garbage,    hangup,        pollIdent, stream,
+                       corrupt, late,        lateBy, cutListing, listValue,     layout,    separator,
+                       lineEnd, noListingOk, echo,   unasked,    unaskedBefore, unaskedGap});
 
     if (!parser.parse(arguments))
         return failure(parser.errorText());
@@ -247,6 +285,56 @@ ParsedArguments parseArguments(const QStringList &arguments)
             return failure(QStringLiteral("--list-value wants L=CODE, not \"%1\"").arg(text));
         c.faults.listValue[letter] = code;
     }
+    if (parser.isSet(layout)) {
+        const QString v = parser.value(layout);
+        using L = Dialect::Layout;
+        if (v == QLatin1String("usual"))
+            c.dialect.layout = L::Usual;
+        else if (v == QLatin1String("one-line"))
+            c.dialect.layout = L::OneLine;
+        else if (v == QLatin1String("two-lines"))
+            c.dialect.layout = L::TwoLines;
+        else if (v == QLatin1String("spread"))
+            c.dialect.layout = L::Spread;
+        else
+            return failure(QStringLiteral("--layout wants usual, one-line, two-lines or spread"));
+    }
+    if (parser.isSet(separator)) {
+        const QString v = parser.value(separator);
+        using S = Dialect::Separator;
+        if (v == QLatin1String("star-blank"))
+            c.dialect.separator = S::StarBlank;
+        else if (v == QLatin1String("star"))
+            c.dialect.separator = S::Star;
+        else if (v == QLatin1String("blank"))
+            c.dialect.separator = S::Blank;
+        else
+            return failure(QStringLiteral("--separator wants star-blank, star or blank"));
+    }
+    if (parser.isSet(lineEnd)) {
+        const QString v = parser.value(lineEnd);
+        if (v == QLatin1String("crlf"))
+            c.dialect.lineEnd = QByteArrayLiteral("\r\n");
+        else if (v == QLatin1String("cr"))
+            c.dialect.lineEnd = QByteArrayLiteral("\r");
+        else if (v == QLatin1String("lf"))
+            c.dialect.lineEnd = QByteArrayLiteral("\n");
+        else
+            return failure(QStringLiteral("--line-end wants crlf, cr or lf"));
+    }
+    c.dialect.listingOk = !parser.isSet(noListingOk);
+    c.dialect.echo = parser.isSet(echo);
+    if (parser.isSet(unasked) &&
+        (!unescaped(zm::toCp1251(parser.value(unasked)), &c.dialect.unasked) || c.dialect.unasked.isEmpty()))
+        return failure(QStringLiteral("--unasked wants a text (\\r \\n \\t \\\\ \\xHH escapes)"));
+    for (const QString &text : parser.values(unaskedBefore)) {
+        RefuseRule rule;
+        if (!parseRefuse(text, &rule))
+            return failure(QStringLiteral("--unasked-before wants PATTERN[:N], not \"%1\"").arg(text));
+        c.dialect.unaskedBefore.append(rule);
+    }
+    if (parser.isSet(unaskedGap) && !toCount(parser.value(unaskedGap), 0, &c.unaskedGapMs))
+        return failure(QStringLiteral("--unasked-gap wants milliseconds"));
     if (parser.isSet(delay) && !toCount(parser.value(delay), 0, &c.delayMs))
         return failure(QStringLiteral("--delay wants milliseconds"));
     if (parser.isSet(garbage) && !toCount(parser.value(garbage), 1, &c.faults.garbageBytes))

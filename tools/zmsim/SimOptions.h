@@ -18,6 +18,8 @@ struct SimConfig {
     QString statePath;
     QString logPath;
     Faults faults;
+    Dialect dialect;
+    int unaskedGapMs = 0; // the unasked text goes out this long before the reply
     int delayMs = 0;
     bool split = false;
     int hangupAfter = 0; // 0: never

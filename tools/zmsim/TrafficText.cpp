@@ -36,6 +36,46 @@ QByteArray escaped(QByteArrayView bytes)
     return text;
 }
 
+bool unescaped(QByteArrayView text, QByteArray *bytes)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            out += text[i];
+            continue;
+        }
+        if (++i == text.size())
+            return false;
+        switch (text[i]) {
+        case '\\':
+            out += '\\';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 't':
+            out += '\t';
+            break;
+        case 'x': {
+            bool ok = false;
+            const int value = i + 2 < text.size() ? text.sliced(i + 1, 2).toInt(&ok, 16) : 0;
+            if (!ok)
+                return false;
+            out += static_cast<char>(value);
+            i += 2;
+            break;
+        }
+        default:
+            return false;
+        }
+    }
+    *bytes = out;
+    return true;
+}
+
 QByteArray streamLine(quint64 number)
 {
     QByteArray line = QByteArray::number(number % 100000000).rightJustified(8, '0');

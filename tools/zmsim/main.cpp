@@ -151,7 +151,13 @@ private:
                 if (exchange.stored)
                     saveState();
                 m_hangUpQueued = m_config.hangupAfter > 0 && m_commands == m_config.hangupAfter;
-                queue(exchange.reply, m_hangUpQueued, exchange.lateMs);
+                const QByteArray before = exchange.echo + exchange.unasked;
+                if (m_config.unaskedGapMs > 0 && !exchange.unasked.isEmpty()) {
+                    queue(before, false, exchange.lateMs);
+                    queue(exchange.reply, m_hangUpQueued, exchange.lateMs + m_config.unaskedGapMs);
+                } else {
+                    queue(before + exchange.reply, m_hangUpQueued, exchange.lateMs);
+                }
             }
         }
         return true;
@@ -320,7 +326,7 @@ int main(int argc, char *argv[])
     if (!log.open(config.logPath))
         return fail(QStringLiteral("%1: %2").arg(config.logPath, systemError()));
 
-    ModemCore core(config.model, config.version, config.faults);
+    ModemCore core(config.model, config.version, config.faults, config.dialect);
     if (!config.statePath.isEmpty() && QFile::exists(config.statePath)) {
         QFile file(config.statePath);
         QString error;
