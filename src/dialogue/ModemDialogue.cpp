@@ -130,6 +130,7 @@ void ModemDialogue::ResetDialogue()
     m_state.ReplyCountdown = 0;
     m_state.ErrorCount = 0;
     clearListing();
+    m_listingsEndWithOk = false;
     if (m_prompter.waitDialogOpen())
         m_prompter.setWaitDialogResult(MrNone);
     m_host.setModemMenuEnabled(true);
@@ -419,6 +420,7 @@ char *ModemDialogue::ParseReply(char *data, unsigned *length)
                 }
                 m_state.ModemVersion = version;
                 m_state.ModemInfo = text;
+                m_listingsEndWithOk = false;
             }
             ClearPending();
             m_state.KeepAliveCountdown = proto::kKeepAliveAfterIdent;
@@ -500,12 +502,18 @@ void ModemDialogue::readListingBlock(const char *data, unsigned n, const QByteAr
     QByteArray echo;
     if (!m_state.ModemQueries.empty())
         echo = m_state.ModemQueries.front().Command.trimmed();
-    const ListingVerdict verdict = m_listing.size() > kMaxListing
-                                       ? ListingVerdict::Unreadable
-                                       : JudgeSettingsList(m_params, m_listing.constData(),
-                                                           static_cast<unsigned>(m_listing.size()), echo);
+    ListingVerdict verdict = m_listing.size() > kMaxListing
+                                 ? ListingVerdict::Unreadable
+                                 : JudgeSettingsList(m_params, m_listing.constData(),
+                                                     static_cast<unsigned>(m_listing.size()), echo);
     // A ZM-23 list without "OK" may still go on with more entries: it is
-    // taken only when its reply time has run out with nothing more.
+    // taken only when its reply time has run out with nothing more, and
+    // never from a modem that has ended a list with "OK" before (one cut
+    // short at the end of a line looks just like it).
+    if (verdict == ListingVerdict::Whole && m_params.ModemType == "ZM-23")
+        m_listingsEndWithOk = true;
+    if (verdict == ListingVerdict::WholeUnlessMore && m_listingsEndWithOk)
+        verdict = ListingVerdict::Partial;
     m_listingHeld = verdict == ListingVerdict::WholeUnlessMore;
     switch (verdict) {
     case ListingVerdict::Whole:

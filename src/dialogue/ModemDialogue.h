@@ -144,6 +144,8 @@ private:
     bool m_listingHeld = false;
     // This send's reply is not one list: nothing more of it is taken.
     bool m_listingRefused = false;
+    // The modem identified last has ended a ZM-23 list with "OK".
+    bool m_listingsEndWithOk = false;
     // While the question after a lost presence check is open.
     bool m_mayBeInCommandMode = false;
     // The ticks the host was allowed to sleep through (0: it ticks).

@@ -191,8 +191,9 @@ ListingVerdict JudgeSettingsList(const ParamSet &params, const char *data, unsig
     }
     if (seen.size() < letters.size())
         return V::Partial;
+    // The modem ends its lines: a ZM-23 reply that stops inside one was cut.
     if (secondModel)
-        return V::WholeUnlessMore;
+        return data[length - 1] == '\r' || data[length - 1] == '\n' ? V::WholeUnlessMore : V::Partial;
     return listSeen ? V::Whole : V::Partial;
 }
 

@@ -38,7 +38,7 @@ using SettingIssues = QList<SettingIssue>;
 enum class ListingVerdict {
     Partial,         // a list so far; the rest is still to come
     Whole,           // a whole list, and nothing more can belong to it
-    WholeUnlessMore, // ZM-23 without "OK": whole, unless more entries follow
+    WholeUnlessMore, // ZM-23 without "OK", up to a line end: whole, unless more entries follow
     Unreadable,      // not one list, and no more bytes can make it one
 };
 // `echo` is the command as sent, without its line ends.

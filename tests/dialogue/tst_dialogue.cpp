@@ -35,6 +35,7 @@ private Q_SLOTS:
     void readReplySplit_firstFailsSecondAccepted();
     void readListing_data();
     void readListing();
+    void readListing_zm23WithoutOk_takenWhenItsReplyTimeRunsOut();
 
     void presenceCheck_after28IdleTicksAfterIdentThen58();
     void sleepingThroughIdleTicks_sendsWhatTickingSends_data();
@@ -378,6 +379,43 @@ void TestDialogue::readReplySplit_firstFailsSecondAccepted()
     QVERIFY(rig.state.ModemQueries.empty());
     QCOMPARE(rig.params.ModemParams[0]->GetCommand(), QByteArray("*B3"));
     QCOMPARE(rig.params.ModemParams[1]->GetCommand(), QByteArray("*R1"));
+}
+
+void TestDialogue::readListing_zm23WithoutOk_takenWhenItsReplyTimeRunsOut()
+{
+    DialogueRig rig(logPath());
+    rig.connect("\r\nZM-23 v1.80\r\n");
+    rig.dialogue->ButtonReadClick();
+    rig.tick();
+    QCOMPARE(rig.line.sent.last(), QByteArray("ati4\r\n\n"));
+    // Whole as it stands, but the list may go on: held, not yet taken, and
+    // not counted as a failing reply either.
+    rig.reply("\r\n*B5 *R3 *G25 *V1 *M1 *F0 *T63\r\n");
+    rig.tick(5);
+    QCOMPARE(rig.state.ModemQueries.size(), std::size_t(1));
+    QCOMPARE(rig.state.ErrorCount, std::int8_t(0));
+    QCOMPARE(rig.params.AddressParam->GetCommand(), QByteArray("A0 "));
+    rig.reply("A5:0 A120:4 \r\n");
+    QCOMPARE(rig.state.ModemQueries.size(), std::size_t(1));
+    rig.tick(); // the 6th tick after the one that sent it: the reply time is over
+    QVERIFY(rig.state.ModemQueries.empty());
+    QCOMPARE(rig.state.PendingCode, int(QueryNone));
+    QCOMPARE(rig.params.ModemParams[0]->GetCommand(), QByteArray("*B5"));
+    QCOMPARE(rig.params.AddressParam->GetCommand(), QByteArray("A5:0 A120:4 "));
+    QCOMPARE(rig.line.sent.size(), 1);
+
+    // The same modem ended a list with "OK": one without it is now cut short.
+    rig.dialogue->ButtonReadClick();
+    rig.tick();
+    rig.reply("\r\n*B4 *R3 *G25 *V1 *M1 *F0 *T63\r\nA5:0 \r\n\r\nOK\r\n");
+    QVERIFY(rig.state.ModemQueries.empty());
+    rig.dialogue->ButtonReadClick();
+    rig.tick();
+    rig.reply("\r\n*B3 *R3 *G25 *V1 *M1 *F0 *T63\r\n");
+    rig.tick(2);
+    QCOMPARE(rig.line.sent.last(), QByteArray("ati0\r\n"));
+    QCOMPARE(rig.state.ModemQueries.size(), std::size_t(1));
+    QCOMPARE(rig.params.ModemParams[0]->GetCommand(), QByteArray("*B4"));
 }
 
 void TestDialogue::readListing_data()

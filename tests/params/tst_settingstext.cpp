@@ -104,6 +104,8 @@ void TestSettingsText::settingsList_takenOnlyWhenWhole_data()
         << QByteArray("ZM-21") << kZm21List.left(kZm21List.size() - 3) << V::Partial;
     QTest::newRow("ZM-23 cut after the settings line")
         << QByteArray("ZM-23") << kZm23List.left(kZm23List.indexOf("A5")) << V::WholeUnlessMore;
+    QTest::newRow("ZM-23 cut after an entry's blank")
+        << QByteArray("ZM-23") << kZm23List.left(kZm23List.indexOf("A120")) << V::Partial;
     QTest::newRow("ZM-23 cut inside an entry")
         << QByteArray("ZM-23") << kZm23List.left(kZm23List.indexOf("A120") + 3) << V::Partial;
     QTest::newRow("cut inside OK") << QByteArray("ZM-21") << kZm21List + "\r\nO" << V::Partial;
