@@ -22,7 +22,11 @@ QString dateTimeText(qint64 msecs)
 
 QString visibleText(QByteArrayView bytes)
 {
-    QString text = zm::fromCp1251(bytes.data(), bytes.size());
+    return visibleControls(zm::fromCp1251(bytes.data(), bytes.size()));
+}
+
+QString visibleControls(QString text)
+{
     for (QChar &ch : text) {
         const char16_t u = ch.unicode();
         if (u < 0x20)

@@ -41,6 +41,8 @@ struct ViewStyle {
 // so a modem's stray escape sequence can neither disturb the view nor pass
 // unnoticed.
 QString visibleText(QByteArrayView bytes);
+// The same for text already decoded: every C0 control and DEL as its symbol.
+QString visibleControls(QString text);
 
 // "41 54 0D 0A": every byte as two capital hex digits, one blank between.
 QString hexText(QByteArrayView bytes);

@@ -20,6 +20,8 @@ private Q_SLOTS:
     void exitCodes_data();
     void exitCodes();
     void writeEmptyFile_keepsItAndExits5();
+    void modemBytes_reachTheTerminalOnlyAsVisibleSymbols_data();
+    void modemBytes_reachTheTerminalOnlyAsVisibleSymbols();
     void signalWhileConnected_sendsAtoAndExits130_data();
     void signalWhileConnected_sendsAtoAndExits130();
     void modemStopsAnswering_isSentAtoOnTheWayOut();
@@ -249,6 +251,45 @@ void TestCliExit::exitCodes()
         // Back to data mode exactly once, whoever sent it.
         QVERIFY2(rig.simLog().count(kLeave) == (leavesCommandMode ? 1 : 0), rig.simLog().constData());
     QCOMPARE(QFile::exists(rig.errorLogPath()), errorLogged);
+}
+
+void TestCliExit::modemBytes_reachTheTerminalOnlyAsVisibleSymbols_data()
+{
+    QTest::addColumn<QStringList>("simArgs");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("shown"); // on stdout or stderr
+    const QString port = QStringLiteral("%PORT");
+    // U+241B, the symbol of ESC, in UTF-8.
+    const QByteArray esc = "\xe2\x90\x9b";
+    QTest::newRow("identify: the version")
+        << QStringList{QStringLiteral("--fw-version"), QStringLiteral("\x1b[2J")}
+        << QStringList{QStringLiteral("--port"), port, QStringLiteral("identify")} << 0
+        << "ZM-21 V" + esc + "[2J\n";
+    QTest::newRow("write: the success line's version")
+        << QStringList{QStringLiteral("--fw-version"), QStringLiteral("\x1b]0;")}
+        << QStringList{QStringLiteral("--lang"), QStringLiteral("en"),
+                       QStringLiteral("--port"), port,
+                       QStringLiteral("write"),  QStringLiteral("%DATA/zm21-defaults.cfg")}
+        << 0 << "ZM-21 V" + esc + "]0;";
+    QTest::newRow("read: an unsupported model's name in the box")
+        << QStringList{QStringLiteral("--model"), QStringLiteral("ZM\x1b[H")}
+        << QStringList{QStringLiteral("--port"), port, QStringLiteral("read")} << 5 << "ZM" + esc + "[H";
+}
+
+void TestCliExit::modemBytes_reachTheTerminalOnlyAsVisibleSymbols()
+{
+    QFETCH(QStringList, simArgs);
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, shown);
+    Rig rig;
+    QVERIFY(rig.startSim(simArgs));
+    const Run run = rig.runCli(args);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(!run.out.contains('\x1b'), run.out.constData());
+    QVERIFY2(!run.err.contains('\x1b'), run.err.constData());
+    QVERIFY2(run.out.contains(shown) || run.err.contains(shown), (run.out + run.err).constData());
 }
 
 void TestCliExit::writeEmptyFile_keepsItAndExits5()

@@ -18,7 +18,7 @@ void CliPrompter::print(const QString &text)
 {
     if (m_beforeOutput)
         m_beforeOutput();
-    const QByteArray bytes = text.toUtf8() + '\n';
+    const QByteArray bytes = terminalText(text).toUtf8() + '\n';
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
     std::fflush(stderr);
 }

@@ -292,10 +292,10 @@ void CliSession::evaluate()
         if (m_identified && !m_options.printResult) {
             finish(ExitDone);
         } else if (m_identified) {
-            QByteArray line = m_params.ModemType;
+            QByteArray text = m_params.ModemType;
             if (!m_state.ModemVersion.isEmpty())
-                line += ' ' + m_state.ModemVersion;
-            line += '\n';
+                text += ' ' + m_state.ModemVersion;
+            const QByteArray line = modemText(text).toUtf8() + '\n';
             std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stdout);
             std::fflush(stdout);
             finish(ExitDone);

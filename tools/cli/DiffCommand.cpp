@@ -3,6 +3,7 @@
 
 #include "CliPrompter.h"
 #include "CliSession.h"
+#include "CliText.h"
 #include "ExitCodes.h"
 #include "FileSnapshot.h"
 #include "Json.h"
@@ -27,9 +28,9 @@ struct Side {
     {
         if (!port)
             return name;
-        QString modem = QString::fromLatin1(snapshot.model);
+        QString modem = modemText(snapshot.model);
         if (!snapshot.version.isEmpty())
-            modem += QLatin1Char(' ') + QString::fromLatin1(snapshot.version);
+            modem += QLatin1Char(' ') + modemText(snapshot.version);
         return QStringLiteral("%1 (%2)").arg(name, modem);
     }
 };

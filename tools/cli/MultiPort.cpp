@@ -70,8 +70,8 @@ QString resultLine(const QString &command, const QByteArray &port, int exitCode,
         text = Cli::tr("no difference");
     }
     QString line = QString::fromLocal8Bit(port) + QLatin1Char('\t') +
-                   resultName(exitCode, !differences.isEmpty()) + QLatin1Char('\t') + modem +
-                   QLatin1Char('\t') + text;
+                   resultName(exitCode, !differences.isEmpty()) + QLatin1Char('\t') + terminalText(modem) +
+                   QLatin1Char('\t') + terminalText(text);
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return line;
 }

@@ -31,9 +31,9 @@ void printErr(const QString &line)
 
 QString describeModem(const ConfigSnapshot &modem)
 {
-    QString text = QString::fromLatin1(modem.model);
+    QString text = modemText(modem.model);
     if (!modem.version.isEmpty())
-        text += QLatin1Char(' ') + QString::fromLatin1(modem.version);
+        text += QLatin1Char(' ') + modemText(modem.version);
     return text;
 }
 
