@@ -70,6 +70,8 @@ private Q_SLOTS:
     void diffFiles_listsEveryDifferenceInTheOperatorsWords();
     void compareWithModem_readsItAndLeavesItInDataMode_data();
     void compareWithModem_readsItAndLeavesItInDataMode();
+    void everyDialect_writeVerifyDiffResetRead_data();
+    void everyDialect_writeVerifyDiffResetRead();
     void json_followsTheDocumentedSchema_data();
     void json_followsTheDocumentedSchema();
     void schemaCheck_findsWhatTheSchemaForbids_data();
@@ -219,6 +221,62 @@ void TestCliCompare::compareWithModem_readsItAndLeavesItInDataMode()
     QVERIFY(!rig.simLog().contains("in  AT&W"));
     QCOMPARE(rig.simLog().contains("in  ati4"), modemTouched);
     QCOMPARE(rig.simLog().contains(kLeave), modemTouched);
+}
+
+void TestCliCompare::everyDialect_writeVerifyDiffResetRead_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QStringList>("dialect");
+    QTest::addColumn<QByteArray>("file");
+    for (const char *model : {"ZM-21", "ZM-23"}) {
+        const bool zm23 = QByteArray(model) == "ZM-23";
+        const QByteArray file =
+            zm23 ? goldenWith(model, "A0 ", "A5:0 A120:4 ") : goldenWith(model, "*A#000", "*A#5#17");
+        // The stray text comes once, before the first reply to "ati4".
+        const QString stray = zm23 ? QStringLiteral("\\r\\nA9:1 \\r\\n") : QStringLiteral("*K77 *L5\\r\\n");
+        QTest::addRow("%s, usual", model) << QString::fromLatin1(model) << QStringList() << file;
+        QTest::addRow("%s, spread, LF, no OK, echo", model)
+            << QString::fromLatin1(model)
+            << QStringList{QStringLiteral("--layout"),        QStringLiteral("spread"),
+                           QStringLiteral("--line-end"),      QStringLiteral("lf"),
+                           QStringLiteral("--no-listing-ok"), QStringLiteral("--echo")}
+            << file;
+        QTest::addRow("%s, one line, CR, *B3*R2, stray text first", model)
+            << QString::fromLatin1(model)
+            << QStringList{QStringLiteral("--layout"),         QStringLiteral("one-line"),
+                           QStringLiteral("--line-end"),       QStringLiteral("cr"),
+                           QStringLiteral("--separator"),      QStringLiteral("star"),
+                           QStringLiteral("--unasked"),        stray,
+                           QStringLiteral("--unasked-before"), QStringLiteral("ati4:1")}
+            << file;
+    }
+}
+
+void TestCliCompare::everyDialect_writeVerifyDiffResetRead()
+{
+    QFETCH(QString, model);
+    QFETCH(QStringList, dialect);
+    QFETCH(QByteArray, file);
+    Rig rig;
+    QVERIFY(rig.startSim(QStringList{QStringLiteral("--model"), model} + dialect));
+    QVERIFY(writeFile(rig.path("wanted.cfg"), file));
+    const QString port = rig.port();
+    const QString wanted = rig.path("wanted.cfg");
+
+    const Run write = rig.runCli(
+        {QStringLiteral("--port"), port, QStringLiteral("--verify"), QStringLiteral("write"), wanted});
+    QVERIFY2(write.exitCode == 0, write.err.constData());
+    const Run diff = rig.runCli({QStringLiteral("diff"), port, wanted});
+    QVERIFY2(diff.exitCode == 0, diff.err.constData());
+    QCOMPARE(diff.out, QByteArray());
+    const Run read = rig.runCli({QStringLiteral("--port"), port, QStringLiteral("read")});
+    QVERIFY2(read.exitCode == 0, read.err.constData());
+    QCOMPARE(read.out, file);
+    const Run reset = rig.runCli({QStringLiteral("--port"), port, QStringLiteral("reset")});
+    QVERIFY2(reset.exitCode == 0, reset.err.constData());
+    QCOMPARE(reset.out, readFile(golden(model.toLatin1().constData())));
+    // The stray text was never taken: its read was asked again.
+    QCOMPARE(rig.simLog().count("in  ati4"), dialect.contains(QStringLiteral("--unasked")) ? 5 : 4);
 }
 
 void TestCliCompare::json_followsTheDocumentedSchema_data()

@@ -65,6 +65,29 @@ private:
     QString m_error;
 };
 
+// The modem's dialects the read paths run against, as zmsim options: the
+// usual one, then others the modem may speak just as well. The stray text
+// comes once, unasked, before the first reply to "ati4".
+struct Dialect {
+    const char *name;
+    QStringList options;
+};
+inline QList<Dialect> dialects(const QString &model)
+{
+    const QString stray = model == QStringLiteral("ZM-23") ? QStringLiteral("\\r\\nA9:1 \\r\\n")
+                                                           : QStringLiteral("*K77 *L5\\r\\n");
+    return {
+        {"usual", {}},
+        {"list on its own line, LF, no OK, echo",
+         {QStringLiteral("--layout"), QStringLiteral("two-lines"), QStringLiteral("--line-end"),
+          QStringLiteral("lf"), QStringLiteral("--no-listing-ok"), QStringLiteral("--echo")}},
+        {"one line, CR, no stars, stray text first",
+         {QStringLiteral("--layout"), QStringLiteral("one-line"), QStringLiteral("--line-end"),
+          QStringLiteral("cr"), QStringLiteral("--separator"), QStringLiteral("blank"),
+          QStringLiteral("--unasked"), stray, QStringLiteral("--unasked-before"), QStringLiteral("ati4:1")}},
+    };
+}
+
 // The bytes of one escaped traffic text of the simulator's log.
 QByteArray unescapeTraffic(QByteArrayView text);
 

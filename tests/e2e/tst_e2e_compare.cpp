@@ -183,6 +183,17 @@ void E2eCompare::verifyAfterWrite_readsBackOnlyWhenChosen_data()
     QTest::newRow("on, the modem stored another radio speed")
         << true << QStringList{QStringLiteral("--corrupt"), QStringLiteral("R=0")}
         << QStringList{kRadio + QStringLiteral(" | 4800 (*R2) | 1200 (*R0)")};
+    // The read-back in the modem's other dialects, of both models.
+    for (const QString &model : {QStringLiteral("ZM-21"), QStringLiteral("ZM-23")}) {
+        for (const auto &d : zm::e2e::dialects(model).mid(1)) {
+            QTest::addRow("on, %s, %s: another radio speed", qPrintable(model), d.name)
+                << true
+                << QStringList{QStringLiteral("--model"), model, QStringLiteral("--corrupt"),
+                               QStringLiteral("R=0")} +
+                       d.options
+                << QStringList{kRadio + QStringLiteral(" | 4800 (*R2) | 1200 (*R0)")};
+        }
+    }
 }
 
 void E2eCompare::verifyAfterWrite_readsBackOnlyWhenChosen()
@@ -218,8 +229,10 @@ void E2eCompare::verifyAfterWrite_readsBackOnlyWhenChosen()
     } else {
         QVERIFY(openDialog());
         QCOMPARE(openDialog()->windowTitle(), QStringLiteral("Модем не принял параметры"));
+        const bool zm23 = simArgs.contains(QStringLiteral("ZM-23"));
         QCOMPARE(headers(openDialog()), (QStringList{QStringLiteral("Параметр"), QStringLiteral("Записано"),
-                                                     QStringLiteral("Модем ZM-21 V1.40")}));
+                                                     zm23 ? QStringLiteral("Модем ZM-23 V1.80")
+                                                          : QStringLiteral("Модем ZM-21 V1.40")}));
         QCOMPARE(rows(openDialog()), expected);
     }
     // The window still shows what was written.

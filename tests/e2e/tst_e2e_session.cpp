@@ -209,9 +209,15 @@ void E2eSession::read_showsModemSettingsInEveryControl_data()
     QTest::addColumn<QString>("model");
     QTest::addColumn<QByteArray>("stored");
     QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("dialect");
 
-    QTest::newRow("ZM-21") << QStringLiteral("ZM-21") << kZm21State << kZm21Shown;
-    QTest::newRow("ZM-23") << QStringLiteral("ZM-23") << kZm23State << kZm23Shown;
+    for (const QString &model : {QStringLiteral("ZM-21"), QStringLiteral("ZM-23")}) {
+        const bool zm23 = model == QStringLiteral("ZM-23");
+        for (const auto &d : zm::e2e::dialects(model)) {
+            QTest::addRow("%s, %s", qPrintable(model), d.name)
+                << model << (zm23 ? kZm23State : kZm21State) << (zm23 ? kZm23Shown : kZm21Shown) << d.options;
+        }
+    }
 }
 
 void E2eSession::read_showsModemSettingsInEveryControl()
@@ -219,11 +225,14 @@ void E2eSession::read_showsModemSettingsInEveryControl()
     QFETCH(QString, model);
     QFETCH(QByteArray, stored);
     QFETCH(QStringList, shown);
+    QFETCH(QStringList, dialect);
 
     SimProcess sim;
     QVERIFY(sim.writeState(stored));
-    QVERIFY2(sim.start({QStringLiteral("--model"), model, QStringLiteral("--state"), sim.statePath()}),
-             qPrintable(sim.error()));
+    QVERIFY2(
+        sim.start(QStringList{QStringLiteral("--model"), model, QStringLiteral("--state"), sim.statePath()} +
+                  dialect),
+        qPrintable(sim.error()));
     Session s;
     QVERIFY(s.show());
     QVERIFY(s.choosePort(sim));
@@ -240,6 +249,8 @@ void E2eSession::read_showsModemSettingsInEveryControl()
 
     QCOMPARE(s.describeLike(shown), shown);
     QVERIFY(s.prompter.boxes.isEmpty());
+    // Text said before the list is never taken: that read was asked again.
+    QCOMPARE(sim.received().count("ati4\r\n\n"), dialect.contains(QStringLiteral("--unasked")) ? 2 : 1);
 }
 
 void E2eSession::write_storesWindowSettingsInModem_data()
@@ -248,17 +259,22 @@ void E2eSession::write_storesWindowSettingsInModem_data()
     QTest::addColumn<QByteArray>("settings");
     QTest::addColumn<QByteArray>("wire");
     QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QStringList>("dialect");
 
-    QTest::newRow("ZM-21: thirteen settings, the address command, AT&W")
-        << QStringLiteral("ZM-21") << kZm21List
-        << QByteArray("AT*B11\r\nAT*R2\r\nAT*H3\r\nAT*G5\r\nAT*N1\r\nAT*M1\r\nAT*D0\r\nAT*P2\r\nAT*F1\r\n"
-                      "AT*E0\r\nAT*K17\r\nAT*L200\r\nAT*T15\r\nAT*A#5#17#200\r\nAT&W\r")
-        << kZm21State;
-    QTest::newRow("ZM-23: seven settings, list start, padded entries, AT&W")
-        << QStringLiteral("ZM-23") << kZm23List
-        << QByteArray("AT*B5\r\nAT*R3\r\nAT*G25\r\nAT*V1\r\nAT*M1\r\nAT*F0\r\nAT*T63\r\n"
-                      "AT*A-    \rAT*A5:0  \rAT*A120:4\rAT&W\r")
-        << kZm23State;
+    for (const auto &d : zm::e2e::dialects(QStringLiteral("ZM-21")).mid(0, 2)) {
+        QTest::addRow("ZM-21, %s: thirteen settings, the address command, AT&W", d.name)
+            << QStringLiteral("ZM-21") << kZm21List
+            << QByteArray("AT*B11\r\nAT*R2\r\nAT*H3\r\nAT*G5\r\nAT*N1\r\nAT*M1\r\nAT*D0\r\nAT*P2\r\nAT*F1\r\n"
+                          "AT*E0\r\nAT*K17\r\nAT*L200\r\nAT*T15\r\nAT*A#5#17#200\r\nAT&W\r")
+            << kZm21State << d.options;
+    }
+    for (const auto &d : zm::e2e::dialects(QStringLiteral("ZM-23")).mid(0, 2)) {
+        QTest::addRow("ZM-23, %s: seven settings, list start, padded entries, AT&W", d.name)
+            << QStringLiteral("ZM-23") << kZm23List
+            << QByteArray("AT*B5\r\nAT*R3\r\nAT*G25\r\nAT*V1\r\nAT*M1\r\nAT*F0\r\nAT*T63\r\n"
+                          "AT*A-    \rAT*A5:0  \rAT*A120:4\rAT&W\r")
+            << kZm23State << d.options;
+    }
 }
 
 void E2eSession::write_storesWindowSettingsInModem()
@@ -267,10 +283,13 @@ void E2eSession::write_storesWindowSettingsInModem()
     QFETCH(QByteArray, settings);
     QFETCH(QByteArray, wire);
     QFETCH(QByteArray, stored);
+    QFETCH(QStringList, dialect);
 
     SimProcess sim;
-    QVERIFY2(sim.start({QStringLiteral("--model"), model, QStringLiteral("--state"), sim.statePath()}),
-             qPrintable(sim.error()));
+    QVERIFY2(
+        sim.start(QStringList{QStringLiteral("--model"), model, QStringLiteral("--state"), sim.statePath()} +
+                  dialect),
+        qPrintable(sim.error()));
     Session s;
     QVERIFY(s.show());
     QVERIFY(s.choosePort(sim));
@@ -302,9 +321,16 @@ void E2eSession::factoryReset_showsModemFactorySettings_data()
     QTest::addColumn<QByteArray>("stored");
     QTest::addColumn<QStringList>("shown");
     QTest::addColumn<QStringList>("factory");
+    QTest::addColumn<QStringList>("dialect");
 
-    QTest::newRow("ZM-21") << QStringLiteral("ZM-21") << kZm21State << kZm21Shown << kZm21Factory;
-    QTest::newRow("ZM-23") << QStringLiteral("ZM-23") << kZm23State << kZm23Shown << kZm23Factory;
+    for (const QString &model : {QStringLiteral("ZM-21"), QStringLiteral("ZM-23")}) {
+        const bool zm23 = model == QStringLiteral("ZM-23");
+        for (const auto &d : zm::e2e::dialects(model).mid(0, 2)) {
+            QTest::addRow("%s, %s", qPrintable(model), d.name)
+                << model << (zm23 ? kZm23State : kZm21State) << (zm23 ? kZm23Shown : kZm21Shown)
+                << (zm23 ? kZm23Factory : kZm21Factory) << d.options;
+        }
+    }
 }
 
 void E2eSession::factoryReset_showsModemFactorySettings()
@@ -313,11 +339,14 @@ void E2eSession::factoryReset_showsModemFactorySettings()
     QFETCH(QByteArray, stored);
     QFETCH(QStringList, shown);
     QFETCH(QStringList, factory);
+    QFETCH(QStringList, dialect);
 
     SimProcess sim;
     QVERIFY(sim.writeState(stored));
-    QVERIFY2(sim.start({QStringLiteral("--model"), model, QStringLiteral("--state"), sim.statePath()}),
-             qPrintable(sim.error()));
+    QVERIFY2(
+        sim.start(QStringList{QStringLiteral("--model"), model, QStringLiteral("--state"), sim.statePath()} +
+                  dialect),
+        qPrintable(sim.error()));
     Session s;
     QVERIFY(s.show());
     QVERIFY(s.choosePort(sim));
