@@ -193,7 +193,8 @@ ListingVerdict JudgeSettingsList(const ParamSet &params, const char *data, unsig
         return V::Partial;
     // The modem ends its lines: a ZM-23 reply that stops inside one was cut.
     if (secondModel)
-        return data[length - 1] == '\r' || data[length - 1] == '\n' ? V::WholeUnlessMore : V::Partial;
+        return length > 0 && (data[length - 1] == '\r' || data[length - 1] == '\n') ? V::WholeUnlessMore
+                                                                                    : V::Partial;
     return listSeen ? V::Whole : V::Partial;
 }
 
