@@ -2,6 +2,7 @@
 #include "Json.h"
 
 #include "ExitCodes.h"
+#include "core/Cp1251.h"
 
 #include <QJsonDocument>
 
@@ -10,7 +11,8 @@ namespace {
 
 QJsonValue textOrNull(const QByteArray &text)
 {
-    return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(QString::fromLatin1(text));
+    // The modem's bytes are Windows-1251, as everywhere else they are shown.
+    return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(zm::fromCp1251(text));
 }
 
 QJsonValue sideJson(const std::optional<DiffSide> &side)
