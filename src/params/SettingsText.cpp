@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -68,17 +69,18 @@ Run digitsAt(const char *data, unsigned length, unsigned *i, unsigned most)
     return run == 0 ? Run::Bad : Run::Good;
 }
 
-// A value or entry just read must end within the text, at a separator.
-ListingVerdict afterToken(Run run, const char *data, unsigned length, unsigned i)
+// A value or entry just read must end within the text, at a separator;
+// nothing when it does and the scan goes on.
+std::optional<ListingVerdict> afterToken(Run run, const char *data, unsigned length, unsigned i)
 {
     if (run == Run::Cut || (run == Run::Good && i == length))
         return ListingVerdict::Partial;
     if (run == Run::Bad || !endsValue(data[i]))
         return ListingVerdict::Unreadable;
-    return ListingVerdict::Whole; // the token is good; the scan goes on
+    return std::nullopt;
 }
 
-// Highest digit counts the address lists read as one number.
+// The most digits the address lists read as one number.
 constexpr unsigned kAddressDigits = 5;
 
 SettingIssue unknownValue(const TModemParam &param, const char *data, const zm::ValueSpot &spot)
@@ -185,9 +187,8 @@ ListingVerdict JudgeSettingsList(const ParamSet &params, const char *data, unsig
             ++i;
             run = digitsAt(data, length, &i, unsigned(zm::kValueFieldSize));
         }
-        const V token = afterToken(run, data, length, i);
-        if (token != V::Whole)
-            return token;
+        if (const std::optional<V> end = afterToken(run, data, length, i))
+            return *end;
     }
     if (seen.size() < letters.size())
         return V::Partial;
