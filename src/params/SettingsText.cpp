@@ -114,6 +114,7 @@ ListingVerdict JudgeSettingsList(const ParamSet &params, const char *data, unsig
             letters += param->letters[1];
     }
     QByteArray seen;
+    QByteArray others;
     bool listSeen = false;
     unsigned i = 0;
     auto skipSeparators = [&] {
@@ -180,6 +181,15 @@ ListingVerdict JudgeSettingsList(const ParamSet &params, const char *data, unsig
             if (i != length || seen.size() < letters.size() || !(listSeen || secondModel))
                 return V::Unreadable;
             return V::Whole;
+        } else if (c >= 'B' && c <= 'Z' && c != 'O' && !letters.contains(c)) {
+            // A setting this model's table does not have (a later firmware's):
+            // passed over, and still counted once, so that a repeat of it
+            // shows text that is not this list's own.
+            if (others.contains(c) || (secondModel && listSeen))
+                return V::Unreadable;
+            others += c;
+            ++i;
+            run = digitsAt(data, length, &i, unsigned(zm::kValueFieldSize));
         } else {
             if (c == 'A' || !letters.contains(c) || seen.contains(c) || (secondModel && listSeen))
                 return V::Unreadable;

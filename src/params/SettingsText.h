@@ -30,7 +30,9 @@ using SettingIssues = QList<SettingIssue>;
 // without a "*" before it) directly followed by 1 to 7 digits that a blank,
 // "*", CR or LF ends; then the address list: ZM-21 "*A" and its "#" entries
 // (anywhere among the settings, once), ZM-23 the "A" entries after every
-// setting (none at all for an empty list); at the end, maybe, "OK". Blanks
+// setting (none at all for an empty list); at the end, maybe, "OK". A
+// setting the model's table does not have (another capital letter with its
+// digits) is passed over, once and among the settings. Blanks
 // and line ends may stand anywhere between, and the modem may repeat the
 // command first. Nothing else is read as part of a list: a setting or an
 // address list given twice, or anything before the list that is not the

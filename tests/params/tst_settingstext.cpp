@@ -114,6 +114,14 @@ void TestSettingsText::settingsList_takenOnlyWhenWhole_data()
     QTest::newRow("value longer than its field")
         << QByteArray("ZM-21") << QByteArray(kZm21List).replace("*R2", "*R123456789") << V::Unreadable;
     QTest::newRow("the other model's list") << QByteArray("ZM-21") << kZm23List + kOk << V::Unreadable;
+    QTest::newRow("a setting the model does not have")
+        << QByteArray("ZM-21") << QByteArray(kZm21List).replace("*T1", "*X4 *T1") + kOk << V::Whole;
+    QTest::newRow("ZM-23 a setting it does not have, before the entries")
+        << QByteArray("ZM-23") << QByteArray(kZm23List).replace("*T", "*K5 *T") + kOk << V::Whole;
+    QTest::newRow("a setting it does not have, twice")
+        << QByteArray("ZM-21") << QByteArray(kZm21List).replace("*T1", "*X4 *X4 *T1") + kOk << V::Unreadable;
+    QTest::newRow("ZM-23 a setting it does not have, after the entries")
+        << QByteArray("ZM-23") << kZm23List + "*K5 " + kOk << V::Unreadable;
     QTest::newRow("a setting twice") << QByteArray("ZM-21") << "*K77 *L5 " + kZm21List + kOk << V::Unreadable;
     QTest::newRow("ZM-21 a second address list")
         << QByteArray("ZM-21") << "\r\n*A#9\r\n" + kZm21List + kOk << V::Unreadable;
