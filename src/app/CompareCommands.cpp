@@ -197,7 +197,6 @@ void CompareCommands::CompareWithFileClick()
     // shown as not there.
     ScratchParams scratch(m_params.ModemType, m_prompter());
     ConfigLoad load;
-    load.keepEmptyFile = true;
     if (!LoadConfigFile(path, scratch.set(), false, m_prompter(), &load))
         return;
     ConfigSnapshot window = snapshotOf(m_params);

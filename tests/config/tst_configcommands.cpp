@@ -110,7 +110,7 @@ private Q_SLOTS:
     void menu_blankIniLine_endsTheShownList_data();
     void menu_blankIniLine_endsTheShownList();
     void menu_pathsDifferingInCase_areTwoEntries();
-    void menu_iniLineOver254_showsItsHead();
+    void menu_longIniLine_isShownWhole();
     void sixthFile_pushesTheOldestOut();
     void allEntriesRemoved_iniKeepsItsContentForNextStart();
     void defaultDialogs_haveTheirTitlesFilterAndRememberTheName();
@@ -391,14 +391,18 @@ void TestConfigCommands::menu_pathsDifferingInCase_areTwoEntries()
     QCOMPARE(bench.menuPaths(), (QStringList{lower, upper}));
 }
 
-void TestConfigCommands::menu_iniLineOver254_showsItsHead()
+void TestConfigCommands::menu_longIniLine_isShownWhole()
 {
     Bench bench;
-    const QString longPath = QStringLiteral("/") + QString(300, QLatin1Char('p'));
+    // 300 Cyrillic letters: 600 bytes, far beyond the old 254-byte lines.
+    const QString longPath = QStringLiteral("/") + QString(300, QChar(0x0416));
     const QString next = bench.cfg("next.cfg");
     bench.writeIni({longPath, next});
     bench.commands->LoadRecentFiles();
-    QCOMPARE(bench.menuPaths(), (QStringList{longPath.left(254), next}));
+    QCOMPARE(bench.menuPaths(), (QStringList{longPath, next}));
+    bench.commands->SaveRecentFiles();
+    QCOMPARE(readFileBytes(bench.iniPath()),
+             QFile::encodeName(longPath) + "\r\n" + QFile::encodeName(next) + "\r\n");
 }
 
 void TestConfigCommands::sixthFile_pushesTheOldestOut()
