@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <csignal>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace clitest;
@@ -408,8 +408,8 @@ void TestCliExit::output_goesWhereItIsTold_data()
     QTest::newRow("/dev/null") << defaults << QStringLiteral("null") << 0 << QByteArray();
     QTest::newRow("FIFO with a reader") << defaults << QStringLiteral("fifo") << 0 << QByteArray();
     QTest::newRow("read into a FIFO with a reader") << read << QStringLiteral("fifo") << 0 << QByteArray();
-    QTest::newRow("FIFO nobody reads: said at once")
-        << defaults << QStringLiteral("lonely fifo") << 5 << QByteArray("No program is reading from this FIFO.");
+    QTest::newRow("FIFO nobody reads: said at once") << defaults << QStringLiteral("lonely fifo") << 5
+                                                     << QByteArray("No program is reading from this FIFO.");
     QTest::newRow("folder") << defaults << QStringLiteral("folder") << 5
                             << QByteArray("This is a folder, not a file.");
     QTest::newRow("missing folder") << defaults << QStringLiteral("missing folder") << 5
@@ -463,8 +463,8 @@ void TestCliExit::output_goesWhereItIsTold()
         out = shared + QStringLiteral("/modem.cfg");
         QCOMPARE(QProcess::execute(QStringLiteral("setpriv"),
                                    {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                                    QStringLiteral("--clear-groups"), QStringLiteral("ln"), QStringLiteral("-s"),
-                                    victim, out}),
+                                    QStringLiteral("--clear-groups"), QStringLiteral("ln"),
+                                    QStringLiteral("-s"), victim, out}),
                  0);
     }
 
@@ -498,7 +498,8 @@ void TestCliExit::output_processSubstitution_getsTheFile()
     QProcess shell;
     shell.start(QStringLiteral("bash"),
                 {QStringLiteral("-c"),
-                 QStringLiteral("'%1' --lang en defaults --model ZM-23 -o >(cat > '%2'); status=$?; wait; exit $status")
+                 QStringLiteral(
+                     "'%1' --lang en defaults --model ZM-23 -o >(cat > '%2'); status=$?; wait; exit $status")
                      .arg(QStringLiteral(ZMCONF_CLI_BINARY), copy)});
     QVERIFY(shell.waitForFinished(kWaitMs));
     QVERIFY2(shell.exitCode() == 0, shell.readAllStandardError().constData());

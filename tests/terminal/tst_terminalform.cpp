@@ -28,7 +28,10 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -885,6 +888,27 @@ void TestTerminalForm::saveAndLog_writeDirectionAndTimeOfEveryBlock()
     QVERIFY(!rig.form->startLog(dir.filePath(QStringLiteral("missing/x.log")), &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(!rig.action("LogAction")->isChecked());
+
+    // A FIFO, with or without a reader, would hold the window up at the next
+    // block: refused at once, with the reason; nothing reaches the reader.
+    const QString fifo = dir.filePath(QStringLiteral("pipe.log"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (bool withReader : {false, true}) {
+        const int reader =
+            withReader ? ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK) : -1;
+        QCOMPARE(reader >= 0, withReader);
+        error.clear();
+        ::alarm(60); // a window that blocks is killed, and fails
+        QVERIFY(!rig.form->startLog(fifo, &error));
+        ::alarm(0);
+        QCOMPARE(error, QStringLiteral("Это именованный канал (FIFO), а не файл."));
+        QVERIFY(!rig.action("LogAction")->isChecked());
+        if (withReader) {
+            char c = 0;
+            QCOMPARE(::read(reader, &c, 1), ssize_t(0));
+            ::close(reader);
+        }
+    }
 }
 
 void TestTerminalForm::trafficLimit_dropsOldestFromViewHistoryAndSavedTraffic()
