@@ -44,11 +44,16 @@ QList<QByteArray> RecentFiles::shown() const
 
 bool RecentFiles::load(const QString &iniPath, zm::FileFailure *failure)
 {
+    // Five lines of whole paths end well within the bound; what lies beyond
+    // is never read, and a line the bound cuts gives no entry.
     QByteArray data;
-    if (!zm::readFileSafely(iniPath, kIniMaxBytes, &data, failure))
+    bool cut = false;
+    if (!zm::readFileSafely(iniPath, kIniMaxBytes, &data, failure, &cut))
         return false;
     QList<QByteArray> lines = data.split('\n');
-    if (lines.last().isEmpty()) // the end of the last line, or an empty file
+    if (cut && !data.endsWith('\n'))
+        lines.removeLast();
+    if (!lines.isEmpty() && lines.last().isEmpty()) // the end of the last line, or an empty file
         lines.removeLast();
     for (qsizetype i = 0; i < lines.size() && i < kShownMax; ++i) {
         QByteArray text = lines[i];

@@ -20,7 +20,7 @@ public:
     // (PATH_MAX less its NUL). A longer line names no file and is skipped
     // whole: its head would name another file.
     static constexpr int kLineChars = 4095;
-    // The ini file is read up to this size; a larger one is refused.
+    // The ini file is read up to this size: five whole lines fit in it.
     static constexpr qint64 kIniMaxBytes = 64 * 1024;
 
     enum class Added {
@@ -44,7 +44,7 @@ public:
     // included. A line ends at LF; its text at the first CR. A line longer
     // than kLineChars counts as one of the five but gives no entry. False
     // (list unchanged) when the file cannot be read: missing, or refused as
-    // not a regular file or too large, with why in *failure.
+    // not a regular file, with why in *failure.
     bool load(const QString &iniPath, zm::FileFailure *failure = nullptr);
     // Replaces the ini file with the shown part that it can keep, one path
     // and CR LF per line, creating the folder. An empty list writes nothing

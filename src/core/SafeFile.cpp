@@ -578,8 +578,10 @@ bool mayReplaceFile(const QString &path, FileFailure *failure)
     return ok;
 }
 
-bool readFileSafely(const QString &path, qint64 maxBytes, QByteArray *data, FileFailure *failure)
+bool readFileSafely(const QString &path, qint64 maxBytes, QByteArray *data, FileFailure *failure, bool *cut)
 {
+    if (cut)
+        *cut = false;
     auto fail = [failure](Kind kind, int error = 0, qint64 bound = 0) {
         if (failure) {
             *failure = FileFailure();
@@ -603,7 +605,7 @@ bool readFileSafely(const QString &path, qint64 maxBytes, QByteArray *data, File
         return fail(Kind::System, errno);
     if (!S_ISREG(st.st_mode))
         return fail(kindOfMode(st.st_mode));
-    if (st.st_size > maxBytes)
+    if (st.st_size > maxBytes && !cut)
         return fail(Kind::TooLarge, 0, maxBytes);
     // The size is a hint only (a file may grow, /proc says 0): read one byte
     // past the bound to learn whether it was kept.
@@ -612,7 +614,7 @@ bool readFileSafely(const QString &path, qint64 maxBytes, QByteArray *data, File
     for (;;) {
         if (got == bytes.size()) {
             if (got > maxBytes)
-                return fail(Kind::TooLarge, 0, maxBytes);
+                break;
             bytes.resize(qsizetype(std::min<qint64>(maxBytes + 1, got * 2 + 4096)));
         }
         const ssize_t n = ::read(fd.get(), bytes.data() + got, size_t(bytes.size() - got));
@@ -624,8 +626,12 @@ bool readFileSafely(const QString &path, qint64 maxBytes, QByteArray *data, File
             break;
         got += n;
     }
-    if (got > maxBytes)
+    if (got > maxBytes && !cut)
         return fail(Kind::TooLarge, 0, maxBytes);
+    if (got > maxBytes) {
+        *cut = true;
+        got = maxBytes;
+    }
     bytes.truncate(qsizetype(got));
     if (data)
         *data = bytes;

@@ -110,8 +110,11 @@ bool writeFileSafely(const QString &path, const QByteArray &bytes, FileWriter::M
 // missing. For writers that are not ours (QSettings); they still race.
 bool mayReplaceFile(const QString &path, FileFailure *failure = nullptr);
 
-// Reads a regular file whole, up to maxBytes; a larger file, a FIFO, a
-// device or a folder is refused (TooLarge, Fifo, ...). Never blocks.
-bool readFileSafely(const QString &path, qint64 maxBytes, QByteArray *data, FileFailure *failure = nullptr);
+// Reads a regular file whole, up to maxBytes; a FIFO, a device or a folder
+// is refused (Fifo, Device, ...). Never blocks. A larger file is refused
+// (TooLarge), or, when cut is given, its first maxBytes are read and *cut
+// says that there was more.
+bool readFileSafely(const QString &path, qint64 maxBytes, QByteArray *data, FileFailure *failure = nullptr,
+                    bool *cut = nullptr);
 
 } // namespace zm

@@ -143,7 +143,6 @@ void TestConfigCommands::unreadableIni_windowStartsWithAnEmptyList_data()
     QTest::addColumn<QString>("kind");
     QTest::newRow("FIFO nobody writes") << QStringLiteral("fifo");
     QTest::newRow("link to /dev/zero") << QStringLiteral("zero");
-    QTest::newRow("a megabyte of text") << QStringLiteral("huge");
 }
 
 void TestConfigCommands::unreadableIni_windowStartsWithAnEmptyList()
@@ -154,10 +153,8 @@ void TestConfigCommands::unreadableIni_windowStartsWithAnEmptyList()
     const QByteArray ini = QFile::encodeName(bench.iniPath());
     if (kind == QLatin1String("fifo"))
         QCOMPARE(::mkfifo(ini.constData(), 0600), 0);
-    else if (kind == QLatin1String("zero"))
-        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), bench.iniPath()));
     else
-        QVERIFY(writeFileBytes(bench.iniPath(), QByteArray(1024 * 1024, 'a')));
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), bench.iniPath()));
     struct stat before {};
     QCOMPARE(::lstat(ini.constData(), &before), 0);
 

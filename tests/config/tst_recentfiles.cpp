@@ -159,6 +159,14 @@ void TestRecentFiles::load_readsAtMostFiveLinesOfWholePaths_data()
         << QByteArray(tooLong + "\r\n/2\r\n/3\r\n/4\r\n/5\r\n/6\r\n")
         << QByteArrayList{"/2", "/3", "/4", "/5"};
     QTest::newRow("long last line without line end") << QByteArray(long300) << QByteArrayList{long300};
+    QTest::newRow("a megabyte after five lines: the five are read")
+        << QByteArray("/1\r\n/2\r\n/3\r\n/4\r\n/5\r\n" + QByteArray(1024 * 1024, 'x'))
+        << QByteArrayList{"/1", "/2", "/3", "/4", "/5"};
+    // The fifth line starts 3,606 bytes before the read's bound, and is longer.
+    const QByteArray overlong = '/' + QByteArray(20639, 'w') + "\r\n";
+    QTest::newRow("a line the bound cuts gives no entry")
+        << QByteArray("/a\r\n" + overlong + overlong + overlong + '/' + QByteArray(4999, 'v') + "\r\n")
+        << QByteArrayList{"/a"};
     QTest::newRow("empty file gives no entries") << QByteArray() << QByteArrayList{};
 }
 
