@@ -252,8 +252,11 @@ void TestConfigCommands::saveClick_failedSave_namesFileAndReasonAndKeepsTheList_
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason"); // empty: the system's words, whatever they are
 
-    QTest::newRow("folder does not exist") << QStringLiteral("nofolder") << QString();
-    QTest::newRow("read-only folder") << QStringLiteral("readonly") << QString();
+    QTest::newRow("folder does not exist")
+        << QStringLiteral("nofolder") << QStringLiteral("Папка не существует.");
+    QTest::newRow("read-only folder")
+        << QStringLiteral("readonly")
+        << QStringLiteral("Папка доступна только для чтения: в ней нельзя создать файл.");
     QTest::newRow("/proc") << QStringLiteral("proc") << QString();
     QTest::newRow("target is a FIFO")
         << QStringLiteral("fifo") << QStringLiteral("Это именованный канал (FIFO), а не файл.");
