@@ -591,7 +591,13 @@ bool readFileSafely(const QString &path, qint64 maxBytes, QByteArray *data, File
         }
         return false;
     };
-    Fd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const QByteArray name = QFile::encodeName(path);
+    // Not even opened when it is no file: opening a serial port raises its
+    // DTR line, which resets some boards. fstat below closes the race.
+    struct stat seen {};
+    if (::stat(name.constData(), &seen) == 0 && !S_ISREG(seen.st_mode))
+        return fail(kindOfMode(seen.st_mode));
+    Fd fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!fd.valid()) {
         const int error = errno;
         return fail(error == ENOENT    ? Kind::Missing

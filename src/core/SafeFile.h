@@ -10,8 +10,11 @@
 // Writing walks the path itself, one name at a time, and follows a symbolic
 // link only where the kernel's protected-symlinks rule would: the link is the
 // user's own, or its folder is not world-writable, or the link belongs to
-// the folder's owner. Anyone can plant a link in /tmp; following it would let
-// a save replace the file it points to. Nothing here ever blocks on a FIFO or
+// the folder's owner (the kernel asks this of sticky folders only; here every
+// world-writable folder counts). Anyone can plant a link in /tmp; following
+// it would let a save replace the file it points to. The check is ours, not
+// the kernel's, because a replacement renames a new file over the link's
+// target, which the kernel's own rule never sees. Nothing here ever blocks on a FIFO or
 // a device: they are opened non-blocking, and a stream that stops taking data
 // ends the write after a while instead of hanging.
 //

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/SafeFile.h"
 #include "support/ActAsNobody.h"
+#include "support/OpenWatch.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -409,9 +410,18 @@ void TestSafeFile::read_takesRegularFilesUpToTheBound()
         QVERIFY(QDir(dir.path()).mkdir("ZM21conf.ini"));
     }
 
+    // Something that is no file is not even opened (on a serial port that
+    // would raise DTR); a private FIFO shows it, as nobody else opens it.
+    std::optional<zm::test::OpenWatch> watch;
+    if (kind.startsWith(QLatin1String("fifo"))) {
+        watch.emplace(QList<QByteArray>{native(path)});
+        QVERIFY(watch->valid());
+    }
     QByteArray data("untouched");
     FileFailure failure;
     const bool ok = zm::readFileSafely(path, kBound, &data, &failure);
+    if (watch)
+        QCOMPARE(watch->opens(), 0);
     QCOMPARE(failure.kind, expected);
     QCOMPARE(ok, expected == Kind::None);
     QCOMPARE(data, ok ? content : QByteArray("untouched"));
