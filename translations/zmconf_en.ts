@@ -438,26 +438,6 @@ and the saved traffic.</translation>
         <translation>Error opening the configuration file</translation>
     </message>
     <message>
-        <source>Это папка, а не файл.</source>
-        <translation>This is a folder, not a file.</translation>
-    </message>
-    <message>
-        <source>Это именованный канал (FIFO), а не файл.</source>
-        <translation>This is a named pipe (FIFO), not a file.</translation>
-    </message>
-    <message>
-        <source>Это файл устройства, а не обычный файл.</source>
-        <translation>This is a device file, not a regular file.</translation>
-    </message>
-    <message>
-        <source>Это сокет, а не файл.</source>
-        <translation>This is a socket, not a file.</translation>
-    </message>
-    <message>
-        <source>Это не обычный файл.</source>
-        <translation>This is not a regular file.</translation>
-    </message>
-    <message>
         <source>Файл пустой</source>
         <translation>The file is empty</translation>
     </message>
@@ -495,6 +475,26 @@ and the saved traffic.</translation>
     <message>
         <source>Ошибка!</source>
         <translation>Error!</translation>
+    </message>
+    <message>
+        <source>Имя файла содержит перевод строки, поэтому файл не добавлен в список последних файлов:
+
+%1</source>
+        <translation>The file name contains a line break, so the file was not added to the recent files:
+
+%1</translation>
+    </message>
+    <message>
+        <source>Путь к файлу длиннее %2 байт: он остаётся в списке последних файлов до выхода из программы, но сохранить его в списке нельзя:
+
+%1</source>
+        <translation>The file's path is longer than %2 bytes: it stays in the recent files until the program ends, but the list cannot keep it:
+
+%1</translation>
+    </message>
+    <message>
+        <source>Внимание!</source>
+        <translation>Attention!</translation>
     </message>
 </context>
 <context>
@@ -707,6 +707,73 @@ Operation aborted!</translation>
     <message>
         <source>ожидание</source>
         <translation>waiting</translation>
+    </message>
+</context>
+<context>
+    <name>zm::SafeFile</name>
+    <message>
+        <source>Файл не найден.</source>
+        <translation>The file does not exist.</translation>
+    </message>
+    <message>
+        <source>Папка не существует.</source>
+        <translation>The folder does not exist.</translation>
+    </message>
+    <message>
+        <source>Это папка, а не файл.</source>
+        <translation>This is a folder, not a file.</translation>
+    </message>
+    <message>
+        <source>Это именованный канал (FIFO), а не файл.</source>
+        <translation>This is a named pipe (FIFO), not a file.</translation>
+    </message>
+    <message>
+        <source>Это файл устройства, а не обычный файл.</source>
+        <translation>This is a device file, not a regular file.</translation>
+    </message>
+    <message>
+        <source>Это сокет, а не файл.</source>
+        <translation>This is a socket, not a file.</translation>
+    </message>
+    <message>
+        <source>Это не обычный файл.</source>
+        <translation>This is not a regular file.</translation>
+    </message>
+    <message>
+        <source>%1 — символическая ссылка пользователя %2 в папке, открытой на запись всем. По такой ссылке запись не выполняется: она заменила бы чужой файл.</source>
+        <translation>%1 is a symbolic link of user %2 in a folder everyone may write to. Nothing is written through such a link: it would replace somebody else's file.</translation>
+    </message>
+    <message>
+        <source>Папка доступна только для чтения: в ней нельзя создать файл.</source>
+        <translation>The folder is read-only: no file can be created in it.</translation>
+    </message>
+    <message>
+        <source>Диск смонтирован только для чтения.</source>
+        <translation>The disk is mounted read-only.</translation>
+    </message>
+    <message>
+        <source>На диске нет места (или исчерпана квота).</source>
+        <translation>The disk is full (or the disk quota is used up).</translation>
+    </message>
+    <message>
+        <source>Нет прав на запись в этот файл.</source>
+        <translation>You have no permission to write this file.</translation>
+    </message>
+    <message>
+        <source>Нет прав на чтение этого файла.</source>
+        <translation>You have no permission to read this file.</translation>
+    </message>
+    <message>
+        <source>Из этого канала (FIFO) никто не читает.</source>
+        <translation>No program is reading from this FIFO.</translation>
+    </message>
+    <message>
+        <source>Файл больше %1 байт.</source>
+        <translation>The file is larger than %1 bytes.</translation>
+    </message>
+    <message>
+        <source>Получатель не принимает данные.</source>
+        <translation>The receiving end does not take the data.</translation>
     </message>
 </context>
 <context>

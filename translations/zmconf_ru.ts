@@ -438,26 +438,6 @@
         <translation>Ошибка открытия файла конфигурации</translation>
     </message>
     <message>
-        <source>Это папка, а не файл.</source>
-        <translation>Это папка, а не файл.</translation>
-    </message>
-    <message>
-        <source>Это именованный канал (FIFO), а не файл.</source>
-        <translation>Это именованный канал (FIFO), а не файл.</translation>
-    </message>
-    <message>
-        <source>Это файл устройства, а не обычный файл.</source>
-        <translation>Это файл устройства, а не обычный файл.</translation>
-    </message>
-    <message>
-        <source>Это сокет, а не файл.</source>
-        <translation>Это сокет, а не файл.</translation>
-    </message>
-    <message>
-        <source>Это не обычный файл.</source>
-        <translation>Это не обычный файл.</translation>
-    </message>
-    <message>
         <source>Файл пустой</source>
         <translation>Файл пустой</translation>
     </message>
@@ -495,6 +475,26 @@
     <message>
         <source>Ошибка!</source>
         <translation>Ошибка!</translation>
+    </message>
+    <message>
+        <source>Имя файла содержит перевод строки, поэтому файл не добавлен в список последних файлов:
+
+%1</source>
+        <translation>Имя файла содержит перевод строки, поэтому файл не добавлен в список последних файлов:
+
+%1</translation>
+    </message>
+    <message>
+        <source>Путь к файлу длиннее %2 байт: он остаётся в списке последних файлов до выхода из программы, но сохранить его в списке нельзя:
+
+%1</source>
+        <translation>Путь к файлу длиннее %2 байт: он остаётся в списке последних файлов до выхода из программы, но сохранить его в списке нельзя:
+
+%1</translation>
+    </message>
+    <message>
+        <source>Внимание!</source>
+        <translation>Внимание!</translation>
     </message>
 </context>
 <context>
@@ -707,6 +707,73 @@
     <message>
         <source>ожидание</source>
         <translation>ожидание</translation>
+    </message>
+</context>
+<context>
+    <name>zm::SafeFile</name>
+    <message>
+        <source>Файл не найден.</source>
+        <translation>Файл не найден.</translation>
+    </message>
+    <message>
+        <source>Папка не существует.</source>
+        <translation>Папка не существует.</translation>
+    </message>
+    <message>
+        <source>Это папка, а не файл.</source>
+        <translation>Это папка, а не файл.</translation>
+    </message>
+    <message>
+        <source>Это именованный канал (FIFO), а не файл.</source>
+        <translation>Это именованный канал (FIFO), а не файл.</translation>
+    </message>
+    <message>
+        <source>Это файл устройства, а не обычный файл.</source>
+        <translation>Это файл устройства, а не обычный файл.</translation>
+    </message>
+    <message>
+        <source>Это сокет, а не файл.</source>
+        <translation>Это сокет, а не файл.</translation>
+    </message>
+    <message>
+        <source>Это не обычный файл.</source>
+        <translation>Это не обычный файл.</translation>
+    </message>
+    <message>
+        <source>%1 — символическая ссылка пользователя %2 в папке, открытой на запись всем. По такой ссылке запись не выполняется: она заменила бы чужой файл.</source>
+        <translation>%1 — символическая ссылка пользователя %2 в папке, открытой на запись всем. По такой ссылке запись не выполняется: она заменила бы чужой файл.</translation>
+    </message>
+    <message>
+        <source>Папка доступна только для чтения: в ней нельзя создать файл.</source>
+        <translation>Папка доступна только для чтения: в ней нельзя создать файл.</translation>
+    </message>
+    <message>
+        <source>Диск смонтирован только для чтения.</source>
+        <translation>Диск смонтирован только для чтения.</translation>
+    </message>
+    <message>
+        <source>На диске нет места (или исчерпана квота).</source>
+        <translation>На диске нет места (или исчерпана квота).</translation>
+    </message>
+    <message>
+        <source>Нет прав на запись в этот файл.</source>
+        <translation>Нет прав на запись в этот файл.</translation>
+    </message>
+    <message>
+        <source>Нет прав на чтение этого файла.</source>
+        <translation>Нет прав на чтение этого файла.</translation>
+    </message>
+    <message>
+        <source>Из этого канала (FIFO) никто не читает.</source>
+        <translation>Из этого канала (FIFO) никто не читает.</translation>
+    </message>
+    <message>
+        <source>Файл больше %1 байт.</source>
+        <translation>Файл больше %1 байт.</translation>
+    </message>
+    <message>
+        <source>Получатель не принимает данные.</source>
+        <translation>Получатель не принимает данные.</translation>
     </message>
 </context>
 <context>

@@ -162,16 +162,18 @@ CompareCommands::CompareCommands(QMenu *fileMenu, QAction *before, QWidget *wind
 
 bool CompareCommands::verifyAfterWrite() const
 {
-    return QSettings(zm::terminal::settingsFilePath(), QSettings::IniFormat)
-        .value(kVerifyKey, false)
-        .toBool();
+    const QString path = zm::terminal::settingsFilePath();
+    return zm::terminal::settingsFileReadable(path) &&
+           QSettings(path, QSettings::IniFormat).value(kVerifyKey, false).toBool();
 }
 
 void CompareCommands::setVerifyAfterWrite(bool on)
 {
     if (on == verifyAfterWrite())
         return;
-    QSettings(zm::terminal::settingsFilePath(), QSettings::IniFormat).setValue(kVerifyKey, on);
+    const QString path = zm::terminal::settingsFilePath();
+    if (zm::terminal::settingsFileWritable(path))
+        QSettings(path, QSettings::IniFormat).setValue(kVerifyKey, on);
     m_verifyItem->setChecked(on);
 }
 
@@ -197,7 +199,6 @@ void CompareCommands::CompareWithFileClick()
     // shown as not there.
     ScratchParams scratch(m_params.ModemType, m_prompter());
     ConfigLoad load;
-    load.keepEmptyFile = true;
     if (!LoadConfigFile(path, scratch.set(), false, m_prompter(), &load))
         return;
     ConfigSnapshot window = snapshotOf(m_params);

@@ -9,12 +9,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QVariant>
 
 namespace zm {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcConfig, "zmconf.config")
 
 const QString kFilter = QStringLiteral("Conguration files (*.cfg)");
 const QString kSuffix = QStringLiteral("cfg");
@@ -100,7 +104,7 @@ void ConfigFileCommands::Item_SaveClick()
     if (path.isEmpty())
         return;
     m_saveName = path;
-    SaveFailure failure;
+    FileFailure failure;
     if (SaveConfigFile(path, m_params, &failure)) {
         AddRecentFile(path);
         return;
@@ -110,25 +114,53 @@ void ConfigFileCommands::Item_SaveClick()
         m_prompter->message(QCoreApplication::translate("zm::ConfigFileCommands",
                                                         "Не удалось сохранить файл конфигурации\n\n") +
                                 QDir::toNativeSeparators(path) + QStringLiteral("\n\n") +
-                                saveFailureText(failure),
+                                fileFailureText(failure),
                             QCoreApplication::translate("zm::ConfigFileCommands", "Ошибка!"), zm::MsgError);
 }
 
 void ConfigFileCommands::LoadRecentFiles()
 {
-    m_recent.load(m_iniPath);
+    // The window starts all the same: a list it cannot read starts empty.
+    FileFailure failure;
+    if (!m_recent.load(m_iniPath, &failure) && failure.kind != FileFailure::Kind::Missing)
+        qCWarning(lcConfig).noquote() << "not reading" << m_iniPath << '-' << fileFailureText(failure);
     RebuildRecentMenu();
 }
 
 void ConfigFileCommands::SaveRecentFiles()
 {
-    m_recent.save(m_iniPath);
+    FileFailure failure;
+    if (!m_recent.save(m_iniPath, &failure) && failure.failed())
+        qCWarning(lcConfig).noquote() << "not writing" << m_iniPath << '-' << fileFailureText(failure);
 }
 
 void ConfigFileCommands::AddRecentFile(const QString &path)
 {
-    m_recent.add(QFile::encodeName(path));
+    // Whole paths only: "f1.cfg" opened from one folder must not open
+    // another folder's f1.cfg from the menu later.
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    tellAdded(m_recent.add(QFile::encodeName(absolute)), absolute);
     RebuildRecentMenu();
+}
+
+void ConfigFileCommands::tellAdded(RecentFiles::Added added, const QString &path)
+{
+    if (added == RecentFiles::Added::Yes || !m_prompter)
+        return;
+    const QString shown = QDir::toNativeSeparators(path);
+    const QString text =
+        added == RecentFiles::Added::LineEnd
+            ? QCoreApplication::translate("zm::ConfigFileCommands",
+                                          "Имя файла содержит перевод строки, поэтому файл не добавлен в "
+                                          "список последних файлов:\n\n%1")
+                  .arg(shown)
+            : QCoreApplication::translate("zm::ConfigFileCommands",
+                                          "Путь к файлу длиннее %2 байт: он остаётся в списке последних "
+                                          "файлов до выхода из программы, но сохранить его в списке "
+                                          "нельзя:\n\n%1")
+                  .arg(shown, QString::number(RecentFiles::kLineChars));
+    m_prompter->message(text, QCoreApplication::translate("zm::ConfigFileCommands", "Внимание!"),
+                        zm::MsgPlain);
 }
 
 void ConfigFileCommands::RebuildRecentMenu()
@@ -167,7 +199,7 @@ void ConfigFileCommands::RecentFileClick(QAction *action)
     const QByteArray path = data[1].toByteArray();
     const QString name = QFile::decodeName(path);
     if (load(name)) {
-        m_recent.add(path);
+        tellAdded(m_recent.add(path), name);
         m_saveName = name;
     } else {
         m_recent.removeAt(index);

@@ -54,6 +54,8 @@ private:
     QString runOpenDialog();
     QString runSaveDialog();
     bool load(const QString &path);
+    // Says why a path is not, or not for good, in the list.
+    void tellAdded(RecentFiles::Added added, const QString &path);
 
     QMenu *m_menu;
     QWidget *m_dialogParent;

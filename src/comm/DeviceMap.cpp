@@ -3,6 +3,7 @@
 
 #include "comm/LockTable.h"
 #include "comm/posix/SerialPort.h"
+#include "core/SafeFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,10 +32,12 @@ QMutex rootsLock;
 bool rootsSet = false;
 DeviceMapRoots roots;
 
+// The UUCP lock folder is writable by everyone: what stands there may be a
+// FIFO or a link to /dev/zero, which must not hold up the port list.
 QByteArray readSmallFile(const QString &path)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.read(4096) : QByteArray();
+    QByteArray text;
+    return readFileSafely(path, 4096, &text) ? text : QByteArray();
 }
 
 bool processAlive(qint64 pid)

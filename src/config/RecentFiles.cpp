@@ -2,16 +2,27 @@
 #include "config/RecentFiles.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
-void RecentFiles::add(QByteArray path)
+namespace {
+
+bool storable(const QByteArray &path)
 {
-    if (!m_entries.isEmpty() && m_entries.first() == path)
-        return;
-    m_entries.removeAll(path);
-    m_entries.prepend(path);
+    return path.size() <= RecentFiles::kLineChars && !path.contains('\r') && !path.contains('\n');
+}
+
+} // namespace
+
+RecentFiles::Added RecentFiles::add(QByteArray path)
+{
+    if (path.contains('\r') || path.contains('\n'))
+        return Added::LineEnd;
+    if (m_entries.isEmpty() || m_entries.first() != path) {
+        m_entries.removeAll(path);
+        m_entries.prepend(path);
+    }
+    return storable(path) ? Added::Yes : Added::TooLong;
 }
 
 void RecentFiles::removeAt(int index)
@@ -31,44 +42,40 @@ QList<QByteArray> RecentFiles::shown() const
     return result;
 }
 
-bool RecentFiles::load(const QString &iniPath)
+bool RecentFiles::load(const QString &iniPath, zm::FileFailure *failure)
 {
-    QFile file(iniPath);
-    if (!file.open(QIODevice::ReadOnly))
+    // Five lines of whole paths end well within the bound; what lies beyond
+    // is never read, and a line the bound cuts gives no entry.
+    QByteArray data;
+    bool cut = false;
+    if (!zm::readFileSafely(iniPath, kIniMaxBytes, &data, failure, &cut))
         return false;
-    char buffer[kLineChars + 1];
-    for (int line = 0; line < kShownMax; ++line) {
-        const qint64 got = file.readLine(buffer, sizeof buffer);
-        if (got <= 0)
-            break;
-        qint64 textLength = 0;
-        while (textLength < got && buffer[textLength] != '\r' && buffer[textLength] != '\n')
-            ++textLength;
-        // A line longer than the buffer keeps its head; its tail must not
-        // turn into an entry of its own.
-        if (buffer[got - 1] != '\n') {
-            char c = 0;
-            while (file.getChar(&c) && c != '\n') {
-            }
-        }
-        m_entries.append(QByteArray(buffer, textLength));
+    QList<QByteArray> lines = data.split('\n');
+    if (cut && !data.endsWith('\n'))
+        lines.removeLast();
+    if (!lines.isEmpty() && lines.last().isEmpty()) // the end of the last line, or an empty file
+        lines.removeLast();
+    for (qsizetype i = 0; i < lines.size() && i < kShownMax; ++i) {
+        QByteArray text = lines[i];
+        const qsizetype cr = text.indexOf('\r');
+        if (cr >= 0)
+            text.truncate(cr);
+        if (text.size() <= kLineChars)
+            m_entries.append(text);
     }
     return true;
 }
 
-bool RecentFiles::save(const QString &iniPath) const
+bool RecentFiles::save(const QString &iniPath, zm::FileFailure *failure) const
 {
     if (m_entries.isEmpty())
         return false;
     QDir().mkpath(QFileInfo(iniPath).absolutePath());
-    QFile file(iniPath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    bool ok = true;
+    QByteArray text;
     for (const QByteArray &entry : shown())
-        ok = ok && file.write(entry + "\r\n") == entry.size() + 2;
-    file.close();
-    return ok && file.error() == QFileDevice::NoError;
+        if (storable(entry))
+            text += entry + "\r\n";
+    return zm::writeFileSafely(iniPath, text, zm::FileWriter::Mode::Replace, failure);
 }
 
 QString RecentFiles::defaultIniPath()

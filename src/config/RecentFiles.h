@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/SafeFile.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -14,29 +16,40 @@
 class RecentFiles {
 public:
     static constexpr int kShownMax = 5;
-    // The longest path an ini line keeps; the rest of a longer line is skipped.
-    static constexpr int kLineChars = 254;
+    // The longest path an ini line keeps: the longest path the system opens
+    // (PATH_MAX less its NUL). A longer line names no file and is skipped
+    // whole: its head would name another file.
+    static constexpr int kLineChars = 4095;
+    // The ini file is read up to this size: five whole lines fit in it.
+    static constexpr qint64 kIniMaxBytes = 64 * 1024;
+
+    enum class Added {
+        Yes,
+        LineEnd, // a path with a CR or LF would split into two entries: not added
+        TooLong, // added for this run, but the ini file cannot keep it
+    };
 
     const QList<QByteArray> &entries() const { return m_entries; }
     bool isEmpty() const { return m_entries.isEmpty(); }
 
     // Moves path to the front; an entry that is already first stays put, and
     // every other equal entry is dropped, so a path is listed once.
-    void add(QByteArray path); // by value: path may name one of our own entries
+    Added add(QByteArray path); // by value: path may name one of our own entries
     // Out-of-range indexes change nothing.
     void removeAt(int index);
     // The entries the menu shows and the ini file receives.
     QList<QByteArray> shown() const;
 
     // Appends the ini file's lines: at most five, in file order, empty ones
-    // included. A line ends at LF; its text at the first CR or LF and after
-    // at most kLineChars bytes. False (list unchanged) when the file cannot
-    // be opened.
-    bool load(const QString &iniPath);
-    // Writes the shown part, one path and CR LF per line, creating the folder.
-    // An empty list writes nothing and keeps an existing file. False when
-    // nothing was written.
-    bool save(const QString &iniPath) const;
+    // included. A line ends at LF; its text at the first CR. A line longer
+    // than kLineChars counts as one of the five but gives no entry. False
+    // (list unchanged) when the file cannot be read: missing, or refused as
+    // not a regular file, with why in *failure.
+    bool load(const QString &iniPath, zm::FileFailure *failure = nullptr);
+    // Replaces the ini file with the shown part that it can keep, one path
+    // and CR LF per line, creating the folder. An empty list writes nothing
+    // and keeps an existing file. False when nothing was written.
+    bool save(const QString &iniPath, zm::FileFailure *failure = nullptr) const;
 
     // ZM21conf.ini in the per-user configuration folder of the application.
     static QString defaultIniPath();

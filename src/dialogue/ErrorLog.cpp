@@ -2,10 +2,10 @@
 #include "dialogue/ErrorLog.h"
 
 #include "core/Cp1251.h"
+#include "core/SafeFile.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QStandardPaths>
@@ -65,11 +65,7 @@ QByteArray errorLogTimestamp()
 bool appendToErrorLog(const QString &path, const QByteArray &entry)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
-    const bool ok = file.write(entry) == entry.size();
-    return file.flush() && ok;
+    return writeFileSafely(path, entry, FileWriter::Mode::Append);
 }
 
 QString defaultErrorLogPath()

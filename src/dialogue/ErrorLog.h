@@ -17,7 +17,8 @@ QByteArray errorLogEntry(const QByteArray &timestamp, const QByteArray &modemInf
 QByteArray errorLogTimestamp();
 
 // Appends bytes to the log, creating it (and its folder) when missing.
-// Returns false when the file cannot be written; never truncates.
+// Returns false when the file cannot be written; never truncates, never
+// blocks: a log that is not a regular file is not written.
 bool appendToErrorLog(const QString &path, const QByteArray &entry);
 
 // ~/.local/share/zmconf/ConfigZM.err

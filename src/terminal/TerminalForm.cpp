@@ -154,7 +154,7 @@ TTerminalForm::TTerminalForm(QWidget *mainWindow, TerminalHistory &history, zm::
     setObjectName(QStringLiteral("TerminalForm"));
     setWindowTitle(QCoreApplication::translate("TTerminalForm", "Терминал"));
 
-    {
+    if (zm::terminal::settingsFileReadable(zm::terminal::settingsFilePath())) {
         QSettings settings(zm::terminal::settingsFilePath(), QSettings::IniFormat);
         m_settings = zm::terminal::TerminalSettings::load(settings);
     }
@@ -421,6 +421,8 @@ void TTerminalForm::setTrafficLimitKiB(qint64 kib)
 void TTerminalForm::saveSettings()
 {
     m_settings.commands = m_commands.lines();
+    if (!zm::terminal::settingsFileWritable(zm::terminal::settingsFilePath()))
+        return;
     QSettings settings(zm::terminal::settingsFilePath(), QSettings::IniFormat);
     m_settings.save(settings);
 }

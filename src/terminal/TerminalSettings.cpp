@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "terminal/TerminalSettings.h"
 
+#include "core/SafeFile.h"
+
+#include <QDebug>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -14,6 +17,9 @@ const QString kQuietPolls = QStringLiteral("quietPolls");
 const QString kLineEnding = QStringLiteral("lineEnding");
 const QString kLimitKiB = QStringLiteral("limitKiB");
 const QString kCommands = QStringLiteral("commands");
+
+// The file holds a few hundred typed lines at most.
+constexpr qint64 kMaxSettingsBytes = 1024 * 1024;
 
 constexpr qint64 kMaxLimitKiB = qint64(1) << 30; // a terabyte: beyond any use
 
@@ -79,6 +85,25 @@ QString settingsFilePath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
            QStringLiteral("/zmconf.conf");
+}
+
+bool settingsFileReadable(const QString &path)
+{
+    FileFailure failure;
+    if (readFileSafely(path, kMaxSettingsBytes, nullptr, &failure) ||
+        failure.kind == FileFailure::Kind::Missing)
+        return true;
+    qWarning().noquote() << "zmconf: not reading" << path << '-' << fileFailureText(failure);
+    return false;
+}
+
+bool settingsFileWritable(const QString &path)
+{
+    FileFailure failure;
+    if (mayReplaceFile(path, &failure) || failure.kind == FileFailure::Kind::MissingFolder)
+        return true;
+    qWarning().noquote() << "zmconf: not writing" << path << '-' << fileFailureText(failure);
+    return false;
 }
 
 } // namespace zm::terminal

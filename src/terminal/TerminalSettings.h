@@ -31,4 +31,12 @@ struct TerminalSettings {
 // (beside, never inside, the recent-files list).
 QString settingsFilePath();
 
+// QSettings reads and writes the file itself: it would wait forever on a
+// FIFO, read /dev/zero without end and follow any link. The file is looked
+// at first; false (said on stderr) means leave it alone: defaults are used,
+// nothing is saved. A missing file is fine for both (QSettings creates the
+// folder when writing).
+bool settingsFileReadable(const QString &path);
+bool settingsFileWritable(const QString &path);
+
 } // namespace zm::terminal

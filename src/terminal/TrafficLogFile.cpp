@@ -1,39 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "terminal/TrafficLogFile.h"
 
-#include <QSaveFile>
-
 namespace zm::terminal {
 
 bool TrafficLogFile::save(const QString &path, const std::deque<TrafficBlock> &blocks, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = file.errorString();
-        return false;
+    FileWriter file;
+    bool ok = file.open(path, FileWriter::Mode::Replace);
+    for (auto it = blocks.begin(); ok && it != blocks.end(); ++it)
+        ok = file.write(logLine(*it).toUtf8() + '\n');
+    ok = ok && file.commit();
+    if (!ok) {
+        *error = fileFailureText(file.failure());
+        file.cancel();
     }
-    for (const TrafficBlock &block : blocks) {
-        const QByteArray line = logLine(block).toUtf8() + '\n';
-        if (file.write(line) != line.size()) {
-            *error = file.errorString();
-            file.cancelWriting();
-            return false;
-        }
-    }
-    if (!file.commit()) {
-        *error = file.errorString();
-        return false;
-    }
-    return true;
+    return ok;
 }
 
 bool TrafficLogFile::open(const QString &path, qint64 msecs, const QString &port, QString *error)
 {
     close();
-    m_file.setFileName(path);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append) || !writeLine(logStartLine(msecs, port))) {
-        *error = m_file.errorString();
-        m_file.close();
+    m_path = path;
+    if (!m_writer.open(path, FileWriter::Mode::Append) || !writeLine(logStartLine(msecs, port))) {
+        *error = errorString();
+        m_writer.cancel();
         return false;
     }
     return true;
@@ -41,19 +31,18 @@ bool TrafficLogFile::open(const QString &path, qint64 msecs, const QString &port
 
 void TrafficLogFile::close()
 {
-    if (m_file.isOpen())
-        m_file.close();
+    m_writer.commit();
 }
 
 bool TrafficLogFile::append(const TrafficBlock &block)
 {
-    return m_file.isOpen() && writeLine(logLine(block));
+    return m_writer.isOpen() && writeLine(logLine(block));
 }
 
+// Straight to the file, no buffer of ours: each line is there when this returns.
 bool TrafficLogFile::writeLine(const QString &line)
 {
-    const QByteArray bytes = line.toUtf8() + '\n';
-    return m_file.write(bytes) == bytes.size() && m_file.flush();
+    return m_writer.write(line.toUtf8() + '\n');
 }
 
 } // namespace zm::terminal

@@ -3,9 +3,11 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace clitest;
@@ -28,6 +30,9 @@ private Q_SLOTS:
     void portNamedByDevicePath_isServed_data();
     void portNamedByDevicePath_isServed();
     void noRuntimeFolderSet_noWarningAndTheSimulatorIsFound();
+    void output_goesWhereItIsTold_data();
+    void output_goesWhereItIsTold();
+    void output_processSubstitution_getsTheFile();
 };
 
 void TestCliExit::ports_listTheSimulatorAvailableOrBusy_data()
@@ -427,6 +432,120 @@ void TestCliExit::noRuntimeFolderSet_noWarningAndTheSimulatorIsFound()
     QVERIFY2(identify.exitCode == 0, identify.err.constData());
     QCOMPARE(identify.out, QByteArray("ZM-21 V1.40\n"));
     QVERIFY2(identify.err.isEmpty(), identify.err.constData());
+}
+
+void TestCliExit::output_goesWhereItIsTold_data()
+{
+    QTest::addColumn<QString>("command"); // defaults, or read from a simulator
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("stderrHas");
+
+    const QString defaults = QStringLiteral("defaults");
+    const QString read = QStringLiteral("read");
+    QTest::newRow("regular file: replaced whole") << defaults << QStringLiteral("file") << 0 << QByteArray();
+    QTest::newRow("/dev/stdout") << defaults << QStringLiteral("stdout") << 0 << QByteArray();
+    QTest::newRow("read into /dev/stdout") << read << QStringLiteral("stdout") << 0 << QByteArray();
+    QTest::newRow("/dev/null") << defaults << QStringLiteral("null") << 0 << QByteArray();
+    QTest::newRow("FIFO with a reader") << defaults << QStringLiteral("fifo") << 0 << QByteArray();
+    QTest::newRow("read into a FIFO with a reader") << read << QStringLiteral("fifo") << 0 << QByteArray();
+    QTest::newRow("FIFO nobody reads: said at once") << defaults << QStringLiteral("lonely fifo") << 5
+                                                     << QByteArray("No program is reading from this FIFO.");
+    QTest::newRow("folder") << defaults << QStringLiteral("folder") << 5
+                            << QByteArray("This is a folder, not a file.");
+    QTest::newRow("missing folder") << defaults << QStringLiteral("missing folder") << 5
+                                    << QByteArray("The folder does not exist.");
+    QTest::newRow("another user's link in a sticky folder")
+        << defaults << QStringLiteral("nobody's link") << 5
+        << QByteArray("is a symbolic link of user nobody in a folder everyone may write to");
+}
+
+void TestCliExit::output_goesWhereItIsTold()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, kind);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, stderrHas);
+    Rig rig;
+    QStringList args{QStringLiteral("--lang"), QStringLiteral("en")};
+    if (command == QLatin1String("read")) {
+        QVERIFY(rig.startSim({QStringLiteral("--model"), QStringLiteral("ZM-21")}));
+        args << QStringLiteral("--port") << QStringLiteral("%PORT") << QStringLiteral("read");
+    } else {
+        args << QStringLiteral("defaults") << QStringLiteral("--model") << QStringLiteral("ZM-21");
+    }
+    const QByteArray expected = readFile(golden("ZM-21"));
+    QString out = rig.path("out.cfg");
+    int reader = -1;
+    const QString victim = rig.path("victim");
+    if (kind == QLatin1String("stdout")) {
+        out = QStringLiteral("/dev/stdout");
+    } else if (kind == QLatin1String("null")) {
+        out = QStringLiteral("/dev/null");
+    } else if (kind.endsWith(QLatin1String("fifo"))) {
+        QCOMPARE(::mkfifo(QFile::encodeName(out).constData(), 0600), 0);
+        if (kind == QLatin1String("fifo")) {
+            reader = ::open(QFile::encodeName(out).constData(), O_RDONLY | O_NONBLOCK);
+            QVERIFY(reader >= 0);
+        }
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(out));
+    } else if (kind == QLatin1String("missing folder")) {
+        out = rig.path("gone/out.cfg");
+    } else if (kind == QLatin1String("nobody's link")) {
+        if (::geteuid() != 0)
+            QSKIP("making a link as another user needs root (the tests run as root in CI)");
+        QVERIFY(writeFile(victim, "root's file\n"));
+        const QString shared = rig.path("shared");
+        QVERIFY(QDir().mkpath(shared));
+        QVERIFY(::chmod(QFile::encodeName(shared).constData(), 01777) == 0);
+        // nobody must reach the shared folder through the test's own.
+        QVERIFY(::chmod(QFile::encodeName(QFileInfo(shared).absolutePath()).constData(), 0755) == 0);
+        out = shared + QStringLiteral("/modem.cfg");
+        QCOMPARE(QProcess::execute(QStringLiteral("setpriv"),
+                                   {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                    QStringLiteral("--clear-groups"), QStringLiteral("ln"),
+                                    QStringLiteral("-s"), victim, out}),
+                 0);
+    }
+
+    const Run run = rig.runCli(args << QStringLiteral("-o") << out);
+    QCOMPARE(run.status, QProcess::NormalExit);
+    QVERIFY2(run.exitCode == exitCode, run.err.constData());
+    QVERIFY2(run.err.contains(stderrHas), run.err.constData());
+    if (kind == QLatin1String("stdout"))
+        QCOMPARE(run.out, expected);
+    else
+        QVERIFY2(run.out.isEmpty(), run.out.constData());
+    if (kind == QLatin1String("file"))
+        QCOMPARE(readFile(out), expected);
+    if (reader >= 0) {
+        QByteArray got(expected.size() + 100, '\0');
+        const ssize_t n = ::read(reader, got.data(), size_t(got.size()));
+        ::close(reader);
+        QCOMPARE(got.left(qsizetype(std::max<ssize_t>(n, 0))), expected);
+    }
+    if (kind == QLatin1String("nobody's link")) {
+        QCOMPARE(readFile(victim), QByteArray("root's file\n"));
+        QVERIFY(QFileInfo(out).isSymLink());
+    }
+}
+
+// -o >(gzip > x.gz): the shell hands a pipe as /dev/fd/N.
+void TestCliExit::output_processSubstitution_getsTheFile()
+{
+    Rig rig;
+    const QString copy = rig.path("copy.cfg");
+    QProcess shell;
+    shell.start(QStringLiteral("bash"),
+                {QStringLiteral("-c"),
+                 QStringLiteral(
+                     "'%1' --lang en defaults --model ZM-23 -o >(cat > '%2'); status=$?; wait; exit $status")
+                     .arg(QStringLiteral(ZMCONF_CLI_BINARY), copy)});
+    QVERIFY(shell.waitForFinished(kWaitMs));
+    QVERIFY2(shell.exitCode() == 0, shell.readAllStandardError().constData());
+    // The substituted process may end just after the shell's wait.
+    QTRY_COMPARE_WITH_TIMEOUT(readFile(copy), readFile(golden("ZM-23")), kWaitMs);
 }
 
 QTEST_MAIN(TestCliExit)

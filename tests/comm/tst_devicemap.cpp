@@ -287,6 +287,8 @@ private Q_SLOTS:
         QTest::newRow("UUCP lock file of a running program, binary") << "uucp-binary" << true;
         QTest::newRow("UUCP lock file of a program that ended: stale") << "uucp-dead" << false;
         QTest::newRow("nothing") << "none" << false;
+        // The lock folder is open to all: a FIFO there must not hold up the list.
+        QTest::newRow("FIFO in place of the lock file: no wait, not busy") << "uucp-fifo" << false;
     }
     void busyPort_fromTheLockTableOrAUucpLockFile()
     {
@@ -318,6 +320,9 @@ private Q_SLOTS:
         } else if (holder == QLatin1String("uucp-binary")) {
             const qint32 pid = qint32(self);
             QVERIFY(makeFile(lockFile, QByteArray(reinterpret_cast<const char *>(&pid), 4)));
+        } else if (holder == QLatin1String("uucp-fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(lockFile).constData(), 0666), 0);
+            ::alarm(60); // a listing that blocks is killed, and fails
         } else if (holder == QLatin1String("uucp-dead")) {
             const pid_t child = ::fork();
             if (child == 0)
@@ -328,6 +333,7 @@ private Q_SLOTS:
         }
 
         const auto list = zm::enumerateSerialPorts();
+        ::alarm(0);
         QCOMPARE(list.size(), size_t(1));
         QCOMPARE(list[0].Available, !busy);
         QCOMPARE(list[0].Error, busy ? EBUSY : 0);

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -97,6 +99,10 @@ class TestConfigCommands : public QObject {
 
 private Q_SLOTS:
     void noIni_menuDisabledUntilFirstSuccessfulSave();
+    void unreadableIni_windowStartsWithAnEmptyList_data();
+    void unreadableIni_windowStartsWithAnEmptyList();
+    void openClick_pathWithALineEnd_isLoadedSaidAndNotListed();
+    void openClick_pathTooLongForTheIni_isListedAndSaid();
     void openClick_addsOnlyLoadedFiles_data();
     void openClick_addsOnlyLoadedFiles();
     void saveClick_failedSave_namesFileAndReasonAndKeepsTheList_data();
@@ -110,7 +116,7 @@ private Q_SLOTS:
     void menu_blankIniLine_endsTheShownList_data();
     void menu_blankIniLine_endsTheShownList();
     void menu_pathsDifferingInCase_areTwoEntries();
-    void menu_iniLineOver254_showsItsHead();
+    void menu_longIniLine_isShownWhole();
     void sixthFile_pushesTheOldestOut();
     void allEntriesRemoved_iniKeepsItsContentForNextStart();
     void defaultDialogs_haveTheirTitlesFilterAndRememberTheName();
@@ -130,6 +136,81 @@ void TestConfigCommands::noIni_menuDisabledUntilFirstSuccessfulSave()
     QCOMPARE(bench.menuPaths(), QStringList{target});
     QCOMPARE(readFileBytes(target), ConfigFileText(bench.window.set));
     QVERIFY(bench.window.prompter.boxes.isEmpty());
+}
+
+void TestConfigCommands::unreadableIni_windowStartsWithAnEmptyList_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO nobody writes") << QStringLiteral("fifo");
+    QTest::newRow("link to /dev/zero") << QStringLiteral("zero");
+}
+
+void TestConfigCommands::unreadableIni_windowStartsWithAnEmptyList()
+{
+    QFETCH(QString, kind);
+    Bench bench;
+    QVERIFY(QDir().mkpath(QFileInfo(bench.iniPath()).absolutePath()));
+    const QByteArray ini = QFile::encodeName(bench.iniPath());
+    if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(ini.constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), bench.iniPath()));
+    struct stat before {};
+    QCOMPARE(::lstat(ini.constData(), &before), 0);
+
+    ::alarm(60); // a start that blocks or spins is killed, and fails
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not reading .*ZM21conf.ini")));
+    bench.commands->LoadRecentFiles();
+    ::alarm(0);
+    QVERIFY(bench.commands->recentFiles().isEmpty());
+    QVERIFY(!bench.menu.menuAction()->isEnabled());
+    QVERIFY(bench.window.prompter.boxes.isEmpty());
+
+    // An empty list writes nothing at exit: the odd file stays as it was.
+    bench.commands->SaveRecentFiles();
+    struct stat after {};
+    QCOMPARE(::lstat(ini.constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mode, before.st_mode);
+}
+
+void TestConfigCommands::openClick_pathWithALineEnd_isLoadedSaidAndNotListed()
+{
+    Bench bench;
+    const QString older = bench.cfg("older.cfg");
+    bench.writeIni({older});
+    bench.commands->LoadRecentFiles();
+    // As an entry it would split into "…/two" and "/etc/passwd.cfg".
+    QVERIFY(QDir(bench.dir.path()).mkpath("two\n/etc"));
+    const QString chosen = bench.cfg("two\n/etc/passwd.cfg");
+    bench.commands->setOpenPathChooser([&] { return chosen; });
+
+    bench.commands->Item_OpenClick();
+    QCOMPARE(bench.window.prompter.boxes.size(), 1);
+    QCOMPARE(bench.window.prompter.boxes[0].text,
+             QStringLiteral("Имя файла содержит перевод строки, поэтому файл не добавлен в список последних "
+                            "файлов:\n\n") +
+                 chosen);
+    QCOMPARE(bench.menuPaths(), QStringList{older});
+    bench.commands->SaveRecentFiles();
+    QCOMPARE(readFileBytes(bench.iniPath()), QFile::encodeName(older) + "\r\n");
+}
+
+void TestConfigCommands::openClick_pathTooLongForTheIni_isListedAndSaid()
+{
+    Bench bench;
+    // No such file can be opened: the entry comes from the list's own side.
+    const QString tooLong = QStringLiteral("/") + QString(RecentFiles::kLineChars, QLatin1Char('p'));
+    const QString kept = bench.cfg("kept.cfg");
+    bench.commands->AddRecentFile(kept);
+    bench.commands->AddRecentFile(tooLong);
+    QCOMPARE(bench.window.prompter.boxes.size(), 1);
+    QVERIFY2(bench.window.prompter.boxes[0].text.startsWith(
+                 QStringLiteral("Путь к файлу длиннее 4095 байт: он остаётся в списке последних файлов")),
+             qPrintable(bench.window.prompter.boxes[0].text));
+    QCOMPARE(bench.menuPaths(), (QStringList{tooLong, kept}));
+    bench.commands->SaveRecentFiles();
+    QCOMPARE(readFileBytes(bench.iniPath()), QFile::encodeName(kept) + "\r\n");
 }
 
 void TestConfigCommands::openClick_addsOnlyLoadedFiles_data()
@@ -171,8 +252,11 @@ void TestConfigCommands::saveClick_failedSave_namesFileAndReasonAndKeepsTheList_
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason"); // empty: the system's words, whatever they are
 
-    QTest::newRow("folder does not exist") << QStringLiteral("nofolder") << QString();
-    QTest::newRow("read-only folder") << QStringLiteral("readonly") << QString();
+    QTest::newRow("folder does not exist")
+        << QStringLiteral("nofolder") << QStringLiteral("Папка не существует.");
+    QTest::newRow("read-only folder")
+        << QStringLiteral("readonly")
+        << QStringLiteral("Папка доступна только для чтения: в ней нельзя создать файл.");
     QTest::newRow("/proc") << QStringLiteral("proc") << QString();
     QTest::newRow("target is a FIFO")
         << QStringLiteral("fifo") << QStringLiteral("Это именованный канал (FIFO), а не файл.");
@@ -301,6 +385,7 @@ void TestConfigCommands::recentClick_failure_removesTheEntry()
     QCOMPARE(bench.menuPaths(), (QStringList{a, c}));
     QCOMPARE(bench.entries(), (QStringList{a, c}));
     QVERIFY(bench.commands->saveFileName().isEmpty());
+    QCOMPARE(QFileInfo(bad).isFile(), !deleted); // an empty file is kept
 }
 
 void TestConfigCommands::menu_ampersandInPath_isShownLiterallyAndReopened()
@@ -391,14 +476,18 @@ void TestConfigCommands::menu_pathsDifferingInCase_areTwoEntries()
     QCOMPARE(bench.menuPaths(), (QStringList{lower, upper}));
 }
 
-void TestConfigCommands::menu_iniLineOver254_showsItsHead()
+void TestConfigCommands::menu_longIniLine_isShownWhole()
 {
     Bench bench;
-    const QString longPath = QStringLiteral("/") + QString(300, QLatin1Char('p'));
+    // 300 Cyrillic letters: 600 bytes, far beyond the old 254-byte lines.
+    const QString longPath = QStringLiteral("/") + QString(300, QChar(0x0416));
     const QString next = bench.cfg("next.cfg");
     bench.writeIni({longPath, next});
     bench.commands->LoadRecentFiles();
-    QCOMPARE(bench.menuPaths(), (QStringList{longPath.left(254), next}));
+    QCOMPARE(bench.menuPaths(), (QStringList{longPath, next}));
+    bench.commands->SaveRecentFiles();
+    QCOMPARE(readFileBytes(bench.iniPath()),
+             QFile::encodeName(longPath) + "\r\n" + QFile::encodeName(next) + "\r\n");
 }
 
 void TestConfigCommands::sixthFile_pushesTheOldestOut()

@@ -61,12 +61,11 @@ private Q_SLOTS:
     void load_takesEachCodeFromTheFirstValueLine();
     void load_decidesTheModelFromTheText_data();
     void load_decidesTheModelFromTheText();
-    void load_emptyRegularFile_isReportedAndDeleted();
-    void load_emptyFileToKeep_isReportedAndKept();
+    void load_emptyRegularFile_isReportedAndKept();
     void load_valuesTheModelLacks_keptAndToldInOneBox_data();
     void load_valuesTheModelLacks_keptAndToldInOneBox();
-    void load_specialFileOfSizeZero_isReportedAndKept_data();
-    void load_specialFileOfSizeZero_isReportedAndKept();
+    void load_specialFile_isRefusedWithTheReasonAndKept_data();
+    void load_specialFile_isRefusedWithTheReasonAndKept();
     void load_unopenableFile_isReportedAndKept_data();
     void load_unopenableFile_isReportedAndKept();
     void load_fileAtTheSizeBound_isRead();
@@ -300,12 +299,13 @@ void TestConfigFile::load_decidesTheModelFromTheText()
     QCOMPARE(readFileBytes(path), content);
 }
 
-void TestConfigFile::load_emptyRegularFile_isReportedAndDeleted()
+void TestConfigFile::load_emptyRegularFile_isReportedAndKept()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath("empty.cfg");
     QVERIFY(writeFileBytes(path, QByteArray()));
+    const struct stat before = statOf(path);
     ConfigTestWindow window("ZM-21");
     const QByteArray textBefore = ConfigFileText(window.set);
 
@@ -314,22 +314,10 @@ void TestConfigFile::load_emptyRegularFile_isReportedAndDeleted()
     QCOMPARE(window.prompter.boxes[0].text, kEmpty);
     QCOMPARE(window.prompter.boxes[0].caption, kCaption);
     QCOMPARE(window.prompter.boxes[0].type, int(zm::MsgPlain));
-    QVERIFY(!QFileInfo::exists(path));
-    QCOMPARE(ConfigFileText(window.set), textBefore);
-}
-
-void TestConfigFile::load_emptyFileToKeep_isReportedAndKept()
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath("empty.cfg");
-    QVERIFY(writeFileBytes(path, QByteArray()));
-    ConfigTestWindow window("ZM-21");
-    ConfigLoad load;
-    load.keepEmptyFile = true;
-    QVERIFY(!LoadConfigFile(path, window.set, false, &window.prompter, &load));
-    QCOMPARE(window.prompter.boxes.size(), 1);
-    QCOMPARE(window.prompter.boxes[0].text, kEmpty);
+    // Kept: another program may be writing it at this very moment.
     QVERIFY(QFileInfo(path).isFile());
+    QCOMPARE(statOf(path).st_ino, before.st_ino);
+    QCOMPARE(ConfigFileText(window.set), textBefore);
 }
 
 void TestConfigFile::load_valuesTheModelLacks_keptAndToldInOneBox_data()
@@ -388,17 +376,21 @@ void TestConfigFile::load_valuesTheModelLacks_keptAndToldInOneBox()
         QVERIFY2(commands.contains(command), (command + " not in " + commands.join(' ')).constData());
 }
 
-void TestConfigFile::load_specialFileOfSizeZero_isReportedAndKept_data()
+void TestConfigFile::load_specialFile_isRefusedWithTheReasonAndKept_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("/dev/null") << QStringLiteral("null");
-    QTest::newRow("/dev/zero") << QStringLiteral("zero");
-    QTest::newRow("FIFO without a writer") << QStringLiteral("fifo");
+    QTest::addColumn<QString>("reason");
+    const QString device = QStringLiteral("Это файл устройства, а не обычный файл.");
+    QTest::newRow("/dev/null") << QStringLiteral("null") << device;
+    QTest::newRow("/dev/zero") << QStringLiteral("zero") << device;
+    QTest::newRow("FIFO without a writer")
+        << QStringLiteral("fifo") << QStringLiteral("Это именованный канал (FIFO), а не файл.");
 }
 
-void TestConfigFile::load_specialFileOfSizeZero_isReportedAndKept()
+void TestConfigFile::load_specialFile_isRefusedWithTheReasonAndKept()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, reason);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QString path;
@@ -422,7 +414,8 @@ void TestConfigFile::load_specialFileOfSizeZero_isReportedAndKept()
 
     QVERIFY(!LoadConfigFile(path, window.set, false, &window.prompter));
     QCOMPARE(window.prompter.boxes.size(), 1);
-    QCOMPARE(window.prompter.boxes[0].text, kEmpty);
+    QCOMPARE(window.prompter.boxes[0].text, kOpenError + QStringLiteral("\n\n") + reason);
+    QCOMPARE(window.prompter.boxes[0].type, int(zm::MsgError));
     const struct stat after = statOf(path);
     QCOMPARE(after.st_mode, before.st_mode);
     QCOMPARE(after.st_rdev, before.st_rdev);
@@ -432,14 +425,19 @@ void TestConfigFile::load_specialFileOfSizeZero_isReportedAndKept()
 void TestConfigFile::load_unopenableFile_isReportedAndKept_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("missing file") << QStringLiteral("missing");
-    QTest::newRow("folder") << QStringLiteral("folder");
-    QTest::newRow("10 MiB file beyond the size bound") << QStringLiteral("huge");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("missing file: the design's words alone") << QStringLiteral("missing") << kOpenError;
+    QTest::newRow("folder") << QStringLiteral("folder")
+                            << kOpenError + QStringLiteral("\n\nЭто папка, а не файл.");
+    QTest::newRow("10 MiB file beyond the size bound")
+        << QStringLiteral("huge")
+        << kOpenError + QStringLiteral("\n\nФайл больше %1 байт.").arg(kMaxConfigFileSize);
 }
 
 void TestConfigFile::load_unopenableFile_isReportedAndKept()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, text);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QString path = dir.filePath("x.cfg");
@@ -455,7 +453,7 @@ void TestConfigFile::load_unopenableFile_isReportedAndKept()
 
     QVERIFY(!LoadConfigFile(path, window.set, false, &window.prompter));
     QCOMPARE(window.prompter.boxes.size(), 1);
-    QCOMPARE(window.prompter.boxes[0].text, kOpenError);
+    QCOMPARE(window.prompter.boxes[0].text, text);
     QCOMPARE(window.prompter.boxes[0].caption, kCaption);
     QCOMPARE(window.prompter.boxes[0].type, int(zm::MsgError));
     QCOMPARE(ConfigFileText(window.set), textBefore);
@@ -523,10 +521,10 @@ void TestConfigFile::save_unwritableTarget_returnsFalseAndLeavesItAlone()
     const QStringList entriesBefore = QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     ConfigTestWindow window("ZM-21");
 
-    zm::SaveFailure failure;
+    zm::FileFailure failure;
     QVERIFY(!SaveConfigFile(path, window.set, &failure));
     QVERIFY(window.prompter.boxes.isEmpty());
-    QVERIFY(!zm::saveFailureText(failure).trimmed().isEmpty());
+    QVERIFY(!zm::fileFailureText(failure).trimmed().isEmpty());
     const struct stat after = statOf(path);
     QCOMPARE(after.st_mode, before.st_mode);
     QCOMPARE(after.st_ino, before.st_ino);
@@ -554,13 +552,13 @@ void TestConfigFile::save_failedWrite_keepsThePreviousFileByteIdentical()
     small.rlim_cur = 100;
     auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    zm::SaveFailure failure;
+    zm::FileFailure failure;
     const bool saved_ok = SaveConfigFile(path, window.set, &failure);
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
 
     QVERIFY(!saved_ok);
-    QVERIFY(!zm::saveFailureText(failure).trimmed().isEmpty());
+    QVERIFY(!zm::fileFailureText(failure).trimmed().isEmpty());
     QVERIFY(window.prompter.boxes.isEmpty());
     QCOMPARE(readFileBytes(path), previous);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kept.cfg"});

@@ -43,8 +43,8 @@ private Q_SLOTS:
     void shown_stopsAtFiveOrFirstEmpty_data();
     void shown_stopsAtFiveOrFirstEmpty();
     void removeAt_dropsOnlyThatEntry();
-    void load_readsAtMostFiveLinesOfAtMost254Bytes_data();
-    void load_readsAtMostFiveLinesOfAtMost254Bytes();
+    void load_readsAtMostFiveLinesOfWholePaths_data();
+    void load_readsAtMostFiveLinesOfWholePaths();
     void load_missingFile_leavesListEmpty();
     void save_writesShownEntriesWithCrLf_data();
     void save_writesShownEntriesWithCrLf();
@@ -131,14 +131,14 @@ void TestRecentFiles::removeAt_dropsOnlyThatEntry()
     QCOMPARE(list.entries(), (QByteArrayList{"/a", "/c"}));
 }
 
-void TestRecentFiles::load_readsAtMostFiveLinesOfAtMost254Bytes_data()
+void TestRecentFiles::load_readsAtMostFiveLinesOfWholePaths_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QByteArrayList>("expected");
 
     const QByteArray long300 = '/' + QByteArray(299, 'x');
-    const QByteArray exact254 = '/' + QByteArray(253, 'y');
-    const QByteArray exact253 = '/' + QByteArray(252, 'z');
+    const QByteArray longest = '/' + QByteArray(RecentFiles::kLineChars - 1, 'y');
+    const QByteArray tooLong = longest + 'z';
 
     QTest::newRow("seven lines give five entries") << QByteArray("/1\r\n/2\r\n/3\r\n/4\r\n/5\r\n/6\r\n/7\r\n")
                                                    << QByteArrayList{"/1", "/2", "/3", "/4", "/5"};
@@ -150,18 +150,27 @@ void TestRecentFiles::load_readsAtMostFiveLinesOfAtMost254Bytes_data()
     QTest::newRow("CR inside a line ends its text")
         << QByteArray("/a\rjunk\n/b\n") << QByteArrayList{"/a", "/b"};
     QTest::newRow("blanks are part of the path") << QByteArray(" /a b \r\n") << QByteArrayList{" /a b "};
-    QTest::newRow("line over 254 keeps its head and skips its tail")
-        << QByteArray(long300 + "\r\n/next\r\n") << QByteArrayList{long300.left(254), "/next"};
-    QTest::newRow("line of exactly 254 before CR LF")
-        << QByteArray(exact254 + "\r\n/next\r\n") << QByteArrayList{exact254, "/next"};
-    QTest::newRow("line of 253 before CR LF")
-        << QByteArray(exact253 + "\r\n/next\r\n") << QByteArrayList{exact253, "/next"};
-    QTest::newRow("long last line without line end")
-        << QByteArray(long300) << QByteArrayList{long300.left(254)};
+    QTest::newRow("line of 300 bytes is kept whole")
+        << QByteArray(long300 + "\r\n/next\r\n") << QByteArrayList{long300, "/next"};
+    QTest::newRow("line of the longest path the system opens")
+        << QByteArray(longest + "\r\n/next\r\n") << QByteArrayList{longest, "/next"};
+    // Its head would name another file; its tail is no entry either.
+    QTest::newRow("line one byte longer gives no entry but counts")
+        << QByteArray(tooLong + "\r\n/2\r\n/3\r\n/4\r\n/5\r\n/6\r\n")
+        << QByteArrayList{"/2", "/3", "/4", "/5"};
+    QTest::newRow("long last line without line end") << QByteArray(long300) << QByteArrayList{long300};
+    QTest::newRow("a megabyte after five lines: the five are read")
+        << QByteArray("/1\r\n/2\r\n/3\r\n/4\r\n/5\r\n" + QByteArray(1024 * 1024, 'x'))
+        << QByteArrayList{"/1", "/2", "/3", "/4", "/5"};
+    // The fifth line starts 3,606 bytes before the read's bound, and is longer.
+    const QByteArray overlong = '/' + QByteArray(20639, 'w') + "\r\n";
+    QTest::newRow("a line the bound cuts gives no entry")
+        << QByteArray("/a\r\n" + overlong + overlong + overlong + '/' + QByteArray(4999, 'v') + "\r\n")
+        << QByteArrayList{"/a"};
     QTest::newRow("empty file gives no entries") << QByteArray() << QByteArrayList{};
 }
 
-void TestRecentFiles::load_readsAtMostFiveLinesOfAtMost254Bytes()
+void TestRecentFiles::load_readsAtMostFiveLinesOfWholePaths()
 {
     QFETCH(QByteArray, content);
     QFETCH(QByteArrayList, expected);

@@ -9,7 +9,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <array>
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace zm::test;
 
@@ -76,6 +79,7 @@ private Q_SLOTS:
     void closing_sendsAtoWhereTheModemMayListenAndNothingAfter();
 
     void errorLogEntry_matchesGolden();
+    void errorLog_unwritableFileStillShowsBox_data();
     void errorLog_unwritableFileStillShowsBox();
     void errorBox_namesTheSettingAndTheLogsFullPath_data();
     void errorBox_namesTheSettingAndTheLogsFullPath();
@@ -1401,18 +1405,61 @@ void TestDialogue::errorLogEntry_matchesGolden()
     QCOMPARE(entry, golden.readAll());
 }
 
+void TestDialogue::errorLog_unwritableFileStillShowsBox_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a folder where the file should be") << QStringLiteral("folder");
+    QTest::newRow("a FIFO nobody reads: no wait") << QStringLiteral("fifo");
+    QTest::newRow("a FIFO with a reader: nothing reaches it") << QStringLiteral("fifo+reader");
+    QTest::newRow("another user's link in a shared folder: not followed") << QStringLiteral("link");
+}
+
 void TestDialogue::errorLog_unwritableFileStillShowsBox()
 {
+    QFETCH(QString, kind);
     DialogueRig rig(logPath());
-    // A folder where the file should be: the log cannot be opened.
-    rig.dialogue->setErrorLogPath(m_dir.path());
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString path = dir.filePath(QStringLiteral("ConfigZM.err"));
+    const QByteArray native = QFile::encodeName(path);
+    int reader = -1;
+    const QString victim = dir.filePath(QStringLiteral("victim"));
+    if (kind == QLatin1String("folder")) {
+        path = dir.path();
+    } else if (kind.startsWith(QLatin1String("fifo"))) {
+        QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+        if (kind == QLatin1String("fifo+reader"))
+            reader = ::open(native.constData(), O_RDONLY | O_NONBLOCK);
+    } else {
+        if (::geteuid() != 0)
+            QSKIP("a link of another user needs root to make (the tests run as root in CI)");
+        QFile file(victim);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("kept") == 4);
+        file.close();
+        QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 01777) == 0);
+        QVERIFY(QFile::link(victim, path));
+        QVERIFY(::lchown(native.constData(), 65534, 65534) == 0);
+    }
+    rig.dialogue->setErrorLogPath(path);
+    ::alarm(60); // a dialogue that blocks is killed, and fails
     rig.dialogue->WriteErrorLog({"AT*B8\r\n", QueryParameter}, "x");
+    ::alarm(0);
     QCOMPARE(rig.prompter.boxes.size(), 1);
     QCOMPARE(rig.prompter.boxes[0].text,
              QStringLiteral("    Ошибка выполнения команды!\n"
                             "    Скорость обмена по последовательному интерфейсу (AT*B8)\n\n"
                             "Пожалуйста, свяжитесь с разработчиком\n        см. файл ") +
-                 m_dir.path());
+                 path);
+    if (reader >= 0) {
+        char c = 0;
+        QCOMPARE(::read(reader, &c, 1), ssize_t(0));
+        ::close(reader);
+    }
+    if (kind == QLatin1String("link")) {
+        QFile file(victim);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("kept"));
+    }
 }
 
 void TestDialogue::errorBox_namesTheSettingAndTheLogsFullPath_data()

@@ -10,7 +10,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -98,15 +100,19 @@ private Q_SLOTS:
 void E2eDesktop::startFile_opensAsTheMenuDoes_data()
 {
     QTest::addColumn<bool>("good");
+    QTest::addColumn<bool>("bareName"); // `zmconf f1.cfg` from the file's folder
     QTest::addColumn<QString>("box");
 
-    QTest::newRow("a ZM-23 file: its settings shown") << true << QString();
-    QTest::newRow("an empty file: the menu's box") << false << QStringLiteral("Файл пустой");
+    QTest::newRow("a ZM-23 file: its settings shown") << true << false << QString();
+    QTest::newRow("a bare name from its folder: listed by its whole path") << true << true << QString();
+    QTest::newRow("an empty file: the menu's box, the file kept")
+        << false << false << QStringLiteral("Файл пустой");
 }
 
 void E2eDesktop::startFile_opensAsTheMenuDoes()
 {
     QFETCH(bool, good);
+    QFETCH(bool, bareName);
     QFETCH(QString, box);
 
     QTemporaryDir dir;
@@ -126,13 +132,17 @@ void E2eDesktop::startFile_opensAsTheMenuDoes()
     }
 
     // ...and given to the next on its command line.
+    const QString before = QDir::currentPath();
+    if (bareName)
+        QVERIFY(QDir::setCurrent(dir.path()));
     Session s;
-    s.form->setStartFile(path);
+    s.form->setStartFile(bareName ? QFileInfo(path).fileName() : path);
     QVERIFY(s.show());
     if (good) {
         QTRY_COMPARE_WITH_TIMEOUT(s.state.Params.ModemType, QByteArray("ZM-23"), kWaitMs);
         QCOMPARE(s.describeLike(zm::e2e::kZm23Shown), zm::e2e::kZm23Shown);
         QVERIFY(s.prompter.boxes.isEmpty());
+        QVERIFY(QDir::setCurrent(before));
         QCOMPARE(s.form->configCommands()->recentFiles().shown().value(0), QFile::encodeName(path));
         return;
     }
@@ -140,6 +150,8 @@ void E2eDesktop::startFile_opensAsTheMenuDoes()
     QCOMPARE(s.prompter.boxes[0].text, box);
     QCOMPARE(s.state.Params.ModemType, QByteArray("ZM-21"));
     QCOMPARE(s.describeLike(zm::e2e::kZm21Factory), zm::e2e::kZm21Factory);
+    // Another program may be writing it this very moment: it stays.
+    QVERIFY(QFileInfo(path).isFile());
 }
 
 void E2eDesktop::keyboardOnly_pickPortReadWriteAndSave_data()

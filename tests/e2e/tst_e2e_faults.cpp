@@ -645,7 +645,9 @@ void E2eFaults::hugeConfigFile_isRefusedQuickly()
     s.form->Item_Open->trigger();
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(s.prompter.boxes.size(), 1);
-    QCOMPARE(s.prompter.boxes[0].text, QStringLiteral("Ошибка открытия файла конфигурации"));
+    QCOMPARE(
+        s.prompter.boxes[0].text,
+        QStringLiteral("Ошибка открытия файла конфигурации\n\nФайл больше %1 байт.").arg(kMaxConfigFileSize));
     QCOMPARE(s.describeLike(zm::e2e::kZm21Shown), before);
     QCOMPARE(commands->recentFiles().entries(), recent);
     QCOMPARE(QFileInfo(path).size(), huge.size());

@@ -11,6 +11,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -28,7 +30,10 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -169,6 +174,8 @@ private Q_SLOTS:
     void upAndDown_walkSentLinesWhichSurviveARestart();
     void saveAndLog_writeDirectionAndTimeOfEveryBlock();
     void trafficLimit_dropsOldestFromViewHistoryAndSavedTraffic();
+    void settingsFileThatIsNoFile_isSaidAndLeftAlone_data();
+    void settingsFileThatIsNoFile_isSaidAndLeftAlone();
     void contextMenus_offerTheTerminalChoicesWithMnemonics_data();
     void contextMenus_offerTheTerminalChoicesWithMnemonics();
 };
@@ -885,6 +892,59 @@ void TestTerminalForm::saveAndLog_writeDirectionAndTimeOfEveryBlock()
     QVERIFY(!rig.form->startLog(dir.filePath(QStringLiteral("missing/x.log")), &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(!rig.action("LogAction")->isChecked());
+
+    // A FIFO, with or without a reader, would hold the window up at the next
+    // block: refused at once, with the reason; nothing reaches the reader.
+    const QString fifo = dir.filePath(QStringLiteral("pipe.log"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (bool withReader : {false, true}) {
+        const int reader =
+            withReader ? ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK) : -1;
+        QCOMPARE(reader >= 0, withReader);
+        error.clear();
+        ::alarm(60); // a window that blocks is killed, and fails
+        QVERIFY(!rig.form->startLog(fifo, &error));
+        ::alarm(0);
+        QCOMPARE(error, QStringLiteral("Это именованный канал (FIFO), а не файл."));
+        QVERIFY(!rig.action("LogAction")->isChecked());
+        if (withReader) {
+            char c = 0;
+            QCOMPARE(::read(reader, &c, 1), ssize_t(0));
+            ::close(reader);
+        }
+    }
+}
+
+void TestTerminalForm::settingsFileThatIsNoFile_isSaidAndLeftAlone_data()
+{
+    QTest::addColumn<bool>("fifo"); // else a link to /dev/zero
+    QTest::newRow("FIFO") << true;
+    QTest::newRow("link to /dev/zero") << false;
+}
+
+void TestTerminalForm::settingsFileThatIsNoFile_isSaidAndLeftAlone()
+{
+    QFETCH(bool, fifo);
+    const QString path = zm::terminal::settingsFilePath();
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    if (fifo)
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    struct stat before {};
+    QCOMPARE(::lstat(QFile::encodeName(path).constData(), &before), 0);
+
+    ::alarm(60); // a window that blocks or spins at its start is killed, and fails
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not reading .*zmconf.conf")));
+    Rig rig;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not writing .*zmconf.conf")));
+    rig.form->setTrafficLimitKiB(64);
+    ::alarm(0);
+    struct stat after {};
+    QCOMPARE(::lstat(QFile::encodeName(path).constData(), &after), 0);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QVERIFY(QFile::remove(path));
 }
 
 void TestTerminalForm::trafficLimit_dropsOldestFromViewHistoryAndSavedTraffic()

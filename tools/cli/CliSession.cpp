@@ -77,9 +77,7 @@ int CliSession::run()
     if (m_options.operation == Operation::Write) {
         // As the GUI loads a file while no modem is connected: the file's
         // model becomes the current one.
-        // The user's file is theirs: not even an empty one is deleted here.
         ConfigLoad load;
-        load.keepEmptyFile = true;
         if (!LoadConfigFile(m_options.inputFile, m_params, false, &m_prompter, &load))
             return ExitFileError;
         // A value the model does not have would leave the modem holding
@@ -369,10 +367,12 @@ bool CliSession::writeResult()
             m_prompter.note(Cli::tr("cannot write the configuration to stdout"));
         return ok;
     }
-    SaveFailure failure;
-    if (SaveConfigFile(m_options.outputFile, m_params, &failure))
+    // Where the command line points: a file is replaced whole, a device or a
+    // pipe (/dev/stdout, >(gzip)) is written into.
+    FileFailure failure;
+    if (SaveConfigFile(m_options.outputFile, m_params, &failure, FileWriter::Mode::Stream))
         return true;
-    m_prompter.note(Cli::tr("cannot write %1: %2").arg(m_options.outputFile, saveFailureText(failure)));
+    m_prompter.note(Cli::tr("cannot write %1: %2").arg(m_options.outputFile, fileFailureText(failure)));
     return false;
 }
 

@@ -17,7 +17,6 @@ int loadFileSnapshot(const QString &path, CliPrompter &prompter, ConfigSnapshot 
     params.setPrompter(&prompter);
     BuildZM21Params(params);
     ConfigLoad load;
-    load.keepEmptyFile = true;
     int code = ExitDone;
     if (!LoadConfigFile(path, params, false, &prompter, &load)) {
         code = ExitFileError;

@@ -11,6 +11,7 @@
 #include "comm/DeviceMap.h"
 #include "comm/PortWatcher.h"
 #include "comm/SerialDevice.h"
+#include "core/SafeFile.h"
 #include "core/StopSignals.h"
 
 #include <QDateTime>
@@ -220,11 +221,11 @@ private:
         o.insert(QStringLiteral("outcome"),
                  outcomeJson(code, !differences.isEmpty(), pass ? QString() : message));
         const QByteArray bytes = jsonLine(o);
-        QFile file(m_request.report);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(bytes) != bytes.size() ||
-            !file.flush())
+        zm::FileFailure failure;
+        if (!zm::writeFileSafely(m_request.report, bytes, zm::FileWriter::Mode::Append, &failure))
             printLine(stderr, QStringLiteral("zmconf-cli: ") +
-                                  Cli::tr("station: cannot append to %1").arg(m_request.report));
+                                  Cli::tr("station: cannot append to %1").arg(m_request.report) +
+                                  QStringLiteral(": ") + zm::fileFailureText(failure));
     }
 
     void stop(int signal)

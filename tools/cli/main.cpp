@@ -145,19 +145,19 @@ int printDefaults(const QByteArray &model, const QString &output)
     ParamSet params;
     BuildModel(params, model);
     bool ok = false;
-    zm::SaveFailure failure;
+    zm::FileFailure failure;
     if (output.isEmpty()) {
         const QByteArray text = ConfigFileText(params);
         ok = std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stdout) ==
                  static_cast<size_t>(text.size()) &&
              std::fflush(stdout) == 0;
     } else {
-        ok = SaveConfigFile(output, params, &failure);
+        ok = SaveConfigFile(output, params, &failure, zm::FileWriter::Mode::Stream);
     }
     if (!ok)
         prompter.note(output.isEmpty()
                           ? Cli::tr("cannot write stdout")
-                          : Cli::tr("cannot write %1: %2").arg(output, zm::saveFailureText(failure)));
+                          : Cli::tr("cannot write %1: %2").arg(output, zm::fileFailureText(failure)));
     return ok ? ExitDone : ExitFileError;
 }
 
