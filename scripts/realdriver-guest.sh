@@ -43,8 +43,13 @@ fi
 if [[ $(cat "$cache/kernel.name" 2>/dev/null) != "$kpkg" || ! -s $cache/vmlinuz || ! -s $cache/initrd.cpio.gz ]]; then
   rm -rf "$cache/deb" "$cache/root" "$cache/initrd" "$cache"/*.deb
   mkdir -p "$cache/deb"
-  (cd "$cache/deb" && apt-get download -q "$kpkg" 2>&1 | grep -v "^W: Download is performed unsandboxed" >&2 || true)
-  deb=$(ls "$cache"/deb/*.deb 2>/dev/null | head -n1)
+  # A mirror that fails once is tried again before the tests give up.
+  for try in 1 2 3; do
+    (cd "$cache/deb" && apt-get download -q "$kpkg" 2>&1 | grep -v "^W: Download is performed unsandboxed" >&2 || true)
+    deb=$(ls "$cache"/deb/*.deb 2>/dev/null | head -n1)
+    [[ -n $deb ]] && break
+    sleep $((try * 5))
+  done
   if [[ -z $deb ]]; then
     echo "realdriver-guest: could not download $kpkg" >&2
     exit 1

@@ -9,6 +9,7 @@
 //
 // When the machine cannot be made or does not start, the tests fail: a
 // missing QEMU is a broken test setup, not a reason to pass.
+#include "Session.h"
 #include "SimProcess.h"
 
 #include <QDir>
@@ -536,6 +537,8 @@ void RealDriver::station_servesAdaptersOneAfterAnotherAndTogether()
 
 int main(int argc, char **argv)
 {
+    // Private folders when run by hand, and no links left by a killed run.
+    zm::e2e::prepareEnvironment();
     QCoreApplication app(argc, argv);
     RealDriver test;
     return QTest::qExec(&test, argc, argv);
