@@ -477,7 +477,9 @@ void RealDriver::window_reconnectsToItsAdapterUnderAnotherNumber()
     // Another adapter takes the old number; it is not ours.
     QVERIFY(plug(C));
     QCOMPARE(tty(C), QStringLiteral("/dev/ttyUSB0"));
-    QTest::qWait(2000);
+    // Two seconds in which nobody opens it; the window went on waiting.
+    const Job quiet = run(QStringLiteral("%1 opens /dev/ttyUSB0 -- sleep 2").arg(kHelper));
+    QVERIFY2(quiet.out.contains("OPENS 0\n"), quiet.out.constData());
     QVERIFY2(!jobOutput(job).contains("BACK"), jobOutput(job).constData());
     // Ours comes back under the next free number.
     QVERIFY(plug(A));
