@@ -20,11 +20,14 @@ packages=(
 )
 # Xvfb for windows without a display (the start script on a machine without
 # one, the benchmarks, the screenshots); clang and its runtime for the fuzz
-# targets; the formatter whose layout the test script checks.
+# targets; the formatter whose layout the test script checks; QEMU, a static
+# busybox and udev for the guest of the real-driver tests (its kernel is
+# downloaded and unpacked by scripts/realdriver-guest.sh, never installed).
 test_packages=(
   xvfb xauth
   clang-14 libclang-rt-14-dev
   clang-format-14
+  qemu-system-x86 busybox-static udev
 )
 
 if [[ ${1:-} == --run ]]; then

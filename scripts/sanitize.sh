@@ -19,12 +19,14 @@ run_asan() {
   cmake --preset asan -B "$dir" >/dev/null
   cmake --build "$dir" -j"$jobs"
   local built=$SECONDS
+  # The real-driver tests run the programs in a guest, where these options do
+  # not reach; they check the driver's behaviour, which the plain build does.
   # halt_on_error with UBSan's -fno-sanitize-recover makes every report fatal.
   ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1" \
   LSAN_OPTIONS="suppressions=$supp/lsan.supp:print_suppressions=0" \
   UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" \
   QT_QPA_PLATFORM=offscreen \
-    ctest --test-dir "$dir" --output-on-failure -j"$jobs" || status=1
+    ctest --test-dir "$dir" --output-on-failure -j"$jobs" -LE realdriver || status=1
   echo "asan: build $((built - start)) s, tests $((SECONDS - built)) s"
 }
 

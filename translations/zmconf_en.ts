@@ -206,6 +206,10 @@ Add the user to the dialout group (sudo usermod -aG dialout $USER) and log in ag
         <source> пропал. Когда это устройство появится снова, порт будет открыт с теми же настройками.</source>
         <translation> is gone. When this device appears again, the port will be opened with the same settings.</translation>
     </message>
+    <message>
+        <source>Порты проверяются каждые 2 с: система не дала следить за устройствами.</source>
+        <translation>Ports are rescanned every 2 s: the system gave no watch on the devices.</translation>
+    </message>
 </context>
 <context>
     <name>TTerminalForm</name>

@@ -206,6 +206,7 @@ struct VirtualLink {
     QByteArray target;
     LinkState state;
     qint64 providerPid;
+    QByteArray stamp;
 };
 
 // Every symbolic link of the virtual-ports folder, with what became of it.
@@ -219,8 +220,11 @@ std::vector<VirtualLink> readVirtualLinks(const DeviceMapRoots &r, const LockTab
     for (const QFileInfo &info : infos) {
         if (!info.isSymLink())
             continue;
-        VirtualLink link{QFile::encodeName(info.fileName()), QFile::encodeName(info.symLinkTarget()),
-                         LinkState::Live, 0};
+        VirtualLink link{QFile::encodeName(info.fileName()),
+                         QFile::encodeName(info.symLinkTarget()),
+                         LinkState::Live,
+                         0,
+                         {}};
         struct stat lockSt {};
         const QByteArray lockFile = QFile::encodeName(info.filePath()) + ".lock";
         if (::lstat(lockFile.constData(), &lockSt) == 0) {
@@ -229,6 +233,13 @@ std::vector<VirtualLink> readVirtualLinks(const DeviceMapRoots &r, const LockTab
                 link.state = LinkState::Abandoned;
             else
                 link.providerPid = *holder;
+        } else {
+            struct stat linkSt {};
+            if (::lstat(QFile::encodeName(info.filePath()).constData(), &linkSt) == 0)
+                link.stamp = QByteArray::number(quint64(linkSt.st_dev)) + ':' +
+                             QByteArray::number(quint64(linkSt.st_ino)) + ':' +
+                             QByteArray::number(qint64(linkSt.st_ctim.tv_sec)) + '.' +
+                             QByteArray::number(qint64(linkSt.st_ctim.tv_nsec));
         }
         if (link.state == LinkState::Live) {
             const posix::NodeKind kind = posix::nodeKind(link.target);
@@ -258,6 +269,7 @@ std::vector<DeviceMapEntry> readDeviceMap(const DeviceMapRoots &r, const LockTab
         e.devicePath = link.target;
         e.identity = "virtual/" + link.name;
         e.providerPid = link.providerPid;
+        e.linkStamp = link.stamp;
         entries.push_back(std::move(e));
     }
     std::stable_sort(entries.begin(), entries.end(), [](const DeviceMapEntry &x, const DeviceMapEntry &y) {
@@ -409,6 +421,7 @@ std::vector<SerialDeviceStruct> enumerateSerialPorts(const QByteArray &chosen)
         p.DevicePath = e.devicePath;
         p.Description = e.description;
         p.Identity = e.identity;
+        p.LinkStamp = e.linkStamp;
         if (e.name != chosen) {
             struct stat st {};
             if (::stat(e.devicePath.constData(), &st) != 0)

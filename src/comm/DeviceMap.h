@@ -47,6 +47,11 @@ struct DeviceMapEntry {
     // port name (always the name for a virtual port).
     QByteArray identity;
     qint64 providerPid = 0; // who holds the virtual port's lock file; 0 if none
+    // For a virtual port without a lock file: which link this is (its inode
+    // and change time). Nothing vouches for such a link's target, so only a
+    // link made anew may be taken for the device that went; the old link's
+    // pty number may since belong to another program. Empty for the others.
+    QByteArray linkStamp;
 };
 
 // Every entry, naturally sorted by name (ttyS2, ttyS10, ttyUSB0). Nothing is opened.
@@ -72,7 +77,8 @@ struct SerialDeviceStruct {
     QByteArray DevicePath;
     QString Description;
     QByteArray Identity;
-    int Error = 0; // EBUSY or EACCES when not available
+    QByteArray LinkStamp; // DeviceMapEntry::linkStamp
+    int Error = 0;        // EBUSY or EACCES when not available
     QString Reason; // for people: "занят — minicom (PID 1234)", "нет доступа — группа dialout"
 };
 

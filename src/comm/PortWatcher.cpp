@@ -9,6 +9,9 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
+#include <cerrno>
+
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -17,6 +20,9 @@ namespace {
 // Long enough to fold the burst of one plug-in (node, then udev's mode and
 // by-id links) into one look, short enough to feel immediate.
 constexpr int kSettleMs = 50;
+// A burst that never ends (a flood of ptys, a flapping adapter) would hold the
+// list back for as long as it lasts: it is told at least this often.
+constexpr int kMaxSettleMs = 500;
 
 constexpr std::uint32_t kComeAndGo =
     IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF;
@@ -34,8 +40,10 @@ TPortWatcher::TPortWatcher(QObject *parent)
         rewatch();
         Q_EMIT changed();
     });
-    if (m_fd < 0)
+    if (m_fd < 0) {
+        startRescanning(QStringLiteral("inotify_init1: ") + qt_error_string(errno));
         return;
+    }
     m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TPortWatcher::readEvents);
     rewatch();
@@ -120,7 +128,34 @@ void TPortWatcher::rewatch()
         const int wd = ::inotify_add_watch(m_fd, QFile::encodeName(w.path).constData(), mask);
         if (wd >= 0)
             m_watches.insert(wd, w);
+        else if (errno == ENOSPC || errno == ENOMEM)
+            startRescanning(QStringLiteral("inotify_add_watch ") + w.path + QStringLiteral(": ") +
+                            qt_error_string(errno));
     }
+}
+
+void TPortWatcher::startRescanning(const QString &reason)
+{
+    if (rescanning())
+        return;
+    m_rescanReason = reason;
+    m_rescan = new QTimer(this);
+    m_rescan->setInterval(kRescanMs);
+    connect(m_rescan, &QTimer::timeout, this, [this] {
+        rewatch();
+        Q_EMIT changed();
+    });
+    m_rescan->start();
+    // After the constructor has returned, so that whoever made us hears it.
+    QMetaObject::invokeMethod(this, &TPortWatcher::rescanningStarted, Qt::QueuedConnection);
+}
+
+void TPortWatcher::noteEvent()
+{
+    if (!m_settle->isActive())
+        m_burst.start();
+    const qint64 left = kMaxSettleMs - m_burst.elapsed();
+    m_settle->start(static_cast<int>(std::clamp<qint64>(left, 0, kSettleMs)));
 }
 
 void TPortWatcher::readEvents()
@@ -167,5 +202,5 @@ void TPortWatcher::readEvents()
         }
     }
     if (relevant)
-        m_settle->start();
+        noteEvent();
 }

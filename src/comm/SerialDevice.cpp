@@ -83,6 +83,12 @@ TSerialDevice::TSerialDevice(TCommDevice *device, ReplyHandler onReply, QObject 
     m_txErrorSteps.start();
 
     connect(m_watcher, &TPortWatcher::changed, this, &TSerialDevice::DeviceMapChanged);
+    connect(m_watcher, &TPortWatcher::rescanningStarted, this, [this] {
+        qCWarning(lcComm).noquote() << "no watch on the devices (" + m_watcher->rescanReason() +
+                                           "): ports are rescanned every"
+                                    << TPortWatcher::kRescanMs / 1000 << "s";
+        UpdateStatus();
+    });
     m_retryTimer->setSingleShot(true);
     m_retryTimer->setInterval(kRetryMs);
     connect(m_retryTimer, &QTimer::timeout, this, &TSerialDevice::DeviceMapChanged);
@@ -176,12 +182,15 @@ void TSerialDevice::TryReconnect()
     });
     if (back == m_ports.end())
         return; // not there yet: the watcher will say when something comes
+    if (!m_linkStamp.isEmpty() && back->LinkStamp == m_linkStamp)
+        return; // the old link's pty number, now another program's terminal
     if (!back->Available) {
         m_retryTimer->start();
         return;
     }
     const QByteArray name = back->Name;
     m_portName = name;
+    m_linkStamp = back->LinkStamp;
     m_device->SetDeviceName(name);
     m_reconnecting = true;
     m_device->SetActive(true);
@@ -232,6 +241,7 @@ void TSerialDevice::ChooseName(const QByteArray &name)
     const auto entry = std::find_if(m_ports.begin(), m_ports.end(),
                                     [&](const zm::SerialDeviceStruct &p) { return p.Name == name; });
     m_identity = entry != m_ports.end() ? entry->Identity : name;
+    m_linkStamp = entry != m_ports.end() ? entry->LinkStamp : QByteArray();
     m_device->SetDeviceName(name);
     m_device->SetActive(true);
     TellPortChange(true);
@@ -428,6 +438,13 @@ void TSerialDevice::UpdateStatus()
         now.text = QCoreApplication::translate("TSerialDevice", kNotChosen);
         if (m_portName == kNoPort)
             now.terminal = Status::DisableTerminal;
+    }
+    if (m_watcher->rescanning()) {
+        // Not an error, but the operator would wonder why a plugged adapter
+        // takes a moment to show up.
+        const QString note = QCoreApplication::translate(
+            "TSerialDevice", "Порты проверяются каждые 2 с: система не дала следить за устройствами.");
+        now.toolTip = now.toolTip.isEmpty() ? note : now.toolTip + QLatin1Char('\n') + note;
     }
     m_status = now;
     Q_EMIT statusChanged();

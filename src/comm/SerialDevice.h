@@ -45,7 +45,8 @@ class IPrompter;
 // goes away, the manager closes it but keeps its name and line settings,
 // shows it as waiting, and tells OnPortLost instead of OnPortChange(false).
 // When the same device comes back (same by-id name or USB serial number,
-// or for a virtual port the same name) it is reopened with those settings
+// or for a virtual port the same name; for one without a lock file only
+// through a link made anew) it is reopened with those settings
 // and OnPortChange(true) is told, exactly as after the operator's choice.
 // Choosing any port (or none) ends the waiting.
 class TSerialDevice : public QObject, public zm::ILine {
@@ -154,8 +155,9 @@ private:
     PortOpenedHandler m_onPortOpened;
     PortLostHandler m_onPortLost;
     TPortWatcher *m_watcher;
-    QTimer *m_retryTimer;  // while a device being waited for is there but not yet usable
-    QByteArray m_identity; // of the open port
+    QTimer *m_retryTimer;   // while a device being waited for is there but not yet usable
+    QByteArray m_identity;  // of the open port
+    QByteArray m_linkStamp; // of the open port, when it is a lockless virtual one
     bool m_lost = false;
     bool m_reconnecting = false;
     bool m_closing = false; // a lost or failed port is being closed

@@ -3,10 +3,12 @@
 // and a virtual-ports folder whose links lead into both.
 #include "comm/DeviceMap.h"
 #include "comm/PortWatcher.h"
+#include "support/NoFreeDescriptors.h"
 
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -21,6 +23,17 @@ bool makeFile(const QString &path)
 // The watch folds a burst into one signal 50 ms after its last event; a
 // signal that has not come after ten times that is not coming.
 constexpr int kQuietMs = 500;
+
+// A device folder and the roots that make it the one the watch looks at.
+zm::DeviceMapRoots devOnly(const QTemporaryDir &root)
+{
+    QDir().mkpath(root.filePath(QStringLiteral("dev")));
+    zm::DeviceMapRoots roots;
+    roots.sysClassTty = root.filePath(QStringLiteral("sys"));
+    roots.dev = root.filePath(QStringLiteral("dev"));
+    roots.uucpLocks = root.filePath(QStringLiteral("lock"));
+    return roots;
+}
 
 } // namespace
 
@@ -81,6 +94,70 @@ private Q_SLOTS:
             QVERIFY(spy.wait(5000));
         else
             QVERIFY(!spy.wait(kQuietMs));
+    }
+
+    // A node every 20 ms, with no pause of 50 ms between them: the list is
+    // still told, at least every half second, not only when it calms down.
+    void sustainedChurn_isToldWhileItLasts()
+    {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        zm::setDeviceMapRoots(devOnly(root));
+        TPortWatcher watcher;
+        QVERIFY(watcher.valid());
+        QSignalSpy spy(&watcher, &TPortWatcher::changed);
+        int n = 0;
+        QTimer churn;
+        churn.setInterval(20);
+        connect(&churn, &QTimer::timeout, this, [&] {
+            const QString node = root.filePath(QStringLiteral("dev/ttyACM%1").arg(n % 4));
+            if (n++ % 8 < 4)
+                makeFile(node);
+            else
+                QFile::remove(node);
+        });
+        churn.start();
+        // Without the bound the first telling would wait for the churn to end.
+        QTRY_VERIFY_WITH_TIMEOUT(spy.size() >= 3, 10000);
+        churn.stop();
+    }
+
+    // No inotify instance to be had: the watch says so once and rescans.
+    void noInotify_rescansOnATimerAndSaysSo()
+    {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        zm::setDeviceMapRoots(devOnly(root));
+        std::unique_ptr<TPortWatcher> watcher;
+        {
+            zm::test::NoFreeDescriptors none;
+            QVERIFY(none.ok());
+            watcher = std::make_unique<TPortWatcher>();
+        }
+        QVERIFY(!watcher->valid());
+        QVERIFY(watcher->rescanning());
+        QVERIFY2(watcher->rescanReason().startsWith(QStringLiteral("inotify_init1: ")),
+                 qPrintable(watcher->rescanReason()));
+        QSignalSpy said(watcher.get(), &TPortWatcher::rescanningStarted);
+        QSignalSpy changed(watcher.get(), &TPortWatcher::changed);
+        QVERIFY(said.wait(1000));
+        // Nothing happens in the folder, and yet the list is looked at again.
+        QVERIFY(changed.wait(2 * TPortWatcher::kRescanMs + 1000));
+        QVERIFY(changed.wait(2 * TPortWatcher::kRescanMs + 1000));
+        QCOMPARE(said.size(), 1);
+    }
+
+    // With inotify there is no rescanning: an idle watch wakes nothing.
+    void withInotify_noRescanning()
+    {
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        zm::setDeviceMapRoots(devOnly(root));
+        TPortWatcher watcher;
+        QVERIFY(watcher.valid());
+        QVERIFY(!watcher.rescanning());
+        QSignalSpy changed(&watcher, &TPortWatcher::changed);
+        QVERIFY(!changed.wait(TPortWatcher::kRescanMs + 500));
     }
 };
 

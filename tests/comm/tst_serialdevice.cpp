@@ -4,10 +4,12 @@
 #include "PtyPair.h"
 
 #include "comm/PortMenu.h"
+#include "comm/PortWatcher.h"
 #include "comm/SerialDevice.h"
 #include "comm/posix/SerialPort.h"
 #include "core/Prompter.h"
 #include "core/TerminalMessage.h"
+#include "support/NoFreeDescriptors.h"
 #include "support/OpenWatch.h"
 #include "support/RecordingPrompter.h"
 
@@ -17,9 +19,11 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <optional>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -63,7 +67,9 @@ struct Rig {
     std::unique_ptr<TSerialDevice> manager;
     std::unique_ptr<PortMenu> view; // the window's menu and panel; goes first
 
-    explicit Rig(bool withPorts = true)
+    // Without a watch the system gives none: no inotify instance is to be had
+    // while the manager is made.
+    explicit Rig(bool withPorts = true, bool watchable = true)
     {
         const QString ports = root.filePath(QStringLiteral("ports"));
         QDir().mkpath(ports);
@@ -74,11 +80,15 @@ struct Rig {
         zm::setDeviceMapRoots(
             {root.filePath(QStringLiteral("sys")), root.filePath(QStringLiteral("dev")), ports});
         device.SetOnOpen([this](QObject *) { ++opens; });
+        std::optional<zm::test::NoFreeDescriptors> noWatch;
+        if (!watchable)
+            noWatch.emplace();
         manager = std::make_unique<TSerialDevice>(&device, [this](char *data, unsigned *length) {
             replies << QByteArray(data, *length);
             if (duringReply)
                 duringReply();
         });
+        noWatch.reset();
         view = std::make_unique<PortMenu>(*manager, &menu, &terminal, &status);
         manager->SetPrompter(&prompter);
         manager->SetTerminalSink(&sink);
@@ -626,6 +636,77 @@ private Q_SLOTS:
         QCOMPARE(back.read(6), QByteArray("at*c\r\n"));
         QCOMPARE(lost.size(), 1);
         ::close(provider);
+    }
+
+    // No watch to be had: the manager rescans, says so once in the log and on
+    // the port's panel, and a lost port still comes back.
+    void noWatch_lostPortStillReconnects_andTheRescanIsSaid()
+    {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                               "^no watch on the devices \\(inotify_init1: .*\\): "
+                                               "ports are rescanned every 2 s$")));
+        Rig rig(true, false);
+        rig.manager->SetOnPortLost([] {});
+        const QString note =
+            QStringLiteral("Порты проверяются каждые 2 с: система не дала следить за устройствами.");
+        QTRY_COMPARE(rig.status.toolTip(), note);
+        QVERIFY(rig.choose(QStringLiteral("zmA")));
+        QCOMPARE(rig.status.toolTip(), note);
+        QVERIFY(QFile::remove(rig.linkPath("zmA")));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.manager->WaitingForPort(), 3 * TPortWatcher::kRescanMs);
+        QVERIFY(rig.status.toolTip().endsWith(QLatin1Char('\n') + note));
+        PtyPair back;
+        QVERIFY(rig.relink("zmA", back));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.device.Active(), 3 * TPortWatcher::kRescanMs);
+        rig.manager->Send("at*c\r\n", 6);
+        QCOMPARE(back.read(6), QByteArray("at*c\r\n"));
+    }
+
+    // A link without NAME.lock leads to a pty number; once its pty is gone,
+    // that number may be handed to another program's terminal. The same link
+    // is then never followed there; only a link made anew is taken.
+    void locklessLink_numberTakenByAnother_isNotReopened()
+    {
+        Rig rig;
+        rig.manager->SetOnPortLost([] {});
+        // The link leads to a name in a folder of ptys, as a link into /dev/pts
+        // does; the name is what the kernel hands out again.
+        const QString number = rig.root.filePath(QStringLiteral("pts/3"));
+        QVERIFY(QDir().mkpath(QFileInfo(number).path()));
+        QVERIFY(QFile::link(QString::fromLatin1(rig.a.slavePath()), number));
+        QVERIFY(QFile::remove(rig.linkPath("zmA")));
+        QVERIFY(QFile::link(number, rig.linkPath("zmA")));
+        QVERIFY(rig.choose(QStringLiteral("zmA")));
+        QVERIFY(rig.device.Active());
+        rig.changes.clear();
+
+        QVERIFY(QFile::remove(number));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.manager->WaitingForPort(), 5000);
+        // Another program's terminal gets the number.
+        PtyPair foreign;
+        zm::test::OpenWatch opens({foreign.slavePath()});
+        QVERIFY(opens.valid());
+        QVERIFY(QFile::link(QString::fromLatin1(foreign.slavePath()), number));
+        const auto listed = [&] {
+            const auto &ports = rig.manager->Ports();
+            return std::any_of(ports.begin(), ports.end(),
+                               [](const zm::SerialDeviceStruct &p) { return p.Name == "zmA"; });
+        };
+        // Listed again, so the manager has looked, and still waits.
+        QTRY_VERIFY_WITH_TIMEOUT(listed(), 5000);
+        QVERIFY(rig.manager->WaitingForPort());
+        QVERIFY(!rig.device.Active());
+        QCOMPARE(opens.opens(), 0);
+        QVERIFY(rig.changes.isEmpty());
+
+        // The provider makes its link anew: that is the port again.
+        PtyPair back;
+        QVERIFY(rig.relink("zmA", back));
+        QTRY_VERIFY_WITH_TIMEOUT(rig.device.Active(), 5000);
+        QCOMPARE(rig.changes, QList<Change>({{true, "zmA"}}));
+        rig.manager->Send("at*c\r\n", 6);
+        QCOMPARE(back.read(6), QByteArray("at*c\r\n"));
+        QCOMPARE(opens.opens(), 0);
     }
 
     void choosingOtkluchenWhileWaiting_endsTheWait()
