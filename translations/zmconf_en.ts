@@ -336,6 +336,10 @@ and the saved traffic.</translation>
 <context>
     <name>zm::AddressParam</name>
     <message>
+        <source>Адрес уже есть в списке: </source>
+        <translation>The address is already listed: </translation>
+    </message>
+    <message>
         <source>Диапазон адресов 1-254</source>
         <translation>Address range 1-254</translation>
     </message>

@@ -336,6 +336,10 @@
 <context>
     <name>zm::AddressParam</name>
     <message>
+        <source>Адрес уже есть в списке: </source>
+        <translation>Адрес уже есть в списке: </translation>
+    </message>
+    <message>
         <source>Диапазон адресов 1-254</source>
         <translation>Диапазон адресов 1-254</translation>
     </message>
