@@ -87,6 +87,7 @@ private Q_SLOTS:
     void fileReplacedByTheModemsModel_isSaid();
     void undo_restoresThePreviousValues_data();
     void undo_restoresThePreviousValues();
+    void undo_ofTheModelAConnectedModemBrought_isRefusedWithAWord();
 };
 
 void E2eTraps::editingAListedAddress_changesItOnTheWire_data()
@@ -200,6 +201,7 @@ void E2eTraps::closing_asksWhenChangesWouldBeLost_data()
         << true << QStringLiteral("menu") << int(zm::MrCancel) << true;
     QTest::newRow("changed, a signal asks nobody") << true << QStringLiteral("SIGTERM") << 0 << false;
     QTest::newRow("after a clean read, no question") << false << button << 0 << false;
+    QTest::newRow("changed and written, no question") << true << QStringLiteral("write") << 0 << false;
 }
 
 void E2eTraps::closing_asksWhenChangesWouldBeLost()
@@ -219,6 +221,13 @@ void E2eTraps::closing_asksWhenChangesWouldBeLost()
     if (edit)
         changeSerialSpeed(s);
     QCOMPARE(s.form->workGuard()->hasUnsavedChanges(), edit);
+    if (request == QLatin1String("write")) {
+        QTest::mouseClick(s.form->ButtonWrite, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(sim.received().contains("AT&W\r"), 3 * kWaitMs);
+        QVERIFY(s.waitReady());
+        QVERIFY(!s.form->workGuard()->hasUnsavedChanges());
+        request = QStringLiteral("close button");
+    }
 
     zm::StopSignals stopSignals([&s] { s.form->closeForSignal(); });
     auto ask = [&] {
@@ -356,6 +365,27 @@ void E2eTraps::undo_restoresThePreviousValues()
                                                                 : zm::e2e::kZm21Factory;
     QTRY_COMPARE(s.describeLike(like), after);
     QVERIFY(s.prompter.boxes.isEmpty());
+}
+
+void E2eTraps::undo_ofTheModelAConnectedModemBrought_isRefusedWithAWord()
+{
+    SimProcess sim;
+    QVERIFY2(sim.start({QStringLiteral("--model"), QStringLiteral("ZM-23")}), qPrintable(sim.error()));
+    Session s;
+    QVERIFY(s.show());
+    QVERIFY(s.choosePort(sim));
+    QVERIFY(s.waitReady());
+    QCOMPARE(s.state.Params.ModemType, QByteArray("ZM-23"));
+    QVERIFY(activate(s.form.get()));
+    // Connecting is no change of the operator's: closing would not ask.
+    QVERIFY(!s.form->workGuard()->hasUnsavedChanges());
+
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : s.form.get();
+    QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);
+    QTRY_COMPARE(s.prompter.boxes.size(), 1);
+    QCOMPARE(s.prompter.boxes[0].text, QStringLiteral("Модем подключен: смена модели не отменяется"));
+    QCOMPARE(s.state.Params.ModemType, QByteArray("ZM-23"));
+    QCOMPARE(s.describeLike(zm::e2e::kZm23Factory), zm::e2e::kZm23Factory);
 }
 
 ZM_E2E_MAIN(E2eTraps)
