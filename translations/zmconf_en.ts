@@ -340,6 +340,10 @@ and the saved traffic.</translation>
 <context>
     <name>zm::AddressParam</name>
     <message>
+        <source>Адрес уже есть в списке: </source>
+        <translation>The address is already listed: </translation>
+    </message>
+    <message>
         <source>Диапазон адресов 1-254</source>
         <translation>Address range 1-254</translation>
     </message>
@@ -1298,6 +1302,61 @@ Exit codes:
     <message>
         <source> - Подключите модем</source>
         <translation> - Connect the modem</translation>
+    </message>
+</context>
+<context>
+    <name>zm::WorkGuard</name>
+    <message>
+        <source>Установить заводскую</source>
+        <translation>Factory settings</translation>
+    </message>
+    <message>
+        <source>Установить заводские настройки модема?
+Настройки, записанные в модеме, будут заменены заводскими.</source>
+        <translation>Restore the modem's factory settings?
+The settings stored in the modem will be replaced by the factory ones.</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Настройки изменены и не сохранены, не записаны в модем.
+Сохранить их в файл перед выходом?</source>
+        <translation>The settings were changed and neither saved nor written to the modem.
+Save them to a file before exiting?</translation>
+    </message>
+    <message>
+        <source>Модем подключен: смена модели не отменяется</source>
+        <translation>A modem is connected: a change of model cannot be undone</translation>
+    </message>
+    <message>
+        <source>Ошибка!</source>
+        <translation>Error!</translation>
+    </message>
+    <message>
+        <source>Окно показывает настройки модема; значения из файла не применены.</source>
+        <translation>The window shows the modem's settings; the file's values were not applied.</translation>
+    </message>
+    <message>
+        <source>Подключен модем: </source>
+        <translation>Modem connected: </translation>
+    </message>
+    <message>
+        <source>Файл: </source>
+        <translation>File: </translation>
+    </message>
+    <message>
+        <source>Файл конфигурации другого модема</source>
+        <translation>Configuration file of another modem</translation>
+    </message>
+    <message>
+        <source>Повто&amp;рить</source>
+        <translation>&amp;Redo</translation>
+    </message>
+    <message>
+        <source>О&amp;тменить</source>
+        <translation>&amp;Undo</translation>
     </message>
 </context>
 </TS>

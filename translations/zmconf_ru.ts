@@ -340,6 +340,10 @@
 <context>
     <name>zm::AddressParam</name>
     <message>
+        <source>Адрес уже есть в списке: </source>
+        <translation>Адрес уже есть в списке: </translation>
+    </message>
+    <message>
         <source>Диапазон адресов 1-254</source>
         <translation>Диапазон адресов 1-254</translation>
     </message>
@@ -1300,6 +1304,61 @@ Exit codes:
     <message>
         <source> - Подключите модем</source>
         <translation> - Подключите модем</translation>
+    </message>
+</context>
+<context>
+    <name>zm::WorkGuard</name>
+    <message>
+        <source>Установить заводскую</source>
+        <translation>Установить заводскую</translation>
+    </message>
+    <message>
+        <source>Установить заводские настройки модема?
+Настройки, записанные в модеме, будут заменены заводскими.</source>
+        <translation>Установить заводские настройки модема?
+Настройки, записанные в модеме, будут заменены заводскими.</translation>
+    </message>
+    <message>
+        <source>Выход</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>Настройки изменены и не сохранены, не записаны в модем.
+Сохранить их в файл перед выходом?</source>
+        <translation>Настройки изменены и не сохранены, не записаны в модем.
+Сохранить их в файл перед выходом?</translation>
+    </message>
+    <message>
+        <source>Модем подключен: смена модели не отменяется</source>
+        <translation>Модем подключен: смена модели не отменяется</translation>
+    </message>
+    <message>
+        <source>Ошибка!</source>
+        <translation>Ошибка!</translation>
+    </message>
+    <message>
+        <source>Окно показывает настройки модема; значения из файла не применены.</source>
+        <translation>Окно показывает настройки модема; значения из файла не применены.</translation>
+    </message>
+    <message>
+        <source>Подключен модем: </source>
+        <translation>Подключен модем: </translation>
+    </message>
+    <message>
+        <source>Файл: </source>
+        <translation>Файл: </translation>
+    </message>
+    <message>
+        <source>Файл конфигурации другого модема</source>
+        <translation>Файл конфигурации другого модема</translation>
+    </message>
+    <message>
+        <source>Повто&amp;рить</source>
+        <translation>Повто&amp;рить</translation>
+    </message>
+    <message>
+        <source>О&amp;тменить</source>
+        <translation>О&amp;тменить</translation>
     </message>
 </context>
 </TS>

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace zm {
 
@@ -67,6 +68,11 @@ bool isEnter(int key)
 bool isTab(int key)
 {
     return key == Qt::Key_Tab || key == Qt::Key_Backtab;
+}
+
+bool isDigit(int key)
+{
+    return key >= Qt::Key_0 && key <= Qt::Key_9;
 }
 
 bool isFinishingKey(int key)
@@ -211,14 +217,23 @@ int editorNumber(const QLineEdit *editor)
     return static_cast<int>(zm::atolBytes(bytes.constData(), static_cast<int>(bytes.size())));
 }
 
-void placeEditor(QLineEdit *editor, QTableWidget *grid, int row, const QString &text)
+void placeEditor(QLineEdit *editor, QTableWidget *grid, int row, const QString &text, bool typed = false)
 {
     editor->setGeometry(cellRectFor(grid, editor->parentWidget(), row, 0));
     editor->setText(text);
     editor->show();
     editor->raise();
     editor->setFocus();
-    editor->selectAll();
+    if (typed)
+        editor->setCursorPosition(static_cast<int>(text.size()));
+    else
+        editor->selectAll();
+}
+
+// The address a grid row shows; 0 for an empty row.
+int addressShown(const QTableWidget *grid, int row)
+{
+    return cellText(grid, row, 0).trimmed().toInt();
 }
 
 // The finishing keys act on release; their presses must neither move the
@@ -255,7 +270,24 @@ void AddressGridBase::openEditor(int row)
     if (!grid || !editor || row < 1 || row > grid->rowCount())
         return;
     m_editRow = row;
+    m_editAddress = addressShown(grid, row);
     placeEditor(editor, grid, row, cellText(grid, row, 0));
+}
+
+void AddressGridBase::openNewAddressEditor(int row, const QString &typed)
+{
+    if (!grid || !editor || row < 1 || row > grid->rowCount())
+        return;
+    m_editRow = row;
+    m_editAddress = 0;
+    placeEditor(editor, grid, row, typed, true);
+}
+
+void AddressGridBase::focusGridUnlessMoved()
+{
+    const QWidget *now = QApplication::focusWidget();
+    if (grid && (now == nullptr || now == editor || now == grid))
+        grid->setFocus();
 }
 
 bool AddressGridBase::filterEvent(QObject *watched, QEvent *event)
@@ -440,6 +472,22 @@ bool AddressGrid::attached() const
     return m_list;
 }
 
+bool AddressGrid::gridKeyPressed(int key)
+{
+    if (!isDigit(key))
+        return false;
+    // A new address, on the empty row (the last row when the list is full,
+    // so that the limit is said rather than an address overwritten).
+    const int row = std::min(m_list->count + 1, grid->rowCount());
+    keyFlag = 0;
+    {
+        Quiet quiet(m_quiet);
+        grid->setCurrentCell(row - 1, 0);
+    }
+    openNewAddressEditor(row, QString(QChar(u'0' + (key - Qt::Key_0))));
+    return true;
+}
+
 void AddressGrid::gridKeyReleased(int key)
 {
     const int row = currentRow(grid);
@@ -466,28 +514,31 @@ void AddressGrid::gridCellChosen(int row)
 void AddressGrid::editorLeft()
 {
     editor->hide();
+    const int from = std::exchange(m_editAddress, 0);
     if (editor->text().trimmed().isEmpty()) {
         ShowList(0);
         keyFlag = 0;
-        grid->setFocus();
+        focusGridUnlessMoved();
         return;
     }
+    // Digits that make 0 ("0", "000") are an address out of range like 255,
+    // and are said so.
     const int n = editorNumber(editor);
-    if (n == 0)
-        return;
-    const int p = m_list->AddAddress(n);
-    const int maxCount = m_list->maxCount;
-    if (p >= 1 && p < maxCount) {
-        ShowList(p + 1);
-        if (p + 1 == m_list->count + 1 && m_list->count < maxCount) {
-            keyFlag = 1;
-            openEditor(p + 1);
-        }
+    const bool known = n >= kLowest && n <= kHighest && m_list->addresses[n];
+    const int p = from != 0 ? m_list->ReplaceAddress(from, n) : m_list->AddAddress(n);
+    const QWidget *now = QApplication::focusWidget();
+    const bool stayed = now == nullptr || now == grid || now == editor;
+    if (p >= 1 && from == 0 && !known && m_list->count < m_list->maxCount && stayed) {
+        // A new address, wherever it falls in the list: the empty row opens
+        // again for the next one, so typing goes on into the list.
+        ShowList(m_list->count + 1);
+        keyFlag = 1;
+        openEditor(m_list->count + 1);
         return;
     }
     keyFlag = 0;
-    ShowList(p);
-    grid->setFocus();
+    ShowList(p >= 1 ? p : m_editRow);
+    focusGridUnlessMoved();
 }
 
 void AddressGrid::modeClicked(int item)
@@ -504,6 +555,12 @@ void AddressGrid::modeClicked(int item)
         setActiveLook(true);
         ShowList(0);
     } else if (item == 0) {
+        // The list is no longer used: an address being typed goes with it.
+        if (editor && editor->isVisible()) {
+            editor->clear();
+            editor->hide();
+            keyFlag = 0;
+        }
         m_list->ExchangeWithAll(true);
         if (grid)
             grid->setEnabled(false);
@@ -659,6 +716,14 @@ bool ZM23AddressGrid::gridKeyPressed(int key)
 {
     if (isTab(key))
         return true;
+    if (isDigit(key)) {
+        // As on ZM-21: a new address on the empty row (the last when full).
+        const int row = std::min(m_list->count + 1, grid->rowCount());
+        setCurrent(row, 0);
+        keyFlag = 0;
+        openNewAddressEditor(row, QString(QChar(u'0' + (key - Qt::Key_0))));
+        return true;
+    }
     if (key != Qt::Key_Right)
         return false;
     const int row = currentRow(grid);
@@ -715,8 +780,12 @@ void ZM23AddressGrid::gridCellChosen(int row, int column)
 void ZM23AddressGrid::editorLeft()
 {
     editor->hide();
+    const int from = std::exchange(m_editAddress, 0);
+    const bool blank = editor->text().trimmed().isEmpty();
+    // Digits that make 0 are out of range and said so; a listed address
+    // typed over becomes the new one, keeping its speed.
     const int n = editorNumber(editor);
-    const int position = n != 0 ? m_list->AddAddress(n) : 0;
+    const int position = blank ? 0 : from != 0 ? m_list->ReplaceAddress(from, n) : m_list->AddAddress(n);
     if (position != 0) {
         const int row = ShowList(n);
         setCurrent(row, currentColumn(grid));
@@ -730,7 +799,7 @@ void ZM23AddressGrid::editorLeft()
         ShowAtRow(m_editRow);
     }
     keyFlag = 0;
-    grid->setFocus();
+    focusGridUnlessMoved();
 }
 
 void ZM23AddressGrid::speedChosen(int item)

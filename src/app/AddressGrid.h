@@ -47,8 +47,14 @@ protected:
     void unhook();
     // Opens the address editor over the address cell of grid row `row`.
     void openEditor(int row);
+    // Opens it for a new address over row `row`, holding `typed` already.
+    void openNewAddressEditor(int row, const QString &typed);
+    // After an edit the grid takes the focus back, unless the operator has
+    // put it somewhere else meanwhile (a click on another control).
+    void focusGridUnlessMoved();
 
-    int m_editRow = 0; // the row the address editor was last opened on
+    int m_editRow = 0;     // the row the address editor was last opened on
+    int m_editAddress = 0; // the address that row held then; 0 for a new one
 
 private:
     bool filterEvent(QObject *watched, QEvent *event);
@@ -85,6 +91,7 @@ private:
     void cleared();
     void textTaken();
     bool attached() const override;
+    bool gridKeyPressed(int key) override;
     void gridKeyReleased(int key) override;
     void gridMouseReleased() override;
     void gridCellChosen(int row);

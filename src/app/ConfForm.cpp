@@ -5,6 +5,7 @@
 #include "app/ConfigFileCommands.h"
 #include "app/ParamViews.h"
 #include "app/StatusLook.h"
+#include "app/WorkGuard.h"
 #include "comm/CommDevice.h"
 #include "comm/PortMenu.h"
 #include "comm/SerialDevice.h"
@@ -161,6 +162,10 @@ TConfForm::TConfForm(ProgramState &state, QWidget *parent)
     m_compare = new zm::CompareCommands(
         MenuItem, Item_Exit, this, m_state.Params, m_state.Dialogue,
         [this]() -> ModemDialogue & { return *m_dialogue; }, [this] { return m_prompter; });
+    m_guard = new zm::WorkGuard(
+        m_state.Params, *m_config, [this] { return m_state.Dialogue.CommandMode; },
+        [this] { return m_prompter; }, this);
+    m_guard->addActions(MenuItem, Item_Exit);
 
     // The window is as large as its content needs, no larger and no smaller:
     // it grows with a larger font or a longer text and offers no maximising.
@@ -352,7 +357,10 @@ void TConfForm::buildControls()
     for (QPushButton *b : {ButtonReset, ButtonRead, ButtonWrite, ExitCommandModeButton})
         commands->addWidget(b);
     connect(ButtonRead, &QPushButton::clicked, this, [this] { m_dialogue->ButtonReadClick(); });
-    connect(ButtonReset, &QPushButton::clicked, this, [this] { m_dialogue->ButtonResetClick(); });
+    connect(ButtonReset, &QPushButton::clicked, this, [this] {
+        if (!m_guard || m_guard->mayResetModem())
+            m_dialogue->ButtonResetClick();
+    });
     connect(ButtonWrite, &QPushButton::clicked, this, [this] {
         m_dialogue->ButtonWriteParametrsClick();
         m_compare->AfterWriteClick();
@@ -609,6 +617,10 @@ void TConfForm::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
+    if (!mayClose()) {
+        event->ignore();
+        return;
+    }
     ConfFormClose();
     // The window stays; the application ends at the next tick, on the "OK"
     // to "ATO", or when the transmitter has sent it.
@@ -621,8 +633,17 @@ void TConfForm::closingSteps()
     m_dialogue->StartClosing();
 }
 
+bool TConfForm::mayClose()
+{
+    // Asked once, and never for a signal's closing.
+    if (m_closingForSignal || m_state.Dialogue.Closing || !m_guard)
+        return true;
+    return m_guard->mayClose();
+}
+
 void TConfForm::closeForSignal()
 {
+    m_closingForSignal = true;
     close();
     QTimer::singleShot(kSignalEndMs, this, [this] {
         if (!m_quitRequested)
@@ -637,7 +658,8 @@ void TConfForm::ConfFormClose()
 
 void TConfForm::Item_ExitClick()
 {
-    closingSteps();
+    if (mayClose())
+        closingSteps();
 }
 
 void TConfForm::AboutItemClick()
@@ -803,6 +825,12 @@ void TConfForm::showProgress(bool visible, int position)
     const bool shown = visible && m_shown;
     if (WriteProgress->isHidden() == shown)
         WriteProgress->setVisible(shown);
+}
+
+void TConfForm::settingsMatchModem()
+{
+    if (m_guard)
+        m_guard->markClean();
 }
 
 void TConfForm::setModelPanel(const QString &text)

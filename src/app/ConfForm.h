@@ -34,6 +34,7 @@ class TSerialDevice;
 namespace zm {
 class CompareCommands;
 class ConfigFileCommands;
+class WorkGuard;
 } // namespace zm
 class TTerminalForm;
 namespace zm {
@@ -76,6 +77,7 @@ public:
     TSerialDevice *serialDevice() const { return m_serial.get(); }
     zm::ConfigFileCommands *configCommands() const { return m_config; }
     zm::CompareCommands *compareCommands() const { return m_compare; }
+    zm::WorkGuard *workGuard() const { return m_guard; }
     QTimer *sendTimer() const { return ModemSendTimer; }
 
     // Handlers with their design names.
@@ -98,6 +100,7 @@ public:
     void showStatus(const QString &text, zm::StatusColour colour) override;
     void showProgress(bool visible, int position) override;
     void setModelPanel(const QString &text) override;
+    void settingsMatchModem() override;
     int report(const zm::Outcome &outcome) override;
 
     // Controls bound to modem parameters.
@@ -160,6 +163,8 @@ private:
     void buildStatusBar();
     void buildKeyboard();
     void closingSteps();
+    // Whether closing may go on: a question when changes would be lost.
+    bool mayClose();
     void fitAddressGrid();
     void applyStatusLook();
     void fitPanels();
@@ -173,6 +178,9 @@ private:
     std::unique_ptr<TSerialDevice> m_serial;
     zm::ConfigFileCommands *m_config = nullptr;
     zm::CompareCommands *m_compare = nullptr;
+    zm::WorkGuard *m_guard = nullptr;
+    // A termination signal closes with nobody there to answer a question.
+    bool m_closingForSignal = false;
     // The terminal window is destroyed before this window (main.cpp), whose
     // destructor still shuts down: a guarded pointer forgets it in time.
     QPointer<TTerminalForm> m_terminal;

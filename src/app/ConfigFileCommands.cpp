@@ -94,8 +94,33 @@ void ConfigFileCommands::Item_OpenClick()
 void ConfigFileCommands::openPath(const QString &path)
 {
     m_openName = path;
-    if (load(path))
+    const QList<QByteArray> before = m_recent.entries();
+    if (load(path)) {
         AddRecentFile(path);
+        loaded(path, before);
+    }
+}
+
+void ConfigFileCommands::loaded(const QString &path, const QList<QByteArray> &recentBefore)
+{
+    m_loadedPath = path;
+    m_recentBeforeLoad = recentBefore;
+    Q_EMIT fileLoaded(path);
+}
+
+void ConfigFileCommands::forgetLoadedFile()
+{
+    if (m_loadedPath.isEmpty())
+        return;
+    if (m_saveName == m_loadedPath)
+        m_saveName.clear();
+    RecentFiles restored;
+    for (auto it = m_recentBeforeLoad.crbegin(); it != m_recentBeforeLoad.crend(); ++it)
+        restored.add(*it);
+    m_recent = restored;
+    m_loadedPath.clear();
+    m_recentBeforeLoad.clear();
+    RebuildRecentMenu();
 }
 
 void ConfigFileCommands::Item_SaveClick()
@@ -107,6 +132,10 @@ void ConfigFileCommands::Item_SaveClick()
     FileFailure failure;
     if (SaveConfigFile(path, m_params, &failure)) {
         AddRecentFile(path);
+        // The window now stands for this file, not for one loaded before.
+        m_loadedPath.clear();
+        m_recentBeforeLoad.clear();
+        Q_EMIT fileSaved(path);
         return;
     }
     // The list keeps what it had: only a file that exists is offered again.
@@ -198,9 +227,11 @@ void ConfigFileCommands::RecentFileClick(QAction *action)
     const int index = data[0].toInt();
     const QByteArray path = data[1].toByteArray();
     const QString name = QFile::decodeName(path);
+    const QList<QByteArray> before = m_recent.entries();
     if (load(name)) {
         tellAdded(m_recent.add(path), name);
         m_saveName = name;
+        loaded(name, before);
     } else {
         m_recent.removeAt(index);
     }

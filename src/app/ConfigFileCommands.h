@@ -49,6 +49,15 @@ public:
     void RebuildRecentMenu();
     // Loads the entry the action stands for; a failed load drops the entry.
     void RecentFileClick(QAction *action);
+    // The file loaded last no longer stands for what the window shows (its
+    // model was replaced): the save dialog stops offering its name, and the
+    // recent-files list goes back to what it was before that load.
+    void forgetLoadedFile();
+
+Q_SIGNALS:
+    // A file was applied to the window / written from it.
+    void fileLoaded(const QString &path);
+    void fileSaved(const QString &path);
 
 private:
     QString runOpenDialog();
@@ -56,6 +65,7 @@ private:
     bool load(const QString &path);
     // Says why a path is not, or not for good, in the list.
     void tellAdded(RecentFiles::Added added, const QString &path);
+    void loaded(const QString &path, const QList<QByteArray> &recentBefore);
 
     QMenu *m_menu;
     QWidget *m_dialogParent;
@@ -68,6 +78,8 @@ private:
     QString m_saveName;
     PathChooser m_chooseOpen;
     PathChooser m_chooseSave;
+    QString m_loadedPath;
+    QList<QByteArray> m_recentBeforeLoad;
 };
 
 } // namespace zm

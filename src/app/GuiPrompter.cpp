@@ -40,7 +40,16 @@ int GuiPrompter::message(const QString &text, const QString &caption, int type, 
     box.setWindowTitle(caption);
     if (!details.isEmpty())
         box.setDetailedText(details);
+    const bool defaultNo = (type & MsgDefaultNo) != 0 && (type & ~MsgDefaultNo) == MsgWarningYesNo;
+    if (defaultNo)
+        type = MsgWarningYesNo;
     switch (type) {
+    case MsgSaveDiscardCancel:
+        box.setIcon(QMessageBox::Question);
+        box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Save);
+        box.setEscapeButton(QMessageBox::Cancel);
+        break;
     case MsgOkCancel:
         box.setIcon(QMessageBox::NoIcon);
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
@@ -48,6 +57,8 @@ int GuiPrompter::message(const QString &text, const QString &caption, int type, 
     case MsgWarningYesNo:
         box.setIcon(QMessageBox::Warning);
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        if (defaultNo)
+            box.setDefaultButton(QMessageBox::No);
         break;
     case MsgError:
         box.setIcon(QMessageBox::Critical);
@@ -64,8 +75,10 @@ int GuiPrompter::message(const QString &text, const QString &caption, int type, 
     case QMessageBox::Ok:
         return MrOk;
     case QMessageBox::Yes:
+    case QMessageBox::Save:
         return MrYes;
     case QMessageBox::No:
+    case QMessageBox::Discard:
         return MrNo;
     default:
         return MrCancel;

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QStringList>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace zm {
 
@@ -195,6 +196,14 @@ SpinEditView::SpinEditView(TSpinEditParam &param, SpinEdit *control)
     ov->setEnabled(true);
     ov->setReadOnly(true);
     ov->setFrame(false);
+    // Clicks and the focus go to the number beneath, as Tab's do, and the
+    // digits typed there are shown at once: the text gives way to them.
+    ov->setFocusPolicy(Qt::NoFocus);
+    ov->setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(control, &SpinEdit::typed, context(), [this] {
+        if (overlay)
+            overlay->hide();
+    });
     placeOverlay();
     ov->raise();
     control->installEventFilter(this);
@@ -221,6 +230,15 @@ bool SpinEditView::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == control && event->type() == QEvent::Resize)
         placeOverlay();
+    // Under the text lies a number the operator does not see: what is typed
+    // replaces it, wherever the click put the cursor.
+    if (watched == control && event->type() == QEvent::FocusIn && overlay && overlay->isVisible()) {
+        QPointer<SpinEdit> spin(control);
+        QTimer::singleShot(0, control, [spin] {
+            if (spin)
+                spin->selectAll();
+        });
+    }
     return false;
 }
 

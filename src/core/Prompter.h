@@ -10,7 +10,17 @@
 // and record what was asked, the CLI prints to stderr and answers by option.
 namespace zm {
 
-enum MessageType : int { MsgPlain = 0, MsgOkCancel = 1, MsgWarningYesNo = 4, MsgError = 0x4000 };
+enum MessageType : int {
+    MsgPlain = 0,
+    MsgOkCancel = 1,
+    // Save (MrYes), discard (MrNo) or go back (MrCancel).
+    MsgSaveDiscardCancel = 3,
+    MsgWarningYesNo = 4,
+    // Added to MsgWarningYesNo: No is the default answer (Enter, and a
+    // prompter that answers by itself).
+    MsgDefaultNo = 0x100,
+    MsgError = 0x4000
+};
 enum ModalResult : int { MrNone = 0, MrOk = 1, MrCancel = 2, MrYes = 6, MrNo = 7, MrModemFound = 255 };
 
 class IPrompter {

@@ -42,6 +42,9 @@ public:
     // visible false hides the bar; position is 0..100 while visible.
     virtual void showProgress(bool visible, int position) = 0;
     virtual void setModelPanel(const QString &text) = 0;
+    // The settings shown are now the modem's own: a read was taken whole,
+    // or a write was stored with every command taken.
+    virtual void settingsMatchModem() {}
     // What happened (OutcomeText words it for a box). Questions are
     // answered zm::MrYes or zm::MrNo; the answer to anything else is ignored.
     virtual int report(const Outcome &outcome) = 0;

@@ -447,9 +447,13 @@ char *ModemDialogue::ParseReply(char *data, unsigned *length)
     case QueryStore:
     case QueryParameter:
         if (contains(text, "OK")) {
+            // A store after a run with nothing given up: the modem holds what is shown.
+            const bool stored = m_state.PendingCode == QueryStore && !m_state.GiveUpInRun;
             m_state.ErrorCount = 0;
             m_state.PendingCode = QueryNone;
             acceptFront();
+            if (stored)
+                m_host.settingsMatchModem();
         } else {
             recordFailure(text);
         }
@@ -559,6 +563,8 @@ void ModemDialogue::takeListing()
         report(refused);
         m_host.startSendTimer();
     }
+    if (!onListing && m_state.RefusedValues.isEmpty())
+        m_host.settingsMatchModem();
 }
 
 SettingIssues ModemDialogue::ExtractValues(const char *data, const unsigned *length)

@@ -14,6 +14,7 @@ constexpr int kDigitsPerNumber = 5;
 
 const char *const kRangeMessage = QT_TRANSLATE_NOOP("zm::AddressParam", "Диапазон адресов 1-254");
 const char *const kLimitMessage = QT_TRANSLATE_NOOP("zm::AddressParam", "Максимальное количество адресов: ");
+const char *const kListedMessage = QT_TRANSLATE_NOOP("zm::AddressParam", "Адрес уже есть в списке: ");
 const char *const kZM21Caption = QT_TRANSLATE_NOOP("zm::AddressParam", "Неверный параметр");
 const char *const kZM23Caption = QT_TRANSLATE_NOOP("zm::AddressParam", "Ошибка!");
 
@@ -47,6 +48,19 @@ void TAddressList::tell(const char *text, int number, const char *caption, int t
     if (number >= 0)
         shown += QString::number(number);
     m_prompter->message(shown, QCoreApplication::translate("zm::AddressParam", caption), type);
+}
+
+bool TAddressList::mayReplaceWith(int n, bool listed, const char *caption, int type) const
+{
+    if (n < kLowest || n > kHighest) {
+        tell(kRangeMessage, -1, caption, type);
+        return false;
+    }
+    if (listed) {
+        tell(kListedMessage, n, caption, type);
+        return false;
+    }
+    return true;
 }
 
 TAddress::TAddress(zm::IPrompter *prompter)
@@ -96,6 +110,33 @@ int TAddress::RemoveAtRow(int r)
         }
     }
     return r <= count ? r : r - 1;
+}
+
+int TAddress::ReplaceAddress(int from, int n)
+{
+    if (from < kLowest || from > kHighest || !addresses[from])
+        return AddAddress(n);
+    if (n != from) {
+        if (!mayReplaceWith(n, n >= kLowest && n <= kHighest && addresses[n], kZM21Caption, zm::MsgPlain))
+            return 0;
+        addresses[from] = 0;
+        addresses[n] = 1;
+    }
+    int position = 0;
+    for (int i = kLowest; i <= n; ++i)
+        position += addresses[i];
+    return position;
+}
+
+void TAddress::Restore(const std::array<unsigned char, 256> &table)
+{
+    Clear();
+    addresses = table;
+    addresses[255] = 0;
+    count = 0;
+    for (int n = kLowest; n <= kHighest; ++n)
+        count += addresses[n] ? 1 : 0;
+    Q_EMIT textTaken();
 }
 
 void TAddress::ExchangeWithAll(bool all)
@@ -215,6 +256,30 @@ bool TZM23Address::RemoveAddress(int n)
     speeds[n] = 0;
     --count;
     return true;
+}
+
+int TZM23Address::ReplaceAddress(int from, int n)
+{
+    if (from < kLowest || from > kHighest || !speeds[from])
+        return AddAddress(n);
+    if (n != from) {
+        if (!mayReplaceWith(n, n >= kLowest && n <= kHighest && speeds[n], kZM23Caption, zm::MsgError))
+            return 0;
+        speeds[n] = speeds[from];
+        speeds[from] = 0;
+    }
+    return RowOfAddress(n);
+}
+
+void TZM23Address::Restore(const std::array<unsigned char, 256> &table)
+{
+    Clear();
+    speeds = table;
+    speeds[0] = speeds[255] = 0;
+    count = 0;
+    for (int n = kLowest; n <= kHighest; ++n)
+        count += speeds[n] ? 1 : 0;
+    Q_EMIT textTaken();
 }
 
 int TZM23Address::SpeedOf(int n) const

@@ -45,6 +45,8 @@ Q_SIGNALS:
 
 protected:
     void tell(const char *text, int number, const char *caption, int type) const;
+    // Whether n may replace a listed address; says why not.
+    bool mayReplaceWith(int n, bool listed, const char *caption, int type) const;
 
     zm::IPrompter *m_prompter = nullptr;
 };
@@ -67,6 +69,13 @@ public:
     // Removes the r-th listed address (1-based); gives the row to make
     // current afterwards, or 0 when there is no r-th address.
     int RemoveAtRow(int r);
+    // The operator changed listed address `from` into n: gives n's position,
+    // or 0 (with a message, the list as it was) when n is outside 1..254 or
+    // is listed already. A `from` that is not listed makes this AddAddress.
+    int ReplaceAddress(int from, int n);
+    // Takes the list back as it was: the membership table whole, the
+    // every-station flag in [0] included.
+    void Restore(const std::array<unsigned char, 256> &table);
     // Exchange with every station (the list is kept, unused) or with the list.
     void ExchangeWithAll(bool all);
 
@@ -99,6 +108,10 @@ public:
     int RowOfAddress(int n) const;
     // Takes n off the list; false when it was not listed.
     bool RemoveAddress(int n);
+    // As TAddress::ReplaceAddress; n keeps the speed `from` had.
+    int ReplaceAddress(int from, int n);
+    // Takes the list back as it was (speeds as kept in `speeds`).
+    void Restore(const std::array<unsigned char, 256> &table);
     // The speed code of listed address n: 0..4, or beyond for a digit read
     // from a text; -1 when n is not listed.
     int SpeedOf(int n) const;

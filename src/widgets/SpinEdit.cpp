@@ -3,6 +3,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
@@ -13,6 +14,29 @@ SpinEdit::SpinEdit(QWidget *parent)
     : QSpinBox(parent)
 {
     lineEdit()->setMaxLength(kMaxTypedChars);
+    connect(lineEdit(), &QLineEdit::textEdited, this, &SpinEdit::typed);
+}
+
+bool SpinEdit::event(QEvent *event)
+{
+    // With nothing typed to take back, Ctrl+Z and Ctrl+Shift+Z are the
+    // window's undo and redo rather than the field's.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->matches(QKeySequence::Undo) && !lineEdit()->isUndoAvailable()) ||
+            (key->matches(QKeySequence::Redo) && !lineEdit()->isRedoAvailable())) {
+            event->ignore();
+            return false;
+        }
+    }
+    return QSpinBox::event(event);
+}
+
+QAbstractSpinBox::StepEnabled SpinEdit::stepEnabled() const
+{
+    if (isReadOnly() || !isEnabled())
+        return StepNone;
+    return StepUpEnabled | StepDownEnabled;
 }
 
 void SpinEdit::stepBy(int steps)

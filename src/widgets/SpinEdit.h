@@ -39,8 +39,14 @@ Q_SIGNALS:
     void bottomClick();
     void exited();
     void keyReleased(int key);
+    // The operator typed into the number (not a step, not a value set).
+    void typed();
 
 protected:
+    bool event(QEvent *event) override;
+    // Both steps stay usable at the ends of the range: a step taken there
+    // still snaps the number typed, as a step anywhere else does.
+    StepEnabled stepEnabled() const override;
     QValidator::State validate(QString &input, int &pos) const override;
     int valueFromText(const QString &text) const override;
     void focusOutEvent(QFocusEvent *event) override;

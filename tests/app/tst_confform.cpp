@@ -2,6 +2,7 @@
 #include "app/ConfForm.h"
 #include "app/ConfigFileCommands.h"
 #include "app/ProgramState.h"
+#include "app/WorkGuard.h"
 #include "core/Cp1251.h"
 #include "support/RecordingPrompter.h"
 #include "support/WindowRig.h"
@@ -22,6 +23,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -62,6 +64,7 @@ private Q_SLOTS:
     void terminalDestroyedFirst_windowTicksAndClosesWithoutIt();
     void modelMenu_reshapesWindowAndBackRestoresDefaults();
     void modelMenu_sameModelChangesNothing();
+    void undo_keepsTheZM21ListKeptUnderEveryStation();
     void closing_data();
     void closing();
     void closeForSignal_endsWhileTheSendTimerIsHeld();
@@ -247,6 +250,36 @@ void TestConfForm::modelMenu_reshapesWindowAndBackRestoresDefaults()
     QCOMPARE(f.AutoRTSCTS->checkState(), Qt::Unchecked);
     QVERIFY(f.VoltageInput->isEnabled() && f.SelectUART->isEnabled() && f.ParityControl->isEnabled());
     QCOMPARE(f.AddressStringGrid->columnCount(), 1);
+}
+
+// The addresses kept while the modem exchanges with every station come
+// back with the list, as the radio group's own switching keeps them.
+void TestConfForm::undo_keepsTheZM21ListKeptUnderEveryStation()
+{
+    Rig rig;
+    TConfForm &f = *rig.form;
+    ParamSet &params = f.state().Params;
+    const QByteArray text("*A#5#17");
+    const unsigned length = static_cast<unsigned>(text.size());
+    params.AddressParam->ParseText(text.constData(), &length);
+    f.workGuard()->settle();
+    QRadioButton *all = f.AddressExchange->findChildren<QRadioButton *>().at(0);
+    all->click();
+    QCOMPARE(params.AddressParam->GetCommand(), QByteArray("*A#000"));
+    QVERIFY(!f.AddressStringGrid->isEnabled());
+
+    f.workGuard()->undo();
+    QCOMPARE(params.AddressParam->GetCommand(), QByteArray("*A#5#17"));
+    QVERIFY(f.AddressStringGrid->isEnabled());
+    QCOMPARE(f.AddressExchange->itemIndex(), 1);
+
+    f.workGuard()->redo();
+    QCOMPARE(params.AddressParam->GetCommand(), QByteArray("*A#000"));
+    QVERIFY(!f.AddressStringGrid->isEnabled());
+    QCOMPARE(f.AddressExchange->itemIndex(), 0);
+    // Switched back by hand, the list is still there.
+    f.AddressExchange->findChildren<QRadioButton *>().at(1)->click();
+    QCOMPARE(params.AddressParam->GetCommand(), QByteArray("*A#5#17"));
 }
 
 void TestConfForm::modelMenu_sameModelChangesNothing()

@@ -356,7 +356,11 @@ void E2eSession::factoryReset_showsModemFactorySettings()
     QVERIFY(s.waitReady());
     QCOMPARE(s.describeLike(shown), shown);
 
+    // The operator confirms the question the reset asks of a connected modem.
+    s.prompter.answers.push_back(zm::MrYes);
     s.form->ButtonReset->click();
+    QCOMPARE(s.prompter.boxes.size(), 1);
+    QCOMPARE(s.prompter.boxes[0].type, zm::MsgWarningYesNo | zm::MsgDefaultNo);
     QTRY_VERIFY_WITH_TIMEOUT(sim.received().contains("AT&F\r\n"), kWaitMs);
     QVERIFY(s.waitReady());
 

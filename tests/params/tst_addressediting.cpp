@@ -169,7 +169,7 @@ private Q_SLOTS:
         QVERIFY(prompter.boxes.isEmpty());
     }
 
-    void zm21_addressTypedInTheMiddle_movesSelectionToIt()
+    void zm21_addressTypedOutOfOrder_typingGoesOnOnTheEmptyRow()
     {
         TAddress list(&prompter);
         AddressGrid editing(list, grid, mode);
@@ -178,9 +178,168 @@ private Q_SLOTS:
         CHECKED(type(QStringLiteral("9")));
         CHECKED(strike(Qt::Key_Return));
         QCOMPARE(list.GetCommand(), QByteArray("*A#5#9#17"));
+        // The next address is typed where the first one was, not into the
+        // grid's type-to-find.
+        CHECKED(checkEditorOver(editing.editor, 4));
+        CHECKED(type(QStringLiteral("3")));
+        CHECKED(strike(Qt::Key_Return));
+        QCOMPARE(list.GetCommand(), QByteArray("*A#3#5#9#17"));
+        CHECKED(strike(Qt::Key_Return));
         QVERIFY(!editing.editor->isVisible());
-        QCOMPARE(gridRow(), 3); // the row after 9
         QCOMPARE(focused(), grid);
+        QVERIFY(prompter.boxes.isEmpty());
+    }
+
+    void editingAListedAddress_data()
+    {
+        QTest::addColumn<bool>("zm23");
+        QTest::addColumn<QByteArray>("listed");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::addColumn<QString>("expectedMessage");
+
+        QTest::newRow("ZM-21: 17 becomes 18")
+            << false << QByteArray("*A#5#17") << 2 << "18" << QByteArray("*A#5#18") << QString();
+        QTest::newRow("ZM-21: 17 becomes 3, moving up")
+            << false << QByteArray("*A#5#17") << 2 << "3" << QByteArray("*A#3#5") << QString();
+        QTest::newRow("ZM-21: 17 into the listed 5") << false << QByteArray("*A#5#17") << 2 << "5"
+                                                     << QByteArray("*A#5#17") << "Адрес уже есть в списке: 5";
+        QTest::newRow("ZM-21: 17 into 255") << false << QByteArray("*A#5#17") << 2 << "255"
+                                            << QByteArray("*A#5#17") << "Диапазон адресов 1-254";
+        QTest::newRow("ZM-21 full: 32 becomes 200")
+            << false << manyAddresses(1, 32) << 32 << "200" << manyAddresses(1, 31) + "#200" << QString();
+        QTest::newRow("ZM-23: 17 becomes 18 at its speed")
+            << true << QByteArray("A5:1 A17:4 ") << 2 << "18" << QByteArray("A5:1 A18:4 ") << QString();
+        QTest::newRow("ZM-23: 17 into the listed 5")
+            << true << QByteArray("A5:1 A17:4 ") << 2 << "5" << QByteArray("A5:1 A17:4 ")
+            << "Адрес уже есть в списке: 5";
+    }
+
+    // Enter on the row, the new number, Enter: the row's address changes.
+    void editingAListedAddress()
+    {
+        QFETCH(bool, zm23);
+        QFETCH(QByteArray, listed);
+        QFETCH(int, row);
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, expected);
+        QFETCH(QString, expectedMessage);
+
+        std::unique_ptr<TAddressList> list;
+        std::unique_ptr<QObject> editing;
+        QLineEdit *editor = nullptr;
+        if (zm23) {
+            auto *l = new TZM23Address(&prompter);
+            list.reset(l);
+            auto *e = new ZM23AddressGrid(*l, grid);
+            editing.reset(e);
+            editor = e->editor;
+        } else {
+            auto *l = new TAddress(&prompter);
+            list.reset(l);
+            auto *e = new AddressGrid(*l, grid, mode);
+            editing.reset(e);
+            editor = e->editor;
+        }
+        parse(*list, listed);
+        grid->setFocus();
+        grid->setCurrentCell(row - 1, 0);
+        CHECKED(strike(Qt::Key_Return));
+        CHECKED(checkEditorOver(editor, row));
+        CHECKED(type(typed));
+        CHECKED(strike(Qt::Key_Return));
+        QCOMPARE(list->GetCommand(), expected);
+        if (expectedMessage.isEmpty()) {
+            QVERIFY(prompter.boxes.isEmpty());
+        } else {
+            QCOMPARE(prompter.boxes.size(), 1);
+            QCOMPARE(prompter.boxes.at(0).text, expectedMessage);
+        }
+        QVERIFY(!editor->isVisible());
+    }
+
+    void digitTypedOnTheGrid_startsANewAddress_data()
+    {
+        QTest::addColumn<bool>("zm23");
+        QTest::addColumn<QByteArray>("listed");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::addColumn<QString>("expectedMessage");
+
+        QTest::newRow("ZM-21") << false << QByteArray("*A#5#17") << QByteArray("*A#5#17#42") << QString();
+        QTest::newRow("ZM-21, a 33rd address is said")
+            << false << manyAddresses(1, 32) << manyAddresses(1, 32) << "Максимальное количество адресов: 32";
+        QTest::newRow("ZM-23") << true << QByteArray("A5:1 ") << QByteArray("A5:1 A42:0 ") << QString();
+    }
+
+    // With a listed row current, typing digits adds an address; it neither
+    // goes to the view's type-to-find nor overwrites the row.
+    void digitTypedOnTheGrid_startsANewAddress()
+    {
+        QFETCH(bool, zm23);
+        QFETCH(QByteArray, listed);
+        QFETCH(QByteArray, expected);
+        QFETCH(QString, expectedMessage);
+
+        std::unique_ptr<TAddressList> list;
+        std::unique_ptr<QObject> editing;
+        QLineEdit *editor = nullptr;
+        if (zm23) {
+            auto *l = new TZM23Address(&prompter);
+            list.reset(l);
+            auto *e = new ZM23AddressGrid(*l, grid);
+            editing.reset(e);
+            editor = e->editor;
+        } else {
+            auto *l = new TAddress(&prompter);
+            list.reset(l);
+            auto *e = new AddressGrid(*l, grid, mode);
+            editing.reset(e);
+            editor = e->editor;
+        }
+        parse(*list, listed);
+        grid->setFocus();
+        grid->setCurrentCell(0, 0);
+        CHECKED(strike(Qt::Key_4));
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->text().trimmed(), QStringLiteral("4"));
+        CHECKED(strike(Qt::Key_2));
+        QCOMPARE(editor->text().trimmed(), QStringLiteral("42"));
+        CHECKED(strike(Qt::Key_Return));
+        QCOMPARE(list->GetCommand(), expected);
+        if (expectedMessage.isEmpty()) {
+            QVERIFY(prompter.boxes.isEmpty());
+        } else {
+            QCOMPARE(prompter.boxes.size(), 1);
+            QCOMPARE(prompter.boxes.at(0).text, expectedMessage);
+        }
+    }
+
+    void zm21_blankEditorLeavesTheFocusWhereTheOperatorPutIt()
+    {
+        TAddress list(&prompter);
+        AddressGrid editing(list, grid, mode);
+        parse(list, "*A#5");
+        CHECKED(clickCell(2, 0));
+        CHECKED(checkEditorOver(editing.editor, 2));
+        QTest::mouseClick(elsewhere, Qt::LeftButton);
+        QVERIFY(!editing.editor->isVisible());
+        QCOMPARE(focused(), elsewhere);
+        QCOMPARE(list.GetCommand(), QByteArray("*A#5"));
+    }
+
+    void zm21_listSwitchedOff_closesTheEditor()
+    {
+        TAddress list(&prompter);
+        AddressGrid editing(list, grid, mode);
+        parse(list, "*A#5");
+        CHECKED(clickCell(2, 0));
+        CHECKED(type(QStringLiteral("9")));
+        mode->setItemIndex(0);
+        Q_EMIT mode->itemClicked(0); // as a shortcut would, the focus staying in the editor
+        QVERIFY(!editing.editor->isVisible());
+        QCOMPARE(list.GetCommand(), QByteArray("*A#000"));
+        QVERIFY(prompter.boxes.isEmpty());
     }
 
     void zm21_enterOnListedRow_editsAndEscapeAbandons()
@@ -256,9 +415,8 @@ private Q_SLOTS:
 
         QTest::newRow("255 is out of range") << QByteArray("*A#5") << 2 << "255"
                                              << "Диапазон адресов 1-254";
-        QTest::newRow("33rd address") << manyAddresses(1, 32) << 1 << "250"
-                                      << "Максимальное количество адресов: 32";
-        QTest::newRow("000 is ignored") << QByteArray("*A#5") << 2 << "000" << QString();
+        QTest::newRow("000 is out of range too") << QByteArray("*A#5") << 2 << "000"
+                                                 << "Диапазон адресов 1-254";
     }
 
     void zm21_refusedAndZeroAddresses()
@@ -435,7 +593,7 @@ private Q_SLOTS:
         QCOMPARE(list.GetCommand(), QByteArray("A8:0 "));
         QVERIFY(!editing.speedBox->isVisible());
         QVERIFY(!editing.editor->isVisible());
-        QCOMPARE(focused(), grid); // the grid takes the focus back
+        QCOMPARE(focused(), elsewhere); // where the operator clicked
     }
 };
 

@@ -6,6 +6,7 @@
 #include "widgets/RadioGroup.h"
 #include "widgets/SpinEdit.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -399,6 +400,54 @@ private Q_SLOTS:
         QCOMPARE(param.index, 0);
         QVERIFY(view->overlay->isVisible());
         QCOMPARE(param.GetValueText(), QByteArray("0"));
+    }
+
+    // A click on the special text puts the cursor in the number beneath, as
+    // Tab does; what is typed shows at once and replaces the hidden 0.
+    void spinEdit_clickOnTheSpecialText_takesTypedDigits()
+    {
+        TSpinEditParam param("Время включения радиостанции", "*T", StartUpTime, 0, 3);
+        auto *view = new SpinEditView(param, spin);
+        QVERIFY(view->overlay->isVisible());
+        const QPoint onText = view->overlay->geometry().center();
+        QTest::mouseClick(spin->childAt(onText) ? spin->childAt(onText) : spin, Qt::LeftButton, {},
+                          spin->childAt(onText) ? spin->childAt(onText)->mapFrom(spin, onText) : onText);
+        QTRY_VERIFY(spin->hasFocus());
+        QCoreApplication::processEvents();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("40"));
+        QVERIFY(!view->overlay->isVisible());
+        QCOMPARE(spin->cleanText(), QStringLiteral("40"));
+        QTest::keyClick(spin, Qt::Key_Return);
+        QCOMPARE(param.index, 2);
+        QVERIFY(!view->overlay->isVisible());
+    }
+
+    void spinEdit_stepAtTheEndOfTheRange_snapsTheTypedValue_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("expectedCode");
+        QTest::newRow("at the top, 9999 typed, up") << 63 << "9999" << int(QStyle::SC_SpinBoxUp) << 63;
+        QTest::newRow("at the top, 1255 typed, up") << 63 << "1255" << int(QStyle::SC_SpinBoxUp) << 63;
+        QTest::newRow("at the bottom, 0 typed, down") << 0 << "0" << int(QStyle::SC_SpinBoxDown) << 0;
+    }
+
+    // The greyed button of the RX spin edit still took the click and snapped.
+    void spinEdit_stepAtTheEndOfTheRange_snapsTheTypedValue()
+    {
+        QFETCH(int, start);
+        QFETCH(QString, typed);
+        QFETCH(int, button);
+        QFETCH(int, expectedCode);
+        TSpinEditParam param("Время включения радиостанции", "*T", StartUpTime, 0, 3);
+        new SpinEditView(param, spin);
+        param.SelectByCode(start);
+        typeIntoSpin(typed);
+        QCOMPARE(spin->text(), typed);
+        clickStepButton(spin, static_cast<QStyle::SubControl>(button));
+        QCOMPARE(param.index, expectedCode);
+        QCOMPARE(spin->text(), QString::number(expectedCode * 20));
     }
 
     void spinEdit_withoutSpecialEntry_neverShowsOverlay()

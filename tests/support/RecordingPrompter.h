@@ -46,6 +46,10 @@ public:
         }
         if (type == MsgWarningYesNo)
             return MrYes;
+        if (type == (MsgWarningYesNo | MsgDefaultNo))
+            return MrNo;
+        if (type == MsgSaveDiscardCancel)
+            return MrNo;
         return MrOk;
     }
 
