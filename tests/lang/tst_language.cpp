@@ -163,7 +163,9 @@ void TestLanguage::englishWindow_showsEnglishCaptions()
     QCOMPARE(window.form->Panels[3]->text(), QStringLiteral("Modem type:"));
     QCOMPARE(window.form->Panels[6]->text(), QStringLiteral("State:"));
     QCOMPARE(window.form->VoltageInput->itemText(0), QStringLiteral("As the radio station"));
-    QCOMPARE(window.form->VoltageInput->toolTip(), QStringLiteral("Radio station interface input voltage"));
+    // The tooltip names the setting, then its help.
+    QCOMPARE(window.form->VoltageInput->toolTip().section(QLatin1Char('\n'), 0, 0),
+             QStringLiteral("Radio station interface input voltage"));
     // Qt's own buttons: English here, Russian in a Russian window.
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
     QVERIFY(zm::installTranslations(Language::Russian));
