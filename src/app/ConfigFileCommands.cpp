@@ -16,7 +16,11 @@ namespace zm {
 
 namespace {
 
-const QString kFilter = QStringLiteral("Conguration files (*.cfg)");
+// The design's own filter text, misspelt as it is; the English window spells it right.
+QString fileFilter()
+{
+    return QCoreApplication::translate("zm::ConfigFileCommands", "Conguration files (*.cfg)");
+}
 const QString kSuffix = QStringLiteral("cfg");
 const QString kInitialFolder = QStringLiteral(".");
 
@@ -47,7 +51,7 @@ QString ConfigFileCommands::runOpenDialog()
 {
     QFileDialog dialog(m_dialogParent,
                        QCoreApplication::translate("zm::ConfigFileCommands", "Открыть файл с конфигурацией"),
-                       kInitialFolder, kFilter);
+                       kInitialFolder, fileFilter());
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setDefaultSuffix(kSuffix);
     if (!m_openName.isEmpty())
@@ -61,7 +65,7 @@ QString ConfigFileCommands::runSaveDialog()
 {
     QFileDialog dialog(m_dialogParent,
                        QCoreApplication::translate("zm::ConfigFileCommands", "Сохранить конфигурацию в файл"),
-                       kInitialFolder, kFilter);
+                       kInitialFolder, fileFilter());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
