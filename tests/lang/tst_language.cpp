@@ -1,18 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/CompareCommands.h"
 #include "app/ConfForm.h"
 #include "config/ConfigFile.h"
 #include "core/Language.h"
 #include "support/WindowRig.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -100,6 +105,8 @@ private Q_SLOTS:
     void langOption_takesRuAndEnOnly();
     void englishWindow_showsEnglishCaptions();
     void englishWindow_savesTheRussianFileBytes();
+    void englishWindow_showsNoRussianText_data();
+    void englishWindow_showsNoRussianText();
     void everyCommand_hasAMnemonicOfItsOwn_data();
     void everyCommand_hasAMnemonicOfItsOwn();
     void cli_messagesFollowTheLocaleAndLang_data();
@@ -179,6 +186,61 @@ void TestLanguage::englishWindow_savesTheRussianFileBytes()
     // The choices took: the file is not the factory one.
     QVERIFY(russian != readFileBytes(QStringLiteral(ZM_TEST_DATA_DIR "/zm21-defaults.cfg")));
     QCOMPARE(savedAfterChoosingItems(Language::English), russian);
+}
+
+void TestLanguage::englishWindow_showsNoRussianText_data()
+{
+    QTest::addColumn<QByteArray>("model");
+    QTest::newRow("ZM-21") << QByteArray("ZM-21");
+    QTest::newRow("ZM-23") << QByteArray("ZM-23");
+}
+
+// Every text of the English window, its menus, tooltips, What's This and
+// list items included, and the comparison list of every setting moved off
+// its factory value.
+void TestLanguage::englishWindow_showsNoRussianText()
+{
+    QFETCH(QByteArray, model);
+    QVERIFY(zm::installTranslations(Language::English));
+    Window window;
+    TConfForm &f = *window.form;
+    if (model == "ZM-23")
+        f.ModemZM23Click();
+    QStringList texts;
+    for (QWidget *w : f.findChildren<QWidget *>()) {
+        texts << w->toolTip() << w->whatsThis();
+        if (auto *label = qobject_cast<QLabel *>(w))
+            texts << label->text();
+        if (auto *button = qobject_cast<QAbstractButton *>(w))
+            texts << button->text();
+        if (auto *group = qobject_cast<QGroupBox *>(w))
+            texts << group->title();
+        if (auto *edit = qobject_cast<QLineEdit *>(w))
+            texts << edit->text();
+        if (auto *combo = qobject_cast<QComboBox *>(w)) {
+            for (int i = 0; i < combo->count(); ++i)
+                texts << combo->itemText(i);
+        }
+    }
+    for (QAction *a : f.findChildren<QAction *>())
+        texts << a->text() << a->toolTip();
+    for (QMenu *m : f.findChildren<QMenu *>())
+        texts << m->title();
+    for (auto &param : f.state().Params.ModemParams) {
+        if (param)
+            param->SelectByCode(param->values[1].code);
+    }
+    f.compareCommands()->factoryItem()->trigger();
+    auto *dialog = f.findChild<zm::CompareDialog *>();
+    QVERIFY(dialog && dialog->table());
+    for (int row = 0; row < dialog->table()->rowCount(); ++row) {
+        for (int column = 0; column < 3; ++column)
+            texts << dialog->table()->item(row, column)->text();
+    }
+    dialog->close();
+    const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+    for (const QString &text : std::as_const(texts))
+        QVERIFY2(!text.contains(cyrillic), qPrintable(text));
 }
 
 void TestLanguage::everyCommand_hasAMnemonicOfItsOwn_data()
