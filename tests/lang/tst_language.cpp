@@ -35,8 +35,10 @@ struct CliRun {
     QString err;
 };
 
-// zmconf-cli run under the locale `lang` (LANG, with LC_ALL and LC_MESSAGES unset).
-CliRun runCli(const QString &lang, const QStringList &arguments)
+// zmconf-cli (or another program) run under the locale `lang` (LANG, with
+// LC_ALL and LC_MESSAGES unset).
+CliRun runCli(const QString &lang, const QStringList &arguments,
+              const QString &program = QStringLiteral(ZMCONF_CLI_BINARY))
 {
     QProcess cli;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -44,7 +46,8 @@ CliRun runCli(const QString &lang, const QStringList &arguments)
     env.remove(QStringLiteral("LC_MESSAGES"));
     env.insert(QStringLiteral("LANG"), lang);
     cli.setProcessEnvironment(env);
-    cli.start(QStringLiteral(ZMCONF_CLI_BINARY), arguments);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    cli.start(program, arguments);
     CliRun run;
     if (!cli.waitForFinished(30000) || cli.exitStatus() != QProcess::NormalExit)
         return run;
@@ -109,6 +112,8 @@ private Q_SLOTS:
     void englishWindow_showsNoRussianText();
     void everyCommand_hasAMnemonicOfItsOwn_data();
     void everyCommand_hasAMnemonicOfItsOwn();
+    void windowHelp_followsTheLocaleAndLang_data();
+    void windowHelp_followsTheLocaleAndLang();
     void cli_messagesFollowTheLocaleAndLang_data();
     void cli_messagesFollowTheLocaleAndLang();
     void cli_ownMessagesInBothLanguages_data();
@@ -283,6 +288,35 @@ void TestLanguage::everyCommand_hasAMnemonicOfItsOwn()
             letters.insert(letter);
         }
     }
+}
+
+void TestLanguage::windowHelp_followsTheLocaleAndLang_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expected");
+    const QString ru = QStringLiteral("Открыть при запуске последовательный порт <имя>");
+    const QString en = QStringLiteral("Open serial port <name> at start");
+    QTest::newRow("C") << QStringLiteral("C") << QStringList{QStringLiteral("--help")} << ru;
+    QTest::newRow("en_US") << QStringLiteral("en_US.UTF-8") << QStringList{QStringLiteral("--help")} << en;
+    QTest::newRow("C --lang en") << QStringLiteral("C")
+                                 << QStringList{QStringLiteral("--lang"), QStringLiteral("en"),
+                                                QStringLiteral("--help")}
+                                 << en;
+    QTest::newRow("en_US --lang=ru") << QStringLiteral("en_US.UTF-8")
+                                     << QStringList{QStringLiteral("--help"), QStringLiteral("--lang=ru")}
+                                     << ru;
+}
+
+// zmconf --help in the window's language, which --lang may choose.
+void TestLanguage::windowHelp_followsTheLocaleAndLang()
+{
+    QFETCH(QString, lang);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expected);
+    const CliRun run = runCli(lang, arguments, QStringLiteral(ZMCONF_BINARY));
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.simplified().contains(expected), qPrintable(run.out));
 }
 
 void TestLanguage::cli_messagesFollowTheLocaleAndLang_data()
