@@ -309,6 +309,10 @@ and the saved traffic.</translation>
         <translation>Recording traffic to file %1 stopped:
 %2</translation>
     </message>
+    <message>
+        <source>%1 — запись в %2</source>
+        <translation>%1 — logging to %2</translation>
+    </message>
 </context>
 <context>
     <name>zm::AddressGrid</name>

@@ -309,6 +309,10 @@
         <translation>Запись обмена в файл %1 остановлена:
 %2</translation>
     </message>
+    <message>
+        <source>%1 — запись в %2</source>
+        <translation>%1 — запись в %2</translation>
+    </message>
 </context>
 <context>
     <name>zm::AddressGrid</name>

@@ -14,9 +14,11 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +26,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSpinBox>
@@ -140,6 +143,25 @@ void plainWarning(QWidget *parent, const QString &text)
 }
 
 } // namespace
+
+namespace zm::terminal {
+
+QPoint placeBeside(const QRect &main, const QSize &outer, const QRect &available)
+{
+    QPoint at(main.x() + main.width(), main.y());
+    if (available.isEmpty())
+        return at;
+    // No room on the right: on the left of the main window, if it fits there.
+    if (at.x() + outer.width() > available.x() + available.width() &&
+        main.x() - outer.width() >= available.x())
+        at.setX(main.x() - outer.width());
+    // Held inside the screen; a window larger than it keeps its top left in sight.
+    at.setX(std::max(available.x(), std::min(at.x(), available.x() + available.width() - outer.width())));
+    at.setY(std::max(available.y(), std::min(at.y(), available.y() + available.height() - outer.height())));
+    return at;
+}
+
+} // namespace zm::terminal
 
 TTerminalForm::TTerminalForm(QWidget *mainWindow, TerminalHistory &history, zm::ILine *line)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -297,6 +319,8 @@ void TTerminalForm::createActions()
     m_logAction->setObjectName(QStringLiteral("LogAction"));
     m_logAction->setCheckable(true);
     connect(m_logAction, &QAction::triggered, this, &TTerminalForm::toggleLog);
+    // The tick follows the log file; the title says so while it is written.
+    connect(m_logAction, &QAction::toggled, this, &TTerminalForm::updateTitle);
 }
 
 void TTerminalForm::showContextMenu(QMenu *standard, const QPoint &globalPos)
@@ -556,7 +580,7 @@ void TTerminalForm::TerminalShow()
 {
     if (m_mainWindow) {
         const QRect main = m_mainWindow->frameGeometry();
-        move(main.x() + main.width(), main.y());
+        move(zm::terminal::placeBeside(main, outerSize(), availableScreen()));
     }
     TerminalWindow->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     TerminalWindow->clear();
@@ -565,6 +589,35 @@ void TTerminalForm::TerminalShow()
     InputEdit->clear();
     m_commands.endWalk();
     InputEdit->setFocus();
+}
+
+// The frame is known only once the window has been on screen; before that
+// the design's outer size stands for it.
+QSize TTerminalForm::outerSize() const
+{
+    const QSize frame = frameGeometry().size();
+    return m_outerSizePending || frame.isEmpty() ? kOuterSize.expandedTo(size()) : frame;
+}
+
+QRect TTerminalForm::availableScreen() const
+{
+    QScreen *screen = m_mainWindow ? m_mainWindow->screen() : this->screen();
+    if (m_mainWindow) {
+        // The screen the main window's middle is on, where there are several.
+        if (QScreen *at = QGuiApplication::screenAt(m_mainWindow->frameGeometry().center()))
+            screen = at;
+    }
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+void TTerminalForm::updateTitle()
+{
+    const QString title = QCoreApplication::translate("TTerminalForm", "Терминал");
+    if (!m_log.isOpen()) {
+        setWindowTitle(title);
+        return;
+    }
+    setWindowTitle(tr("%1 — запись в %2").arg(title, QFileInfo(m_log.path()).fileName()));
 }
 
 void TTerminalForm::TerminalClose(QCloseEvent *event)

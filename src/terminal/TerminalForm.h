@@ -27,6 +27,14 @@ namespace zm {
 class ILine;
 }
 
+namespace zm::terminal {
+// Where a window of outer size `outer` goes beside the main window (its frame
+// `main`): against its right edge, top to top, as designed; on its left
+// when it does not fit on the right but does there; and in any case moved
+// as little as needed to lie inside `available` (the screen less its panels).
+QPoint placeBeside(const QRect &main, const QSize &outer, const QRect &available);
+} // namespace zm::terminal
+
 // The terminal window "Терминал": one line per block of traffic (">>" green
 // for received, "<<" navy for sent) and an input field whose lines go out
 // through the line's Send. It is created hidden and lives as long as the
@@ -116,6 +124,9 @@ private:
     void dropLinesGoneFromJournal();
     void appendLine(const QString &line, const QTextCharFormat &format);
     void applyOuterSize();
+    QSize outerSize() const;
+    QRect availableScreen() const;
+    void updateTitle();
 
     QPointer<QWidget> m_mainWindow;
     TerminalHistory &m_history;

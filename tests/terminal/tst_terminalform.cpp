@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -63,7 +64,8 @@ public:
 struct Rig {
     Rig()
     {
-        main.setGeometry(120, 80, 400, 300);
+        // Room beside it for the terminal on the offscreen platform's 800 x 600 screen.
+        main.setGeometry(60, 60, 400, 300);
         main.show();
         form = std::make_unique<TTerminalForm>(&main, history, &line);
         form->setClock([this] { return now; });
@@ -168,6 +170,9 @@ private Q_SLOTS:
     void lineEnding_endsTypedLinesAsChosen();
     void upAndDown_walkSentLinesWhichSurviveARestart();
     void saveAndLog_writeDirectionAndTimeOfEveryBlock();
+    void placeBeside_keepsTheWindowOnScreen_data();
+    void placeBeside_keepsTheWindowOnScreen();
+    void showTerminal_opensFullyOnScreen();
     void trafficLimit_dropsOldestFromViewHistoryAndSavedTraffic();
     void contextMenus_offerTheTerminalChoicesWithMnemonics_data();
     void contextMenus_offerTheTerminalChoicesWithMnemonics();
@@ -868,8 +873,11 @@ void TestTerminalForm::saveAndLog_writeDirectionAndTimeOfEveryBlock()
 
     const QString logged = dir.filePath(QStringLiteral("logged.log"));
     rig.now += 3750;
+    QCOMPARE(rig.form->windowTitle(), QStringLiteral("Терминал"));
     QVERIFY(rig.form->startLog(logged, &error));
     QVERIFY(rig.action("LogAction")->isChecked());
+    // While it logs the window says so, and where to.
+    QCOMPARE(rig.form->windowTitle(), QStringLiteral("Терминал — запись в logged.log"));
     QVERIFY(rig.showActive());
     rig.now += 1000;
     send(rig, QStringLiteral("ati0"));
@@ -877,6 +885,7 @@ void TestTerminalForm::saveAndLog_writeDirectionAndTimeOfEveryBlock()
     rig.form->AddMessage(block("\r\nZM-21\r\n", kMessageReceived));
     rig.form->stopLog();
     QVERIFY(!rig.action("LogAction")->isChecked());
+    QCOMPARE(rig.form->windowTitle(), QStringLiteral("Терминал"));
     rig.form->AddMessage(block("after", kMessageReceived));
     QCOMPARE(fileText(logged), QByteArray("2026-12-15 10:00:05.000 -- ptyTEST\n"
                                           "2026-12-15 10:00:06.000 << ati0\\r\\n\n"
@@ -887,6 +896,41 @@ void TestTerminalForm::saveAndLog_writeDirectionAndTimeOfEveryBlock()
     QVERIFY(!rig.form->startLog(dir.filePath(QStringLiteral("missing/x.log")), &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(!rig.action("LogAction")->isChecked());
+    QCOMPARE(rig.form->windowTitle(), QStringLiteral("Терминал"));
+}
+
+void TestTerminalForm::placeBeside_keepsTheWindowOnScreen_data()
+{
+    QTest::addColumn<QRect>("main");
+    QTest::addColumn<QPoint>("at");
+    const QRect screen(0, 0, 1024, 768);
+    QTest::newRow("room on the right: against its right edge") << QRect(100, 50, 400, 300) << QPoint(500, 50);
+    QTest::newRow("no room on the right: on the left") << QRect(600, 50, 400, 300) << QPoint(300, 50);
+    QTest::newRow("no room on either side: held inside") << QRect(200, 50, 700, 300) << QPoint(724, 50);
+    QTest::newRow("below the bottom: raised") << QRect(100, 600, 400, 100) << QPoint(500, 468);
+    QTest::newRow("off the top left: brought in") << QRect(-500, -40, 400, 300) << QPoint(0, 0);
+}
+
+void TestTerminalForm::placeBeside_keepsTheWindowOnScreen()
+{
+    QFETCH(QRect, main);
+    QFETCH(QPoint, at);
+    QCOMPARE(zm::terminal::placeBeside(main, QSize(300, 300), QRect(0, 0, 1024, 768)), at);
+}
+
+// The main window against the screen's right edge: the terminal opens whole on screen.
+void TestTerminalForm::showTerminal_opensFullyOnScreen()
+{
+    Rig rig;
+    const QRect available = rig.main.screen()->availableGeometry();
+    rig.main.move(available.right() - rig.main.frameGeometry().width() + 1, available.top());
+    QVERIFY(rig.showActive());
+    QVERIFY2(available.contains(rig.form->frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4")
+                            .arg(rig.form->frameGeometry().x())
+                            .arg(rig.form->frameGeometry().y())
+                            .arg(rig.form->frameGeometry().width())
+                            .arg(rig.form->frameGeometry().height())));
 }
 
 void TestTerminalForm::trafficLimit_dropsOldestFromViewHistoryAndSavedTraffic()
