@@ -464,16 +464,17 @@ void TTerminalForm::AddMessage(std::unique_ptr<TerminalMessage> message)
     block.msecs = m_clock();
     block.kind = message->kind;
     block.poll = m_polls.isPollTraffic(block.kind, text, block.msecs, m_sendingTyped);
-    block.bytes = text;
-    text = zm::terminal::recordedText(std::move(text));
-    message->length = static_cast<std::uint32_t>(text.size());
+    block.bytes = std::move(text);
 
     if (m_log.isOpen() && !m_log.append(block))
         logFailed();
 
-    m_history.push_back(std::move(message));
     const std::size_t before = m_journal.size();
     const quint64 sequence = m_journal.append(std::move(block));
+    // The history holds the recorded text the journal keeps: one buffer for both.
+    message->text = m_journal.recorded(sequence);
+    message->length = static_cast<std::uint32_t>(message->text.size());
+    m_history.push_back(std::move(message));
     dropFromHistory(before + 1 - m_journal.size());
     dropLinesGoneFromJournal();
 
@@ -492,7 +493,7 @@ bool TTerminalForm::isShown(const TrafficBlock &block) const
 
 void TTerminalForm::showBlock(quint64 sequence)
 {
-    const TrafficBlock &block = m_journal.at(sequence);
+    const TrafficBlock block = m_journal.at(sequence);
     if (!isShown(block))
         return;
     appendLine(zm::terminal::viewLine(block, m_settings.style),
@@ -670,12 +671,11 @@ void TTerminalForm::InputKeyUp(const QKeyEvent *event)
         m_commands.endWalk();
         // The last line shown: with the polls hidden, the last block that
         // is not one (the history runs in step with the journal, newest last).
-        const auto &blocks = m_journal.blocks();
         std::size_t back = 0;
         if (m_settings.quietPolls) {
-            while (back < blocks.size() && blocks[blocks.size() - 1 - back].poll)
+            while (back < m_journal.size() && m_journal.isPoll(m_journal.nextSequence() - 1 - back))
                 ++back;
-            if (back == blocks.size())
+            if (back == m_journal.size())
                 back = m_history.size();
         }
         if (back < m_history.size())
