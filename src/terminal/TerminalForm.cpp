@@ -499,6 +499,32 @@ void TTerminalForm::showBlock(quint64 sequence)
     appendLine(zm::terminal::viewLine(block, m_settings.style),
                block.kind == kMessageReceived ? m_receivedFormat : m_sentFormat);
     m_viewSequences.push_back(sequence);
+    trimView();
+}
+
+// The view's scroll-back: its oldest lines leave it once it holds more than
+// its scroll-back's characters (the newest line always stays). They stay in the history
+// and the journal, for Ctrl+E, saving and the rebuilt view of another form.
+void TTerminalForm::trimView()
+{
+    QTextDocument *document = TerminalWindow->document();
+    qsizetype excess = document->characterCount() - m_viewCharacters;
+    if (excess <= 0 || m_viewSequences.size() < 2)
+        return;
+    int gone = 0;
+    for (QTextBlock b = document->firstBlock();
+         b.isValid() && excess > 0 && gone + 1 < int(m_viewSequences.size()); b = b.next()) {
+        excess -= b.length();
+        ++gone;
+    }
+    m_viewSequences.erase(m_viewSequences.begin(), m_viewSequences.begin() + gone);
+    QScrollBar *bar = TerminalWindow->verticalScrollBar();
+    const bool follow = bar->value() >= bar->maximum();
+    QTextCursor cursor(document);
+    cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, gone);
+    cursor.removeSelectedText();
+    if (follow)
+        bar->setValue(bar->maximum());
 }
 
 // The view again, from the journal, in the form the operator now wants:
@@ -509,7 +535,17 @@ void TTerminalForm::rebuildView()
     m_viewSequences.clear();
     if (!isVisible())
         return;
-    for (quint64 s = std::max(m_viewFrom, m_journal.firstSequence()); s < m_journal.nextSequence(); ++s)
+    // Only the newest lines that the scroll-back keeps are made again.
+    quint64 from = m_journal.nextSequence();
+    const quint64 first = std::max(m_viewFrom, m_journal.firstSequence());
+    qsizetype characters = 0;
+    while (from > first && characters <= m_viewCharacters) {
+        --from;
+        const TrafficBlock block = m_journal.at(from);
+        if (isShown(block))
+            characters += zm::terminal::viewLine(block, m_settings.style).size() + 1;
+    }
+    for (quint64 s = from; s < m_journal.nextSequence(); ++s)
         showBlock(s);
     QScrollBar *bar = TerminalWindow->verticalScrollBar();
     bar->setValue(bar->maximum());

@@ -63,6 +63,13 @@ public:
     // owned by the caller and must outlive the window. line may be null
     // until the port manager exists; typed lines are then dropped.
     TTerminalForm(QWidget *mainWindow, TerminalHistory &history, zm::ILine *line = nullptr);
+
+    // The view's scroll-back, in characters: about 30,000 lines of modem
+    // replies, whose layout on screen costs several bytes a character. The
+    // history and the journal keep what leaves it.
+    static constexpr qsizetype kViewCharacters = qsizetype(1) << 20;
+    // Another scroll-back (tests use a small one).
+    void setScrollBack(qsizetype characters) { m_viewCharacters = characters; }
     ~TTerminalForm() override;
 
     void setLine(zm::ILine *line);
@@ -120,6 +127,7 @@ private:
     bool isShown(const zm::terminal::TrafficBlock &block) const;
     void showBlock(quint64 sequence);
     void rebuildView();
+    void trimView();
     void dropFromHistory(std::size_t count);
     void dropLinesGoneFromJournal();
     void appendLine(const QString &line, const QTextCharFormat &format);
@@ -162,5 +170,6 @@ private:
     // the first one the view may show (set when it is cleared).
     std::deque<quint64> m_viewSequences;
     quint64 m_viewFrom = 0;
+    qsizetype m_viewCharacters = kViewCharacters;
     bool m_sendingTyped = false;
 };

@@ -170,6 +170,7 @@ private Q_SLOTS:
     void lineEnding_endsTypedLinesAsChosen();
     void upAndDown_walkSentLinesWhichSurviveARestart();
     void saveAndLog_writeDirectionAndTimeOfEveryBlock();
+    void scrollBack_dropsOldestViewLinesButKeepsTheTraffic();
     void placeBeside_keepsTheWindowOnScreen_data();
     void placeBeside_keepsTheWindowOnScreen();
     void showTerminal_opensFullyOnScreen();
@@ -897,6 +898,34 @@ void TestTerminalForm::saveAndLog_writeDirectionAndTimeOfEveryBlock()
     QVERIFY(!error.isEmpty());
     QVERIFY(!rig.action("LogAction")->isChecked());
     QCOMPARE(rig.form->windowTitle(), QStringLiteral("Терминал"));
+}
+
+// Past its scroll-back the view lets its oldest lines go; the history, the
+// saved traffic and a view rebuilt in another form still have every block.
+void TestTerminalForm::scrollBack_dropsOldestViewLinesButKeepsTheTraffic()
+{
+    Rig rig;
+    rig.form->setScrollBack(300);
+    QVERIFY(rig.showActive());
+    const qsizetype third = 100;
+    for (char c : {'a', 'b', 'c', 'd'})
+        rig.form->AddMessage(block(QByteArray(third, c) + "\r\n", kMessageReceived));
+    QCOMPARE(rig.viewLines().size(), 2);
+    QCOMPARE(rig.viewLines().first(), ">>" + QString(third, 'c'));
+    QVERIFY(rig.view()->document()->characterCount() <= 300);
+    QCOMPARE(rig.history.size(), std::size_t(4));
+    QCOMPARE(rig.history.front()->text, QByteArray(third, 'a'));
+    // In hex a block is three times as long: the newest line alone stays.
+    rig.action("HexAction")->setChecked(true);
+    QCOMPARE(rig.viewLines().size(), 1);
+    QVERIFY(rig.viewLines().first().startsWith(QStringLiteral(">>64 64")));
+    rig.action("HexAction")->setChecked(false);
+    QCOMPARE(rig.viewLines().size(), 2);
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("all.log"));
+    QString error;
+    QVERIFY(rig.form->saveTraffic(saved, &error));
+    QCOMPARE(fileText(saved).count('\n'), 4);
 }
 
 void TestTerminalForm::placeBeside_keepsTheWindowOnScreen_data()
