@@ -740,7 +740,7 @@ Factory: 9600.</translation>
     <message>
         <source>Скорость передачи данных по радиоканалу, бит/с: 1200, 2400 или 4800.
 Заводская: 1200.</source>
-        <translation>The speed of the data over the radio channel, bit/s: 1200, 2400 or 4800.
+        <translation>The data rate over the radio channel: 1200, 2400 or 4800 bit/s.
 Factory: 1200.</translation>
     </message>
     <message>
@@ -824,7 +824,7 @@ Factory: 9600.</translation>
     <message>
         <source>Скорость передачи данных по радиоканалу, бит/с: 300, 1200, 2400, 4800 или 9600. У каждого адреса списка есть и своя скорость обмена.
 Заводская: 1200.</source>
-        <translation>The speed of the data over the radio channel, bit/s: 300, 1200, 2400, 4800 or 9600. Each address of the list has an exchange speed of its own as well.
+        <translation>The data rate over the radio channel: 300, 1200, 2400, 4800 or 9600 bit/s. Each address of the list has an exchange speed of its own as well.
 Factory: 1200.</translation>
     </message>
     <message>

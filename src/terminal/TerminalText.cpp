@@ -67,7 +67,13 @@ QString hexView(QByteArrayView bytes, qsizetype indent)
             hex = hex.leftJustified(3 * kHexRowBytes - 1);
         view += hex;
         view += QLatin1String("  ");
-        view += visibleText(part);
+        // A dot for a control byte, as hex dumps have it: the byte is there beside it.
+        QString text = zm::fromCp1251(part.data(), part.size());
+        for (QChar &ch : text) {
+            if (ch.unicode() < 0x20 || ch.unicode() == 0x7F)
+                ch = QLatin1Char('.');
+        }
+        view += text;
     }
     return view;
 }

@@ -46,8 +46,8 @@ QString visibleText(QByteArrayView bytes);
 QString hexText(QByteArrayView bytes);
 
 // The hex view of a block: rows of kHexRowBytes bytes, each as hexText
-// followed, after two blanks, by a text column of the same bytes (control
-// bytes as visibleText shows them). Rows after the first start on a new line
+// followed, after two blanks, by a text column of the same bytes (a dot for
+// each control byte). Rows after the first start on a new line
 // within the same view line (U+2028) and are indented by `indent` blanks, so
 // they stand under the first row; the text column of a block of several
 // rows lines up.

@@ -703,17 +703,17 @@ void TestTerminalForm::viewForms_rebuildTheViewFromTheRealBytes_data()
     QTest::newRow("text as always") << false << false << QStringList{"<<ati4", ">>  A1 B2  OK", ">>␛[0m"};
     QTest::newRow("hex shows the bytes, line ends and all")
         << true << false
-        << QStringList{"<<61 74 69 34 0D 0A 0A  ati4␍␊␊",
-                       ">>0D 0A 41 31 20 42 32 0D  ␍␊A1 B2␍\u2028  0A 4F 4B 0D 0A           ␊OK␍␊",
-                       ">>1B 5B 30 6D 0D 0A  ␛[0m␍␊"};
+        << QStringList{"<<61 74 69 34 0D 0A 0A  ati4...",
+                       ">>0D 0A 41 31 20 42 32 0D  ..A1 B2.\u2028  0A 4F 4B 0D 0A           .OK..",
+                       ">>1B 5B 30 6D 0D 0A  .[0m.."};
     QTest::newRow("time of day of each block")
         << false << true
         << QStringList{"10:00:00.000 <<ati4", "10:00:00.250 >>  A1 B2  OK", "10:00:01.007 >>␛[0m"};
     QTest::newRow("time and hex") << true << true
-                                  << QStringList{"10:00:00.000 <<61 74 69 34 0D 0A 0A  ati4␍␊␊",
-                                                 "10:00:00.250 >>0D 0A 41 31 20 42 32 0D  ␍␊A1 B2␍\u2028"
-                                                 "               0A 4F 4B 0D 0A           ␊OK␍␊",
-                                                 "10:00:01.007 >>1B 5B 30 6D 0D 0A  ␛[0m␍␊"};
+                                  << QStringList{"10:00:00.000 <<61 74 69 34 0D 0A 0A  ati4...",
+                                                 "10:00:00.250 >>0D 0A 41 31 20 42 32 0D  ..A1 B2.\u2028"
+                                                 "               0A 4F 4B 0D 0A           .OK..",
+                                                 "10:00:01.007 >>1B 5B 30 6D 0D 0A  .[0m.."};
 }
 
 void TestTerminalForm::viewForms_rebuildTheViewFromTheRealBytes()

@@ -100,14 +100,14 @@ void TestTerminalText::viewLine_putsTimeAndFormBeforeAndAfterPrefix_data()
     QTest::newRow("text as always: line ends gone, inner ones blank")
         << 1 << QByteArray("\r\nOK\r\n") << t << false << false << QStringLiteral(">>  OK");
     QTest::newRow("hex keeps the line ends") << 1 << QByteArray("\r\nOK\r\n") << t << true << false
-                                             << QStringLiteral(">>0D 0A 4F 4B 0D 0A  ␍␊OK␍␊");
+                                             << QStringLiteral(">>0D 0A 4F 4B 0D 0A  ..OK..");
     QTest::newRow("hex: rows of eight with their text beside, under one another")
         << 1 << QByteArray("\r\nA1 B2\r\nOK\r\n") << t << true << false
-        << QStringLiteral(">>0D 0A 41 31 20 42 32 0D  ␍␊A1 B2␍\u2028  0A 4F 4B 0D 0A           ␊OK␍␊");
+        << QStringLiteral(">>0D 0A 41 31 20 42 32 0D  ..A1 B2.\u2028  0A 4F 4B 0D 0A           .OK..");
     QTest::newRow("time of day with milliseconds before the prefix")
         << 2 << QByteArray("ati4\r\n\n") << t << false << true << QStringLiteral("09:05:03.007 <<ati4");
     QTest::newRow("time and hex") << 2 << QByteArray("at*c\r\n") << QTime(23, 59, 59, 999) << true << true
-                                  << QStringLiteral("23:59:59.999 <<61 74 2A 63 0D 0A  at*c␍␊");
+                                  << QStringLiteral("23:59:59.999 <<61 74 2A 63 0D 0A  at*c..");
     QTest::newRow("midnight") << 1 << QByteArray("OK") << QTime(0, 0) << false << true
                               << QStringLiteral("00:00:00.000 >>OK");
     QTest::newRow("control bytes show as symbols in text")
