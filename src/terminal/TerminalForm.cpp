@@ -512,19 +512,22 @@ void TTerminalForm::trimView()
     if (excess <= 0 || m_viewSequences.size() < 2)
         return;
     int gone = 0;
+    int goneLines = 0; // the scroll bar counts the lines on screen
     for (QTextBlock b = document->firstBlock();
          b.isValid() && excess > 0 && gone + 1 < int(m_viewSequences.size()); b = b.next()) {
         excess -= b.length();
+        goneLines += std::max(1, b.lineCount());
         ++gone;
     }
     m_viewSequences.erase(m_viewSequences.begin(), m_viewSequences.begin() + gone);
     QScrollBar *bar = TerminalWindow->verticalScrollBar();
-    const bool follow = bar->value() >= bar->maximum();
+    const int at = bar->value();
+    const bool follow = at >= bar->maximum();
     QTextCursor cursor(document);
     cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, gone);
     cursor.removeSelectedText();
-    if (follow)
-        bar->setValue(bar->maximum());
+    // The operator who scrolled up to read keeps the lines in sight.
+    bar->setValue(follow ? bar->maximum() : std::max(0, at - goneLines));
 }
 
 // The view again, from the journal, in the form the operator now wants:

@@ -171,6 +171,7 @@ private Q_SLOTS:
     void upAndDown_walkSentLinesWhichSurviveARestart();
     void saveAndLog_writeDirectionAndTimeOfEveryBlock();
     void scrollBack_dropsOldestViewLinesButKeepsTheTraffic();
+    void scrollBack_keepsTheLinesInSightOfAnOperatorWhoScrolledUp();
     void placeBeside_keepsTheWindowOnScreen_data();
     void placeBeside_keepsTheWindowOnScreen();
     void showTerminal_opensFullyOnScreen();
@@ -926,6 +927,24 @@ void TestTerminalForm::scrollBack_dropsOldestViewLinesButKeepsTheTraffic()
     QString error;
     QVERIFY(rig.form->saveTraffic(saved, &error));
     QCOMPARE(fileText(saved).count('\n'), 4);
+}
+
+// An operator who scrolled up keeps reading the same lines while old ones leave.
+void TestTerminalForm::scrollBack_keepsTheLinesInSightOfAnOperatorWhoScrolledUp()
+{
+    Rig rig;
+    rig.form->setScrollBack(600);
+    QVERIFY(rig.showActive());
+    for (int i = 0; i < 100; ++i)
+        rig.form->AddMessage(block(QByteArray::number(1000 + i), kMessageReceived));
+    QScrollBar *bar = rig.view()->verticalScrollBar();
+    QVERIFY(bar->maximum() > 20);
+    bar->setValue(bar->maximum() - 20);
+    const QString reading = rig.view()->cursorForPosition(QPoint(1, 1)).block().text();
+    for (int i = 0; i < 5; ++i)
+        rig.form->AddMessage(block(QByteArray::number(2000 + i), kMessageReceived));
+    QVERIFY(rig.viewLines().first() != QStringLiteral(">>1000"));
+    QCOMPARE(rig.view()->cursorForPosition(QPoint(1, 1)).block().text(), reading);
 }
 
 void TestTerminalForm::placeBeside_keepsTheWindowOnScreen_data()
