@@ -28,7 +28,7 @@ int main(int argc, char **argv)
         if (argument == QLatin1String("--"))
             break;
         QString word;
-        if (argument == QLatin1String("--lang") || argument == QLatin1String("-lang"))
+        if (argument == QLatin1String("--lang"))
             word = arguments.value(i + 1);
         else if (argument.startsWith(QLatin1String("--lang=")))
             word = argument.mid(7);

@@ -502,9 +502,10 @@ void TTerminalForm::showBlock(quint64 sequence)
     trimView();
 }
 
-// The view's scroll-back: its oldest lines leave it once it holds more than
-// its scroll-back's characters (the newest line always stays). They stay in the history
-// and the journal, for Ctrl+E, saving and the rebuilt view of another form.
+// The view's scroll-back: once the view holds more characters than it
+// allows, its oldest lines leave it (the newest line always stays). They stay
+// in the history and the journal, for Ctrl+E, saving and a view rebuilt in
+// another form.
 void TTerminalForm::trimView()
 {
     QTextDocument *document = TerminalWindow->document();
