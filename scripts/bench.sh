@@ -24,7 +24,8 @@ version=$(git -C "$PWD" describe --always --dirty 2>/dev/null || echo '?')
 scripts/install-deps.sh cutecom xdotool x11-utils
 build_dir=$(realpath -m "${ZM_BUILD_DIR:-build-pkg}")
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZM_BUILD_TESTS=OFF -DZM_WERROR=ON >/dev/null
-cmake --build "$build_dir" -j"$(nproc)" --target zmconf zmconf-cli zmsim bench_comm bench_terminal
+cmake --build "$build_dir" -j"$(nproc)" --target zmconf zmconf-cli zmsim bench_comm bench_terminal \
+  bench_terminal_memory
 
 zmconf=$build_dir/src/app/zmconf
 cli=$build_dir/tools/cli/zmconf-cli
@@ -258,6 +259,9 @@ hex_rss_list=$(mib_list "$s_rss_start" "${s_rss[@]}")
 # --- Serial throughput and the terminal -------------------------------------
 "$build_dir/bench/comm/bench_comm" >"$work/comm.txt"
 QT_QPA_PLATFORM=offscreen "$build_dir/bench/terminal/bench_terminal" >"$work/terminal.txt" || true
+QT_QPA_PLATFORM=offscreen "$build_dir/bench/terminal/bench_terminal_memory" >"$work/terminal-memory.txt" || true
+read -r _ mem_text_rss mem_text_heap mem_text_scroll < <(awk '$1 == "text"' "$work/terminal-memory.txt")
+read -r _ mem_hex_rss mem_hex_heap mem_hex_scroll < <(awk '$1 == "hex"' "$work/terminal-memory.txt")
 read -r _ tx_plain tx_comp tx_ratio tx_cpu_plain tx_cpu_comp < <(awk '$1 == "transmit"' "$work/comm.txt")
 read -r _ rx_plain rx_comp rx_ratio rx_cpu_plain rx_cpu_comp < <(awk '$1 == "receive"' "$work/comm.txt")
 read -r _ term_add_1k term_paint_1k < <(awk '$1 == "1000"' "$work/terminal.txt")
@@ -284,6 +288,7 @@ met() { awk "BEGIN { print ($1) ? \"yes\" : \"**no**\" }"; }
   echo "| Serial receive over a pty, TCommDevice | ${rx_comp} MB/s | plain loop: ${rx_plain} MB/s | ${rx_ratio} | ≥ 0.9 | $(met "$rx_ratio >= 0.9") |"
   echo "| CPU, terminal window open, zmsim streaming ${stream_rate} B/s, ${stream_secs} s | ${stream_pct} % of a core | | | ≤ 2 % | $(met "$stream_pct <= 2") |"
   echo "| Resident memory while streaming (traffic limit ${stream_limit_kib} KiB), end : middle of the run | $((stream_rss_end_kb / 1024)) MiB : $((stream_rss_mid_kb / 1024)) MiB | | ${stream_growth} | ≤ 1.10 | $(met "$stream_growth <= 1.10") |"
+  echo "| Terminal memory per byte received, text view, no limit (resident; heap) | ${mem_text_rss} B; ${mem_text_heap} B | | | ≤ 3 B | $(met "$mem_text_rss <= 3") |"
   echo "| Terminal block with 1,000 lines (AddMessage + paint) | ${term_paint_1k} µs | | | | |"
   echo "| Terminal block with 100,000 lines (AddMessage + paint) | ${term_paint_100k} µs | 1,000 lines | ${term_paint_ratio} | ≤ 1.5 | $(met "$term_paint_ratio <= 1.5") |"
   echo
@@ -307,12 +312,18 @@ met() { awk "BEGIN { print ($1) ? \"yes\" : \"**no**\" }"; }
   echo "- Serial: CPU per MiB (all threads, both ends): transmit ${tx_cpu_plain} ms plain, ${tx_cpu_comp} ms" \
     "TCommDevice; receive ${rx_cpu_plain} ms plain, ${rx_cpu_comp} ms TCommDevice."
   echo "- Terminal: AddMessage alone ${term_add_1k} µs at 1,000 lines, ${term_add_100k} µs at 100,000 lines" \
-    "(ratio ${term_add_ratio})."
+    "(ratio ${term_add_ratio}). Memory (\`bench_terminal_memory\`, 16 KiB blocks of text lines as a 115200-baud" \
+    "stream gives them): once the view's scroll-back is full, ${mem_text_rss} B resident (${mem_text_heap} B heap)" \
+    "per byte received in the text view, ${mem_hex_rss} B (${mem_hex_heap} B) in hex view; the full scroll-back" \
+    "itself ${mem_text_scroll} MiB (text), ${mem_hex_scroll} MiB (hex)."
+
   echo
   echo '```'
   cat "$work/comm.txt"
   echo
   cat "$work/terminal.txt"
+  echo
+  cat "$work/terminal-memory.txt"
   echo '```'
   # The figures of scripts/bench-core.sh, kept as that script last wrote them.
   if [[ -f bench/CORE.md ]]; then

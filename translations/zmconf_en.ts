@@ -313,6 +313,10 @@ and the saved traffic.</translation>
         <translation>Recording traffic to file %1 stopped:
 %2</translation>
     </message>
+    <message>
+        <source>%1 — запись в %2</source>
+        <translation>%1 — logging to %2</translation>
+    </message>
 </context>
 <context>
     <name>zm::AddressGrid</name>
@@ -434,6 +438,18 @@ and the saved traffic.</translation>
         <source>Записано</source>
         <translation>Written</translation>
     </message>
+    <message>
+        <source>Отличия от &amp;заводских</source>
+        <translation>&amp;Differences from factory</translation>
+    </message>
+    <message>
+        <source>Отличия от заводских</source>
+        <translation>Differences from factory settings</translation>
+    </message>
+    <message>
+        <source>Заводские</source>
+        <translation>Factory</translation>
+    </message>
 </context>
 <context>
     <name>zm::ConfigFile</name>
@@ -503,6 +519,10 @@ and the saved traffic.</translation>
     <message>
         <source>Внимание!</source>
         <translation>Attention!</translation>
+    </message>
+    <message>
+        <source>Conguration files (*.cfg)</source>
+        <translation>Configuration files (*.cfg)</translation>
     </message>
 </context>
 <context>
@@ -1078,7 +1098,7 @@ with the same modem dialogue as the zmconf window.
 
 Commands:
   ports                          list the serial ports, one a line: name, available|busy|denied,
-                                 and a text: why it cannot be opened, the device&apos;s description
+                                 and a text: why it cannot be opened, the device's description
   identify                       wait for the modem and print its model and version
   read [-o FILE]                 read the settings and write them as a .cfg (stdout by default)
   write FILE [--verify]          write a .cfg into the modem and store it there; --verify reads
@@ -1111,7 +1131,7 @@ with the same modem dialogue as the zmconf window.
 
 Commands:
   ports                          list the serial ports, one a line: name, available|busy|denied,
-                                 and a text: why it cannot be opened, the device&apos;s description
+                                 and a text: why it cannot be opened, the device's description
   identify                       wait for the modem and print its model and version
   read [-o FILE]                 read the settings and write them as a .cfg (stdout by default)
   write FILE [--verify]          write a .cfg into the modem and store it there; --verify reads
@@ -1141,8 +1161,8 @@ Exit codes:
   130  interrupted by SIGINT or SIGTERM (the modem is sent back to data mode first)</translation>
     </message>
     <message>
-        <source>Serial port &lt;name&gt; from the ports list (e.g. ttyUSB0), or the device&apos;s path (/dev/ttyUSB0, /dev/serial/by-id/...); may be given several times.</source>
-        <translation>Serial port &lt;name&gt; from the ports list (e.g. ttyUSB0), or the device&apos;s path (/dev/ttyUSB0, /dev/serial/by-id/...); may be given several times.</translation>
+        <source>Serial port &lt;name&gt; from the ports list (e.g. ttyUSB0), or the device's path (/dev/ttyUSB0, /dev/serial/by-id/...); may be given several times.</source>
+        <translation>Serial port &lt;name&gt; from the ports list (e.g. ttyUSB0), or the device's path (/dev/ttyUSB0, /dev/serial/by-id/...); may be given several times.</translation>
     </message>
     <message>
         <source>name</source>
@@ -1153,8 +1173,8 @@ Exit codes:
         <translation>Every available port whose modem answers.</translation>
     </message>
     <message>
-        <source>Write the .cfg to &lt;file&gt; instead of stdout; {port} in it stands for the port&apos;s name.</source>
-        <translation>Write the .cfg to &lt;file&gt; instead of stdout; {port} in it stands for the port&apos;s name.</translation>
+        <source>Write the .cfg to &lt;file&gt; instead of stdout; {port} in it stands for the port's name.</source>
+        <translation>Write the .cfg to &lt;file&gt; instead of stdout; {port} in it stands for the port's name.</translation>
     </message>
     <message>
         <source>file</source>
@@ -1213,8 +1233,8 @@ Exit codes:
         <translation>&lt;command&gt; [FILE | A B]</translation>
     </message>
     <message>
-        <source>Try &apos;zmconf-cli --help&apos;.</source>
-        <translation>Try &apos;zmconf-cli --help&apos;.</translation>
+        <source>Try 'zmconf-cli --help'.</source>
+        <translation>Try 'zmconf-cli --help'.</translation>
     </message>
     <message>
         <source>cannot write stdout</source>
@@ -1241,12 +1261,12 @@ Exit codes:
         <translation>diff needs two sides: A B, each a .cfg FILE or a port</translation>
     </message>
     <message>
-        <source>unexpected argument &apos;%1&apos;</source>
-        <translation>unexpected argument &apos;%1&apos;</translation>
+        <source>unexpected argument '%1'</source>
+        <translation>unexpected argument '%1'</translation>
     </message>
     <message>
-        <source>unknown command &apos;%1&apos;</source>
-        <translation>unknown command &apos;%1&apos;</translation>
+        <source>unknown command '%1'</source>
+        <translation>unknown command '%1'</translation>
     </message>
     <message>
         <source>--%1 does not apply to %2</source>
@@ -1357,6 +1377,182 @@ Save them to a file before exiting?</translation>
     <message>
         <source>О&amp;тменить</source>
         <translation>&amp;Undo</translation>
+    </message>
+</context>
+<context>
+    <name>zm::SettingHelp</name>
+    <message>
+        <source>Скорость, с которой модем обменивается данными с подключенным к нему устройством (компьютером, контроллером) по последовательному интерфейсу, бит/с: от 50 до 57600. Она должна совпадать со скоростью порта этого устройства.
+Заводская: 9600.</source>
+        <translation>The speed at which the modem exchanges data with the device connected to it (a computer, a controller) over the serial interface, bit/s: 50 to 57600. It must match the speed of that device's port.
+Factory: 9600.</translation>
+    </message>
+    <message>
+        <source>Скорость передачи данных по радиоканалу, бит/с: 1200, 2400 или 4800.
+Заводская: 1200.</source>
+        <translation>The data rate over the radio channel: 1200, 2400 or 4800 bit/s.
+Factory: 1200.</translation>
+    </message>
+    <message>
+        <source>Уровень сигнала, который модем принимает от радиостанции, мВ: от 40 до 2000. Пункт «Соответствует радиостанции» связан с выходным напряжением: выбранный в одном из двух списков, он выбирается и в другом.
+Заводское: «Соответствует радиостанции».</source>
+        <translation>The level of the signal the modem takes from the radio station, mV: 40 to 2000. The item “As the radio station” is linked with the output voltage: chosen in either of the two lists, it is chosen in the other as well.
+Factory: “As the radio station”.</translation>
+    </message>
+    <message>
+        <source>Уровень сигнала, который модем подает на радиостанцию, мВ: от 850 (1700) до 100 (200). Пункт «Соответствует радиостанции» связан с входным напряжением: выбранный в одном из двух списков, он выбирается и в другом.
+Заводское: «Соответствует радиостанции».</source>
+        <translation>The level of the signal the modem gives to the radio station, mV: 850 (1700) down to 100 (200). The item “As the radio station” is linked with the input voltage: chosen in either of the two lists, it is chosen in the other as well.
+Factory: “As the radio station”.</translation>
+    </message>
+    <message>
+        <source>Длина кадра, которым модем передает данные в «прозрачном» режиме, байт: 16, 32, 64, 128 или 250. Выбирается только в «прозрачном» режиме обмена.
+Заводская: 250.</source>
+        <translation>The length of the frames in which the modem sends data in the “transparent” mode, bytes: 16, 32, 64, 128 or 250. It can be chosen only in the transparent exchange mode.
+Factory: 250.</translation>
+    </message>
+    <message>
+        <source>Как модем передает данные: «Прозрачный режим» (кадрами заданной длины) или «Буферизация кадров» (длина кадра тогда не выбирается).
+Заводской: «Прозрачный режим».</source>
+        <translation>How the modem passes data on: “Transparent mode” (in frames of the length set below) or “Frame buffering” (the frame length is then not chosen).
+Factory: “Transparent mode”.</translation>
+    </message>
+    <message>
+        <source>Последовательный интерфейс, по которому модем обменивается данными с устройством: RS-485 или RS-232. Управление RTS/CTS есть только у RS-232.
+Заводской: RS-232.</source>
+        <translation>The serial interface over which the modem exchanges data with the device: RS-485 or RS-232. RTS/CTS control exists only with RS-232.
+Factory: RS-232.</translation>
+    </message>
+    <message>
+        <source>Проверка четности каждого байта на последовательном интерфейсе: отсутствует, четность или нечетность. Должна совпадать с настройкой подключенного устройства.
+Заводская: проверка отсутствует.</source>
+        <translation>The parity check of every byte on the serial interface: none, even or odd. It must match the setting of the connected device.
+Factory: no parity.</translation>
+    </message>
+    <message>
+        <source>Управление потоком данных по линиям RTS и CTS последовательного интерфейса: включено (флажок стоит) или выключено. Доступно только с интерфейсом RS-232.
+Заводское: выключено.</source>
+        <translation>Flow control over the RTS and CTS lines of the serial interface: on (ticked) or off. Only with the RS-232 interface.
+Factory: off.</translation>
+    </message>
+    <message>
+        <source>Контроль ошибок: проверка включена или выключена. В окне этой настройки нет: ее значение читается из модема, записывается обратно и сохраняется в файле конфигурации.
+Заводской: проверка включена.</source>
+        <translation>Error control: the check is on or off. The window has no control for it: its value is read from the modem, written back and saved in the configuration file.
+Factory: check on.</translation>
+    </message>
+    <message>
+        <source>Время работы передатчика радиостанции: число от 0 до 255. В окне этой настройки нет: ее значение читается из модема, записывается обратно и сохраняется в файле конфигурации.
+Заводское: 0.</source>
+        <translation>Operating time of the radio station's transmitter: a number from 0 to 255. The window has no control for it: its value is read from the modem, written back and saved in the configuration file.
+Factory: 0.</translation>
+    </message>
+    <message>
+        <source>Время работы последовательного интерфейса: число от 0 до 255. В окне этой настройки нет: ее значение читается из модема, записывается обратно и сохраняется в файле конфигурации.
+Заводское: 0.</source>
+        <translation>Operating time of the serial interface: a number from 0 to 255. The window has no control for it: its value is read from the modem, written back and saved in the configuration file.
+Factory: 0.</translation>
+    </message>
+    <message>
+        <source>Время включения радиостанции, мс: от 0 до 1260 с шагом 20. Набранное число округляется до ближайшего шага (половина шага — вверх) по Enter, при выходе из поля и кнопками вверх/вниз. Вместо 0 показывается «Соответствует радиостанции».
+Заводское: 0.</source>
+        <translation>Switch-on time of the radio station, ms: 0 to 1260 in steps of 20. A typed number is rounded to the nearest step (half a step upwards) on Enter, on leaving the field and by the up/down buttons. 0 shows as “As the radio station”.
+Factory: 0.</translation>
+    </message>
+    <message>
+        <source>Разрешение обмена и список разрешенных адресов: «cо всеми» — модем обменивается с любой станцией; «c адресным листом» — только со станциями из списка. В список входит до 32 адресов от 1 до 254: наберите адрес и нажмите Enter, Delete удаляет выбранный.
+Заводское: обмен со всеми, список пуст.</source>
+        <translation>Exchange permission and the allowed address list: “with all” — the modem exchanges data with any station; “with the address list” — only with the stations on the list. The list takes up to 32 addresses from 1 to 254: type an address and press Enter; Delete removes the selected one.
+Factory: exchange with all, the list empty.</translation>
+    </message>
+    <message>
+        <source>Скорость, с которой модем обменивается данными с подключенным к нему устройством (компьютером, контроллером) по интерфейсу RS-232, бит/с: от 2400 до 57600. Она должна совпадать со скоростью порта этого устройства.
+Заводская: 9600.</source>
+        <translation>The speed at which the modem exchanges data with the device connected to it (a computer, a controller) over the RS-232 interface, bit/s: 2400 to 57600. It must match the speed of that device's port.
+Factory: 9600.</translation>
+    </message>
+    <message>
+        <source>Скорость передачи данных по радиоканалу, бит/с: 300, 1200, 2400, 4800 или 9600. У каждого адреса списка есть и своя скорость обмена.
+Заводская: 1200.</source>
+        <translation>The data rate over the radio channel: 300, 1200, 2400, 4800 or 9600 bit/s. Each address of the list has an exchange speed of its own as well.
+Factory: 1200.</translation>
+    </message>
+    <message>
+        <source>Уровень сигнала, который модем подает на радиостанцию, мВ: от 0 до 500 с шагом 10. Набранное число округляется до ближайшего шага (половина шага — вверх) по Enter, при выходе из поля и кнопками вверх/вниз. Вместо 0 показывается «Соответствует радиостанции».
+Заводское: 0.</source>
+        <translation>The level of the signal the modem gives to the radio station, mV: 0 to 500 in steps of 10. A typed number is rounded to the nearest step (half a step upwards) on Enter, on leaving the field and by the up/down buttons. 0 shows as “As the radio station”.
+Factory: 0.</translation>
+    </message>
+    <message>
+        <source>С кем модем обменивается данными: «cо всеми» — с любой станцией; «c адресным листом» — только со станциями из списка адресов.
+Заводское: «cо всеми».</source>
+        <translation>Whom the modem exchanges data with: “with all” — any station; “with the address list” — only the stations on the address list.
+Factory: “with all”.</translation>
+    </message>
+    <message>
+        <source>Как модем передает данные: «Прозрачный режим» или «Буферизация кадров».
+Заводской: «Прозрачный режим».</source>
+        <translation>How the modem passes data on: “Transparent mode” or “Frame buffering”.
+Factory: “Transparent mode”.</translation>
+    </message>
+    <message>
+        <source>Управление потоком данных по линиям RTS и CTS интерфейса RS-232: включено (флажок стоит) или выключено.
+Заводское: включено.</source>
+        <translation>Flow control over the RTS and CTS lines of the RS-232 interface: on (ticked) or off.
+Factory: on.</translation>
+    </message>
+    <message>
+        <source>Время включения радиостанции, мс: от 0 до 1260 с шагом 20. Набранное число округляется до ближайшего шага (половина шага — вверх) по Enter, при выходе из поля и кнопками вверх/вниз. Вместо 0 показывается «Соответствует радиостанции».
+Заводское: 0.</source>
+        <translation>Switch-on time of the radio station, ms: 0 to 1260 in steps of 20. A typed number is rounded to the nearest step (half a step upwards) on Enter, on leaving the field and by the up/down buttons. 0 shows as “As the radio station”.
+Factory: 0.</translation>
+    </message>
+    <message>
+        <source>Список разрешенных адресов: до 254 адресов станций от 1 до 254, у каждого своя скорость обмена (300, 1200, 2400, 4800 или 9600 бит/с). Он действует, когда разрешен обмен «c адресным листом». Наберите адрес и нажмите Enter, затем выберите скорость; Delete удаляет выбранный адрес.
+Заводской: список пуст.</source>
+        <translation>The allowed address list: up to 254 station addresses from 1 to 254, each with an exchange speed of its own (300, 1200, 2400, 4800 or 9600 bit/s). It applies while the exchange “with the address list” is chosen. Type an address and press Enter, then choose the speed; Delete removes the selected address.
+Factory: the list empty.</translation>
+    </message>
+    <message>
+        <source>У модема %1 этой настройки нет.</source>
+        <translation>The %1 modem has no such setting.</translation>
+    </message>
+</context>
+<context>
+    <name>zmconf</name>
+    <message>
+        <source>zmconf: --lang принимает ru или en
+</source>
+        <translation>zmconf: --lang takes ru or en
+</translation>
+    </message>
+    <message>
+        <source>Конфигуратор радиомодемов ЗМ-21 и ЗМ-23.</source>
+        <translation>Configurator for ZM-21 and ZM-23 radio modems.</translation>
+    </message>
+    <message>
+        <source>Открыть при запуске последовательный порт &lt;имя&gt; (например, ttyUSB0).</source>
+        <translation>Open serial port &lt;name&gt; at start (e.g. ttyUSB0).</translation>
+    </message>
+    <message>
+        <source>имя</source>
+        <translation>name</translation>
+    </message>
+    <message>
+        <source>Язык окна: ru или en (по умолчанию по локали: русский для ru_*, C, POSIX или без локали, английский для любой другой).</source>
+        <translation>Language of the window: ru or en (default: from the locale; Russian for ru_*, C, POSIX or none, English for any other).</translation>
+    </message>
+    <message>
+        <source>файл</source>
+        <translation>file</translation>
+    </message>
+    <message>
+        <source>Открыть этот файл конфигурации (.cfg), когда окно будет показано.</source>
+        <translation>Open this configuration file (.cfg) once the window is shown.</translation>
+    </message>
+    <message>
+        <source>[файл]</source>
+        <translation>[file]</translation>
     </message>
 </context>
 </TS>

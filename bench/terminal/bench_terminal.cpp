@@ -1,18 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How much one block of traffic costs the terminal window when its view
-// already holds 1,000 or 100,000 lines. The window is shown and the event
+// already holds 1,000 lines, and after 100,000 (its scroll-back full). The window is shown and the event
 // loop runs after every block, as in the program, so the figures include
 // the repaint. Each figure is the average over the last 1,000 blocks before
 // the view reaches that size. Exit status 1 when the cost at 100,000 lines
 // is more than 1.5 times the cost at 1,000.
 #include "core/Cp1251.h"
 #include "terminal/TerminalForm.h"
+#include "terminal/TerminalText.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -97,8 +100,14 @@ int main(int argc, char **argv)
     std::printf("%12s  %18.2f  %22.2f\n", "ratio", large.addMessageUs / small.addMessageUs, ratio);
     std::printf("view lines %d, history blocks %zu\n", lines, history.size());
 
-    if (lines != 100000 || history.size() != 100000) {
-        std::printf("FAIL: not every block reached the view and the history\n");
+    // The view keeps its scroll-back; the history keeps every block.
+    int expectedLines = 0;
+    qsizetype characters = 0;
+    for (int i = count - 1; i >= 0 && characters <= TTerminalForm::kViewCharacters; --i, ++expectedLines)
+        characters += 2 + zm::fromCp1251(zm::terminal::recordedText(trafficBlock(i)->text)).size() + 1;
+    expectedLines = std::min(expectedLines, count);
+    if (std::abs(lines - expectedLines) > 1 || history.size() != 100000) {
+        std::printf("FAIL: not every block reached the view's scroll-back and the history\n");
         return 1;
     }
     if (ratio > kAllowedRatio) {

@@ -2,6 +2,7 @@
 #include "app/CompareCommands.h"
 
 #include "config/ConfigFile.h"
+#include "config/FactoryDiff.h"
 #include "core/Cp1251.h"
 #include "dialogue/DialogueState.h"
 #include "dialogue/ModemDialogue.h"
@@ -25,9 +26,9 @@
 namespace zm {
 namespace {
 
-// Snapshots keep the parameters' own captions (zmconf-cli's JSON shows them);
+// Snapshots keep the parameters' own captions and value texts (zmconf-cli's JSON shows them);
 // the window shows them in its language.
-QString shownCaption(const QString &caption)
+QString shownText(const QString &caption)
 {
     return QCoreApplication::translate("zm::params", caption.toUtf8().constData());
 }
@@ -91,13 +92,12 @@ CompareDialog::CompareDialog(QWidget *parent, const QString &title, const QStrin
                 break;
             case Difference::Kind::Address:
                 setting = QCoreApplication::translate("zm::CompareCommands", "%1, адрес %2")
-                              .arg(shownCaption(d.caption))
+                              .arg(shownText(d.caption))
                               .arg(d.address);
                 break;
             case Difference::Kind::Setting:
             case Difference::Kind::Exchange:
-                setting =
-                    QStringLiteral("%1 (%2)").arg(shownCaption(d.caption), QString::fromLatin1(d.letters));
+                setting = QStringLiteral("%1 (%2)").arg(shownText(d.caption), QString::fromLatin1(d.letters));
                 break;
             }
             const QString texts[3] = {setting, sideText(d, d.a), sideText(d, d.b)};
@@ -126,9 +126,12 @@ QString CompareDialog::sideText(const Difference &d, const std::optional<DiffSid
     if (d.kind == Difference::Kind::Address && side->text.isEmpty())
         return QCoreApplication::translate("zm::CompareCommands", "в списке (%1)")
             .arg(QString::fromLatin1(side->command));
+    // The parameters' value texts are the modem's Russian ones; the list
+    // shows them in the window's language.
+    const QString text = shownText(side->text);
     if (side->command.isEmpty())
-        return side->text;
-    return QStringLiteral("%1 (%2)").arg(side->text, QString::fromLatin1(side->command));
+        return text;
+    return QStringLiteral("%1 (%2)").arg(text, QString::fromLatin1(side->command));
 }
 
 CompareCommands::CompareCommands(QMenu *fileMenu, QAction *before, QWidget *window, ParamSet &params,
@@ -150,11 +153,14 @@ CompareCommands::CompareCommands(QMenu *fileMenu, QAction *before, QWidget *wind
         new QAction(QCoreApplication::translate("zm::CompareCommands", "Проверять &после записи"), fileMenu);
     m_verifyItem->setCheckable(true);
     m_verifyItem->setChecked(verifyAfterWrite());
-    for (QAction *item : {m_fileItem, m_modemItem, m_verifyItem})
+    m_factoryItem =
+        new QAction(QCoreApplication::translate("zm::CompareCommands", "Отличия от &заводских"), fileMenu);
+    for (QAction *item : {m_fileItem, m_modemItem, m_factoryItem, m_verifyItem})
         fileMenu->insertAction(before, item);
     fileMenu->insertSeparator(before);
     connect(m_fileItem, &QAction::triggered, this, &CompareCommands::CompareWithFileClick);
     connect(m_modemItem, &QAction::triggered, this, &CompareCommands::CompareWithModemClick);
+    connect(m_factoryItem, &QAction::triggered, this, &CompareCommands::FactoryDifferencesClick);
     connect(m_verifyItem, &QAction::toggled, this, &CompareCommands::setVerifyAfterWrite);
     // Reading the modem needs it in command mode.
     connect(fileMenu, &QMenu::aboutToShow, this, [this] { m_modemItem->setEnabled(m_state.CommandMode); });
@@ -228,6 +234,13 @@ void CompareCommands::CompareWithModemClick()
              modemLabel(m_params.ModemType, m_state.ModemVersion),
              compareSnapshots(snapshotOf(m_params), modemSnapshot(listing)));
     });
+}
+
+void CompareCommands::FactoryDifferencesClick()
+{
+    show(QCoreApplication::translate("zm::CompareCommands", "Отличия от заводских"),
+         QCoreApplication::translate("zm::CompareCommands", "Окно"),
+         QCoreApplication::translate("zm::CompareCommands", "Заводские"), differencesFromFactory(m_params));
 }
 
 void CompareCommands::AfterWriteClick()

@@ -64,12 +64,16 @@ public:
 
     void CompareWithFileClick();
     void CompareWithModemClick();
+    // "Отличия от заводских": the window's settings against the factory
+    // values of its model, in the same list.
+    void FactoryDifferencesClick();
     // Called right after "Записать" queued the write: with the option on, the
     // read-back goes in behind it, compared with what the write sends.
     void AfterWriteClick();
 
     QAction *compareFileItem() const { return m_fileItem; }
     QAction *compareModemItem() const { return m_modemItem; }
+    QAction *factoryItem() const { return m_factoryItem; }
     QAction *verifyItem() const { return m_verifyItem; }
 
 private:
@@ -88,6 +92,7 @@ private:
     QAction *m_fileItem;
     QAction *m_modemItem;
     QAction *m_verifyItem;
+    QAction *m_factoryItem;
 };
 
 } // namespace zm

@@ -4,6 +4,7 @@
 #include "app/CompareCommands.h"
 #include "app/ConfigFileCommands.h"
 #include "app/ParamViews.h"
+#include "app/SettingMarks.h"
 #include "app/StatusLook.h"
 #include "app/WorkGuard.h"
 #include "comm/CommDevice.h"
@@ -152,6 +153,7 @@ TConfForm::TConfForm(ProgramState &state, QWidget *parent)
 
     m_state.Params.setPrompter(m_prompter);
     m_views = new zm::ParamViews(m_state.Params, m_controls, this);
+    new zm::SettingMarks(m_state.Params, m_controls, this);
 
     m_dialogue = std::make_unique<ModemDialogue>(m_state.Dialogue, m_state.Params, *this, *m_prompter);
 

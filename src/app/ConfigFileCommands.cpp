@@ -20,7 +20,11 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcConfig, "zmconf.config")
 
-const QString kFilter = QStringLiteral("Conguration files (*.cfg)");
+// The design's own filter text, misspelt as it is; the English window spells it right.
+QString fileFilter()
+{
+    return QCoreApplication::translate("zm::ConfigFileCommands", "Conguration files (*.cfg)");
+}
 const QString kSuffix = QStringLiteral("cfg");
 const QString kInitialFolder = QStringLiteral(".");
 
@@ -51,7 +55,7 @@ QString ConfigFileCommands::runOpenDialog()
 {
     QFileDialog dialog(m_dialogParent,
                        QCoreApplication::translate("zm::ConfigFileCommands", "Открыть файл с конфигурацией"),
-                       kInitialFolder, kFilter);
+                       kInitialFolder, fileFilter());
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setDefaultSuffix(kSuffix);
     if (!m_openName.isEmpty())
@@ -65,7 +69,7 @@ QString ConfigFileCommands::runSaveDialog()
 {
     QFileDialog dialog(m_dialogParent,
                        QCoreApplication::translate("zm::ConfigFileCommands", "Сохранить конфигурацию в файл"),
-                       kInitialFolder, kFilter);
+                       kInitialFolder, fileFilter());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);

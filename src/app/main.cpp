@@ -19,35 +19,55 @@ int main(int argc, char **argv)
     // The same runtime folder as zmconf-cli and zmsim, without Qt's warning.
     zm::settleRuntimeDir();
     zm::Application app(argc, argv);
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Configurator for ZM-21 and ZM-23 radio modems."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption portOption(QStringLiteral("port"),
-                                        QStringLiteral("Open serial port <name> at start (e.g. ttyUSB0)."),
-                                        QStringLiteral("name"));
-    parser.addOption(portOption);
-    const QCommandLineOption langOption(
-        QStringLiteral("lang"),
-        QStringLiteral(
-            "Language of the window: ru or en (default: from the locale; Russian for ru_*, C, POSIX "
-            "or none, English for any other)."),
-        QStringLiteral("ru|en"));
-    parser.addOption(langOption);
-    parser.addPositionalArgument(
-        QStringLiteral("file"),
-        QStringLiteral("Open this configuration file (.cfg) once the window is shown."),
-        QStringLiteral("[file]"));
-    parser.process(app);
+    // The help and the parser's own errors come in the window's language,
+    // which --lang may choose: it is looked for before the options are made.
     std::optional<zm::Language> language = zm::languageForLocale(zm::messagesLocale());
-    if (parser.isSet(langOption)) {
-        language = zm::parseLanguage(parser.value(langOption));
+    const QStringList arguments = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == QLatin1String("--"))
+            break;
+        QString word;
+        if (argument == QLatin1String("--lang"))
+            word = arguments.value(i + 1);
+        else if (argument.startsWith(QLatin1String("--lang=")))
+            word = argument.mid(7);
+        else
+            continue;
+        language = zm::parseLanguage(word);
         if (!language) {
-            std::fputs("zmconf: --lang takes ru or en\n", stderr);
+            const QByteArray text =
+                QCoreApplication::translate("zmconf", "zmconf: --lang принимает ru или en\n").toLocal8Bit();
+            std::fputs(text.constData(), stderr);
             return 2;
         }
     }
     zm::installTranslations(*language);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QCoreApplication::translate("zmconf", "Конфигуратор радиомодемов ЗМ-21 и ЗМ-23."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption portOption(
+        QStringLiteral("port"),
+        QCoreApplication::translate("zmconf",
+                                    "Открыть при запуске последовательный порт <имя> (например, ttyUSB0)."),
+        QCoreApplication::translate("zmconf", "имя"));
+    parser.addOption(portOption);
+    const QCommandLineOption langOption(
+        QStringLiteral("lang"),
+        QCoreApplication::translate(
+            "zmconf", "Язык окна: ru или en (по умолчанию по локали: русский для ru_*, C, POSIX "
+                      "или без локали, английский для любой другой)."),
+        QStringLiteral("ru|en"));
+    parser.addOption(langOption);
+    parser.addPositionalArgument(
+        QCoreApplication::translate("zmconf", "файл"),
+        QCoreApplication::translate("zmconf",
+                                    "Открыть этот файл конфигурации (.cfg), когда окно будет показано."),
+        QCoreApplication::translate("zmconf", "[файл]"));
+    parser.process(app);
 
     try {
         auto state = std::make_unique<ProgramState>();

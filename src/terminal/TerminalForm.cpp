@@ -14,9 +14,11 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +26,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSpinBox>
@@ -140,6 +143,25 @@ void plainWarning(QWidget *parent, const QString &text)
 }
 
 } // namespace
+
+namespace zm::terminal {
+
+QPoint placeBeside(const QRect &main, const QSize &outer, const QRect &available)
+{
+    QPoint at(main.x() + main.width(), main.y());
+    if (available.isEmpty())
+        return at;
+    // No room on the right: on the left of the main window, if it fits there.
+    if (at.x() + outer.width() > available.x() + available.width() &&
+        main.x() - outer.width() >= available.x())
+        at.setX(main.x() - outer.width());
+    // Held inside the screen; a window larger than it keeps its top left in sight.
+    at.setX(std::max(available.x(), std::min(at.x(), available.x() + available.width() - outer.width())));
+    at.setY(std::max(available.y(), std::min(at.y(), available.y() + available.height() - outer.height())));
+    return at;
+}
+
+} // namespace zm::terminal
 
 TTerminalForm::TTerminalForm(QWidget *mainWindow, TerminalHistory &history, zm::ILine *line)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -297,6 +319,8 @@ void TTerminalForm::createActions()
     m_logAction->setObjectName(QStringLiteral("LogAction"));
     m_logAction->setCheckable(true);
     connect(m_logAction, &QAction::triggered, this, &TTerminalForm::toggleLog);
+    // The tick follows the log file; the title says so while it is written.
+    connect(m_logAction, &QAction::toggled, this, &TTerminalForm::updateTitle);
 }
 
 void TTerminalForm::showContextMenu(QMenu *standard, const QPoint &globalPos)
@@ -442,16 +466,17 @@ void TTerminalForm::AddMessage(std::unique_ptr<TerminalMessage> message)
     block.msecs = m_clock();
     block.kind = message->kind;
     block.poll = m_polls.isPollTraffic(block.kind, text, block.msecs, m_sendingTyped);
-    block.bytes = text;
-    text = zm::terminal::recordedText(std::move(text));
-    message->length = static_cast<std::uint32_t>(text.size());
+    block.bytes = std::move(text);
 
     if (m_log.isOpen() && !m_log.append(block))
         logFailed();
 
-    m_history.push_back(std::move(message));
     const std::size_t before = m_journal.size();
     const quint64 sequence = m_journal.append(std::move(block));
+    // The history holds the recorded text the journal keeps: one buffer for both.
+    message->text = m_journal.recorded(sequence);
+    message->length = static_cast<std::uint32_t>(message->text.size());
+    m_history.push_back(std::move(message));
     dropFromHistory(before + 1 - m_journal.size());
     dropLinesGoneFromJournal();
 
@@ -470,12 +495,42 @@ bool TTerminalForm::isShown(const TrafficBlock &block) const
 
 void TTerminalForm::showBlock(quint64 sequence)
 {
-    const TrafficBlock &block = m_journal.at(sequence);
+    const TrafficBlock block = m_journal.at(sequence);
     if (!isShown(block))
         return;
     appendLine(zm::terminal::viewLine(block, m_settings.style),
                block.kind == kMessageReceived ? m_receivedFormat : m_sentFormat);
     m_viewSequences.push_back(sequence);
+    trimView();
+}
+
+// The view's scroll-back: once the view holds more characters than it
+// allows, its oldest lines leave it (the newest line always stays). They stay
+// in the history and the journal, for Ctrl+E, saving and a view rebuilt in
+// another form.
+void TTerminalForm::trimView()
+{
+    QTextDocument *document = TerminalWindow->document();
+    qsizetype excess = document->characterCount() - m_viewCharacters;
+    if (excess <= 0 || m_viewSequences.size() < 2)
+        return;
+    int gone = 0;
+    int goneLines = 0; // the scroll bar counts the lines on screen
+    for (QTextBlock b = document->firstBlock();
+         b.isValid() && excess > 0 && gone + 1 < int(m_viewSequences.size()); b = b.next()) {
+        excess -= b.length();
+        goneLines += std::max(1, b.lineCount());
+        ++gone;
+    }
+    m_viewSequences.erase(m_viewSequences.begin(), m_viewSequences.begin() + gone);
+    QScrollBar *bar = TerminalWindow->verticalScrollBar();
+    const int at = bar->value();
+    const bool follow = at >= bar->maximum();
+    QTextCursor cursor(document);
+    cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, gone);
+    cursor.removeSelectedText();
+    // The operator who scrolled up to read keeps the lines in sight.
+    bar->setValue(follow ? bar->maximum() : std::max(0, at - goneLines));
 }
 
 // The view again, from the journal, in the form the operator now wants:
@@ -486,7 +541,17 @@ void TTerminalForm::rebuildView()
     m_viewSequences.clear();
     if (!isVisible())
         return;
-    for (quint64 s = std::max(m_viewFrom, m_journal.firstSequence()); s < m_journal.nextSequence(); ++s)
+    // Only the newest lines that the scroll-back keeps are made again.
+    quint64 from = m_journal.nextSequence();
+    const quint64 first = std::max(m_viewFrom, m_journal.firstSequence());
+    qsizetype characters = 0;
+    while (from > first && characters <= m_viewCharacters) {
+        --from;
+        const TrafficBlock block = m_journal.at(from);
+        if (isShown(block))
+            characters += zm::terminal::viewLine(block, m_settings.style).size() + 1;
+    }
+    for (quint64 s = from; s < m_journal.nextSequence(); ++s)
         showBlock(s);
     QScrollBar *bar = TerminalWindow->verticalScrollBar();
     bar->setValue(bar->maximum());
@@ -558,7 +623,7 @@ void TTerminalForm::TerminalShow()
 {
     if (m_mainWindow) {
         const QRect main = m_mainWindow->frameGeometry();
-        move(main.x() + main.width(), main.y());
+        move(zm::terminal::placeBeside(main, outerSize(), availableScreen()));
     }
     TerminalWindow->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     TerminalWindow->clear();
@@ -567,6 +632,35 @@ void TTerminalForm::TerminalShow()
     InputEdit->clear();
     m_commands.endWalk();
     InputEdit->setFocus();
+}
+
+// The frame is known only once the window has been on screen; before that
+// the design's outer size stands for it.
+QSize TTerminalForm::outerSize() const
+{
+    const QSize frame = frameGeometry().size();
+    return m_outerSizePending || frame.isEmpty() ? kOuterSize.expandedTo(size()) : frame;
+}
+
+QRect TTerminalForm::availableScreen() const
+{
+    QScreen *screen = m_mainWindow ? m_mainWindow->screen() : this->screen();
+    if (m_mainWindow) {
+        // The screen the main window's middle is on, where there are several.
+        if (QScreen *at = QGuiApplication::screenAt(m_mainWindow->frameGeometry().center()))
+            screen = at;
+    }
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+void TTerminalForm::updateTitle()
+{
+    const QString title = QCoreApplication::translate("TTerminalForm", "Терминал");
+    if (!m_log.isOpen()) {
+        setWindowTitle(title);
+        return;
+    }
+    setWindowTitle(tr("%1 — запись в %2").arg(title, QFileInfo(m_log.path()).fileName()));
 }
 
 void TTerminalForm::TerminalClose(QCloseEvent *event)
@@ -619,12 +713,11 @@ void TTerminalForm::InputKeyUp(const QKeyEvent *event)
         m_commands.endWalk();
         // The last line shown: with the polls hidden, the last block that
         // is not one (the history runs in step with the journal, newest last).
-        const auto &blocks = m_journal.blocks();
         std::size_t back = 0;
         if (m_settings.quietPolls) {
-            while (back < blocks.size() && blocks[blocks.size() - 1 - back].poll)
+            while (back < m_journal.size() && m_journal.isPoll(m_journal.nextSequence() - 1 - back))
                 ++back;
-            if (back == blocks.size())
+            if (back == m_journal.size())
                 back = m_history.size();
         }
         if (back < m_history.size())

@@ -27,6 +27,14 @@ namespace zm {
 class ILine;
 }
 
+namespace zm::terminal {
+// Where a window of outer size `outer` goes beside the main window (its frame
+// `main`): against its right edge, top to top, as designed; on its left
+// when it does not fit on the right but does there; and in any case moved
+// as little as needed to lie inside `available` (the screen less its panels).
+QPoint placeBeside(const QRect &main, const QSize &outer, const QRect &available);
+} // namespace zm::terminal
+
 // The terminal window "Терминал": one line per block of traffic (">>" green
 // for received, "<<" navy for sent) and an input field whose lines go out
 // through the line's Send. It is created hidden and lives as long as the
@@ -55,6 +63,13 @@ public:
     // owned by the caller and must outlive the window. line may be null
     // until the port manager exists; typed lines are then dropped.
     TTerminalForm(QWidget *mainWindow, TerminalHistory &history, zm::ILine *line = nullptr);
+
+    // The view's scroll-back, in characters: about 30,000 lines of modem
+    // replies, whose layout on screen costs several bytes a character. The
+    // history and the journal keep what leaves it.
+    static constexpr qsizetype kViewCharacters = qsizetype(1) << 20;
+    // Another scroll-back (tests use a small one).
+    void setScrollBack(qsizetype characters) { m_viewCharacters = characters; }
     ~TTerminalForm() override;
 
     void setLine(zm::ILine *line);
@@ -112,10 +127,14 @@ private:
     bool isShown(const zm::terminal::TrafficBlock &block) const;
     void showBlock(quint64 sequence);
     void rebuildView();
+    void trimView();
     void dropFromHistory(std::size_t count);
     void dropLinesGoneFromJournal();
     void appendLine(const QString &line, const QTextCharFormat &format);
     void applyOuterSize();
+    QSize outerSize() const;
+    QRect availableScreen() const;
+    void updateTitle();
 
     QPointer<QWidget> m_mainWindow;
     TerminalHistory &m_history;
@@ -151,5 +170,6 @@ private:
     // the first one the view may show (set when it is cleared).
     std::deque<quint64> m_viewSequences;
     quint64 m_viewFrom = 0;
+    qsizetype m_viewCharacters = kViewCharacters;
     bool m_sendingTyped = false;
 };

@@ -3,6 +3,8 @@
 
 #include "core/Cp1251.h"
 
+#include <algorithm>
+
 namespace zm::terminal {
 namespace {
 
@@ -51,6 +53,35 @@ QString hexText(QByteArrayView bytes)
     return text;
 }
 
+QString hexView(QByteArrayView bytes, qsizetype indent)
+{
+    QString view;
+    const qsizetype rows = (bytes.size() + kHexRowBytes - 1) / kHexRowBytes;
+    view.reserve(rows * (indent + 4 * kHexRowBytes + 2));
+    for (qsizetype row = 0; row < rows; ++row) {
+        const QByteArrayView part = bytes.sliced(
+            row * kHexRowBytes, std::min<qsizetype>(kHexRowBytes, bytes.size() - row * kHexRowBytes));
+        if (row > 0) {
+            view += QChar::LineSeparator;
+            view += QString(indent, QLatin1Char(' '));
+        }
+        QString hex = hexText(part);
+        // A lone row needs no padding: there is no column above it to meet.
+        if (rows > 1)
+            hex = hex.leftJustified(3 * kHexRowBytes - 1);
+        view += hex;
+        view += QLatin1String("  ");
+        // A dot for a control byte, as hex dumps have it: the byte is there beside it.
+        QString text = zm::fromCp1251(part.data(), part.size());
+        for (QChar &ch : text) {
+            if (ch.unicode() < 0x20 || ch.unicode() == 0x7F)
+                ch = QLatin1Char('.');
+        }
+        view += text;
+    }
+    return view;
+}
+
 QString timeOfDay(const QTime &time)
 {
     return time.toString(QStringLiteral("HH:mm:ss.zzz"));
@@ -80,7 +111,7 @@ QString viewLine(const TrafficBlock &block, const ViewStyle &style)
     if (style.timestamps)
         line = timeOfDay(QDateTime::fromMSecsSinceEpoch(block.msecs).time()) + QLatin1Char(' ');
     line += directionPrefix(block.kind);
-    line += style.hex ? hexText(block.bytes) : visibleText(recordedText(block.bytes));
+    line += style.hex ? hexView(block.bytes, line.size()) : visibleText(recordedText(block.bytes));
     return line;
 }
 

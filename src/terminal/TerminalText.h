@@ -47,6 +47,15 @@ QString visibleControls(QString text);
 // "41 54 0D 0A": every byte as two capital hex digits, one blank between.
 QString hexText(QByteArrayView bytes);
 
+// The hex view of a block: rows of kHexRowBytes bytes, each as hexText
+// followed, after two blanks, by a text column of the same bytes (a dot for
+// each control byte). Rows after the first start on a new line
+// within the same view line (U+2028) and are indented by `indent` blanks, so
+// they stand under the first row; the text column of a block of several
+// rows lines up.
+constexpr int kHexRowBytes = 8;
+QString hexView(QByteArrayView bytes, qsizetype indent);
+
 // "14:03:07.045": the time of day with milliseconds.
 QString timeOfDay(const QTime &time);
 
@@ -60,7 +69,7 @@ QByteArray recordedText(QByteArray bytes);
 
 // One view line: [time of day, blank] prefix, then the block in the chosen
 // form: its recorded text with visible control symbols, or in hex its real
-// bytes, line ends and all.
+// bytes, line ends and all, with their text beside them (hexView).
 QString viewLine(const TrafficBlock &block, const ViewStyle &style);
 
 // One line of a traffic log file, without its line end:

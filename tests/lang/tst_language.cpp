@@ -1,18 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/CompareCommands.h"
 #include "app/ConfForm.h"
 #include "config/ConfigFile.h"
 #include "core/Language.h"
 #include "support/WindowRig.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,8 +35,10 @@ struct CliRun {
     QString err;
 };
 
-// zmconf-cli run under the locale `lang` (LANG, with LC_ALL and LC_MESSAGES unset).
-CliRun runCli(const QString &lang, const QStringList &arguments)
+// zmconf-cli (or another program) run under the locale `lang` (LANG, with
+// LC_ALL and LC_MESSAGES unset).
+CliRun runCli(const QString &lang, const QStringList &arguments,
+              const QString &program = QStringLiteral(ZMCONF_CLI_BINARY))
 {
     QProcess cli;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -39,7 +46,8 @@ CliRun runCli(const QString &lang, const QStringList &arguments)
     env.remove(QStringLiteral("LC_MESSAGES"));
     env.insert(QStringLiteral("LANG"), lang);
     cli.setProcessEnvironment(env);
-    cli.start(QStringLiteral(ZMCONF_CLI_BINARY), arguments);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    cli.start(program, arguments);
     CliRun run;
     if (!cli.waitForFinished(30000) || cli.exitStatus() != QProcess::NormalExit)
         return run;
@@ -100,8 +108,12 @@ private Q_SLOTS:
     void langOption_takesRuAndEnOnly();
     void englishWindow_showsEnglishCaptions();
     void englishWindow_savesTheRussianFileBytes();
+    void englishWindow_showsNoRussianText_data();
+    void englishWindow_showsNoRussianText();
     void everyCommand_hasAMnemonicOfItsOwn_data();
     void everyCommand_hasAMnemonicOfItsOwn();
+    void windowHelp_followsTheLocaleAndLang_data();
+    void windowHelp_followsTheLocaleAndLang();
     void cli_messagesFollowTheLocaleAndLang_data();
     void cli_messagesFollowTheLocaleAndLang();
     void cli_ownMessagesInBothLanguages_data();
@@ -163,7 +175,9 @@ void TestLanguage::englishWindow_showsEnglishCaptions()
     QCOMPARE(window.form->Panels[3]->text(), QStringLiteral("Modem type:"));
     QCOMPARE(window.form->Panels[6]->text(), QStringLiteral("State:"));
     QCOMPARE(window.form->VoltageInput->itemText(0), QStringLiteral("As the radio station"));
-    QCOMPARE(window.form->VoltageInput->toolTip(), QStringLiteral("Radio station interface input voltage"));
+    // The tooltip names the setting, then its help.
+    QCOMPARE(window.form->VoltageInput->toolTip().section(QLatin1Char('\n'), 0, 0),
+             QStringLiteral("Radio station interface input voltage"));
     // Qt's own buttons: English here, Russian in a Russian window.
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
     QVERIFY(zm::installTranslations(Language::Russian));
@@ -177,6 +191,61 @@ void TestLanguage::englishWindow_savesTheRussianFileBytes()
     // The choices took: the file is not the factory one.
     QVERIFY(russian != readFileBytes(QStringLiteral(ZM_TEST_DATA_DIR "/zm21-defaults.cfg")));
     QCOMPARE(savedAfterChoosingItems(Language::English), russian);
+}
+
+void TestLanguage::englishWindow_showsNoRussianText_data()
+{
+    QTest::addColumn<QByteArray>("model");
+    QTest::newRow("ZM-21") << QByteArray("ZM-21");
+    QTest::newRow("ZM-23") << QByteArray("ZM-23");
+}
+
+// Every text of the English window, its menus, tooltips, What's This and
+// list items included, and the comparison list of every setting moved off
+// its factory value.
+void TestLanguage::englishWindow_showsNoRussianText()
+{
+    QFETCH(QByteArray, model);
+    QVERIFY(zm::installTranslations(Language::English));
+    Window window;
+    TConfForm &f = *window.form;
+    if (model == "ZM-23")
+        f.ModemZM23Click();
+    QStringList texts;
+    for (QWidget *w : f.findChildren<QWidget *>()) {
+        texts << w->toolTip() << w->whatsThis();
+        if (auto *label = qobject_cast<QLabel *>(w))
+            texts << label->text();
+        if (auto *button = qobject_cast<QAbstractButton *>(w))
+            texts << button->text();
+        if (auto *group = qobject_cast<QGroupBox *>(w))
+            texts << group->title();
+        if (auto *edit = qobject_cast<QLineEdit *>(w))
+            texts << edit->text();
+        if (auto *combo = qobject_cast<QComboBox *>(w)) {
+            for (int i = 0; i < combo->count(); ++i)
+                texts << combo->itemText(i);
+        }
+    }
+    for (QAction *a : f.findChildren<QAction *>())
+        texts << a->text() << a->toolTip();
+    for (QMenu *m : f.findChildren<QMenu *>())
+        texts << m->title();
+    for (auto &param : f.state().Params.ModemParams) {
+        if (param)
+            param->SelectByCode(param->values[1].code);
+    }
+    f.compareCommands()->factoryItem()->trigger();
+    auto *dialog = f.findChild<zm::CompareDialog *>();
+    QVERIFY(dialog && dialog->table());
+    for (int row = 0; row < dialog->table()->rowCount(); ++row) {
+        for (int column = 0; column < 3; ++column)
+            texts << dialog->table()->item(row, column)->text();
+    }
+    dialog->close();
+    const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+    for (const QString &text : std::as_const(texts))
+        QVERIFY2(!text.contains(cyrillic), qPrintable(text));
 }
 
 void TestLanguage::everyCommand_hasAMnemonicOfItsOwn_data()
@@ -219,6 +288,35 @@ void TestLanguage::everyCommand_hasAMnemonicOfItsOwn()
             letters.insert(letter);
         }
     }
+}
+
+void TestLanguage::windowHelp_followsTheLocaleAndLang_data()
+{
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expected");
+    const QString ru = QStringLiteral("Открыть при запуске последовательный порт <имя>");
+    const QString en = QStringLiteral("Open serial port <name> at start");
+    QTest::newRow("C") << QStringLiteral("C") << QStringList{QStringLiteral("--help")} << ru;
+    QTest::newRow("en_US") << QStringLiteral("en_US.UTF-8") << QStringList{QStringLiteral("--help")} << en;
+    QTest::newRow("C --lang en") << QStringLiteral("C")
+                                 << QStringList{QStringLiteral("--lang"), QStringLiteral("en"),
+                                                QStringLiteral("--help")}
+                                 << en;
+    QTest::newRow("en_US --lang=ru") << QStringLiteral("en_US.UTF-8")
+                                     << QStringList{QStringLiteral("--help"), QStringLiteral("--lang=ru")}
+                                     << ru;
+}
+
+// zmconf --help in the window's language, which --lang may choose.
+void TestLanguage::windowHelp_followsTheLocaleAndLang()
+{
+    QFETCH(QString, lang);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expected);
+    const CliRun run = runCli(lang, arguments, QStringLiteral(ZMCONF_BINARY));
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.simplified().contains(expected), qPrintable(run.out));
 }
 
 void TestLanguage::cli_messagesFollowTheLocaleAndLang_data()

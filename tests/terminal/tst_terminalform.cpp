@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -68,7 +69,8 @@ public:
 struct Rig {
     Rig()
     {
-        main.setGeometry(120, 80, 400, 300);
+        // Room beside it for the terminal on the offscreen platform's 800 x 600 screen.
+        main.setGeometry(60, 60, 400, 300);
         main.show();
         form = std::make_unique<TTerminalForm>(&main, history, &line);
         form->setClock([this] { return now; });
@@ -173,6 +175,11 @@ private Q_SLOTS:
     void lineEnding_endsTypedLinesAsChosen();
     void upAndDown_walkSentLinesWhichSurviveARestart();
     void saveAndLog_writeDirectionAndTimeOfEveryBlock();
+    void scrollBack_dropsOldestViewLinesButKeepsTheTraffic();
+    void scrollBack_keepsTheLinesInSightOfAnOperatorWhoScrolledUp();
+    void placeBeside_keepsTheWindowOnScreen_data();
+    void placeBeside_keepsTheWindowOnScreen();
+    void showTerminal_opensFullyOnScreen();
     void trafficLimit_dropsOldestFromViewHistoryAndSavedTraffic();
     void settingsFileThatIsNoFile_isSaidAndLeftAlone_data();
     void settingsFileThatIsNoFile_isSaidAndLeftAlone();
@@ -704,15 +711,17 @@ void TestTerminalForm::viewForms_rebuildTheViewFromTheRealBytes_data()
     QTest::newRow("text as always") << false << false << QStringList{"<<ati4", ">>  A1 B2  OK", ">>␛[0m"};
     QTest::newRow("hex shows the bytes, line ends and all")
         << true << false
-        << QStringList{"<<61 74 69 34 0D 0A 0A", ">>0D 0A 41 31 20 42 32 0D 0A 4F 4B 0D 0A",
-                       ">>1B 5B 30 6D 0D 0A"};
+        << QStringList{"<<61 74 69 34 0D 0A 0A  ati4...",
+                       ">>0D 0A 41 31 20 42 32 0D  ..A1 B2.\u2028  0A 4F 4B 0D 0A           .OK..",
+                       ">>1B 5B 30 6D 0D 0A  .[0m.."};
     QTest::newRow("time of day of each block")
         << false << true
         << QStringList{"10:00:00.000 <<ati4", "10:00:00.250 >>  A1 B2  OK", "10:00:01.007 >>␛[0m"};
     QTest::newRow("time and hex") << true << true
-                                  << QStringList{"10:00:00.000 <<61 74 69 34 0D 0A 0A",
-                                                 "10:00:00.250 >>0D 0A 41 31 20 42 32 0D 0A 4F 4B 0D 0A",
-                                                 "10:00:01.007 >>1B 5B 30 6D 0D 0A"};
+                                  << QStringList{"10:00:00.000 <<61 74 69 34 0D 0A 0A  ati4...",
+                                                 "10:00:00.250 >>0D 0A 41 31 20 42 32 0D  ..A1 B2.\u2028"
+                                                 "               0A 4F 4B 0D 0A           .OK..",
+                                                 "10:00:01.007 >>1B 5B 30 6D 0D 0A  .[0m.."};
 }
 
 void TestTerminalForm::viewForms_rebuildTheViewFromTheRealBytes()
@@ -873,8 +882,11 @@ void TestTerminalForm::saveAndLog_writeDirectionAndTimeOfEveryBlock()
 
     const QString logged = dir.filePath(QStringLiteral("logged.log"));
     rig.now += 3750;
+    QCOMPARE(rig.form->windowTitle(), QStringLiteral("Терминал"));
     QVERIFY(rig.form->startLog(logged, &error));
     QVERIFY(rig.action("LogAction")->isChecked());
+    // While it logs the window says so, and where to.
+    QCOMPARE(rig.form->windowTitle(), QStringLiteral("Терминал — запись в logged.log"));
     QVERIFY(rig.showActive());
     rig.now += 1000;
     send(rig, QStringLiteral("ati0"));
@@ -882,6 +894,7 @@ void TestTerminalForm::saveAndLog_writeDirectionAndTimeOfEveryBlock()
     rig.form->AddMessage(block("\r\nZM-21\r\n", kMessageReceived));
     rig.form->stopLog();
     QVERIFY(!rig.action("LogAction")->isChecked());
+    QCOMPARE(rig.form->windowTitle(), QStringLiteral("Терминал"));
     rig.form->AddMessage(block("after", kMessageReceived));
     QCOMPARE(fileText(logged), QByteArray("2026-12-15 10:00:05.000 -- ptyTEST\n"
                                           "2026-12-15 10:00:06.000 << ati0\\r\\n\n"
@@ -913,6 +926,87 @@ void TestTerminalForm::saveAndLog_writeDirectionAndTimeOfEveryBlock()
             ::close(reader);
         }
     }
+    QCOMPARE(rig.form->windowTitle(), QStringLiteral("Терминал"));
+}
+
+// Past its scroll-back the view lets its oldest lines go; the history, the
+// saved traffic and a view rebuilt in another form still have every block.
+void TestTerminalForm::scrollBack_dropsOldestViewLinesButKeepsTheTraffic()
+{
+    Rig rig;
+    rig.form->setScrollBack(300);
+    QVERIFY(rig.showActive());
+    const qsizetype third = 100;
+    for (char c : {'a', 'b', 'c', 'd'})
+        rig.form->AddMessage(block(QByteArray(third, c) + "\r\n", kMessageReceived));
+    QCOMPARE(rig.viewLines().size(), 2);
+    QCOMPARE(rig.viewLines().first(), ">>" + QString(third, 'c'));
+    QVERIFY(rig.view()->document()->characterCount() <= 300);
+    QCOMPARE(rig.history.size(), std::size_t(4));
+    QCOMPARE(rig.history.front()->text, QByteArray(third, 'a'));
+    // In hex a block is three times as long: the newest line alone stays.
+    rig.action("HexAction")->setChecked(true);
+    QCOMPARE(rig.viewLines().size(), 1);
+    QVERIFY(rig.viewLines().first().startsWith(QStringLiteral(">>64 64")));
+    rig.action("HexAction")->setChecked(false);
+    QCOMPARE(rig.viewLines().size(), 2);
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("all.log"));
+    QString error;
+    QVERIFY(rig.form->saveTraffic(saved, &error));
+    QCOMPARE(fileText(saved).count('\n'), 4);
+}
+
+// An operator who scrolled up keeps reading the same lines while old ones leave.
+void TestTerminalForm::scrollBack_keepsTheLinesInSightOfAnOperatorWhoScrolledUp()
+{
+    Rig rig;
+    rig.form->setScrollBack(600);
+    QVERIFY(rig.showActive());
+    for (int i = 0; i < 100; ++i)
+        rig.form->AddMessage(block(QByteArray::number(1000 + i), kMessageReceived));
+    QScrollBar *bar = rig.view()->verticalScrollBar();
+    QVERIFY(bar->maximum() > 20);
+    bar->setValue(bar->maximum() - 20);
+    const QString reading = rig.view()->cursorForPosition(QPoint(1, 1)).block().text();
+    for (int i = 0; i < 5; ++i)
+        rig.form->AddMessage(block(QByteArray::number(2000 + i), kMessageReceived));
+    QVERIFY(rig.viewLines().first() != QStringLiteral(">>1000"));
+    QCOMPARE(rig.view()->cursorForPosition(QPoint(1, 1)).block().text(), reading);
+}
+
+void TestTerminalForm::placeBeside_keepsTheWindowOnScreen_data()
+{
+    QTest::addColumn<QRect>("main");
+    QTest::addColumn<QPoint>("at");
+    const QRect screen(0, 0, 1024, 768);
+    QTest::newRow("room on the right: against its right edge") << QRect(100, 50, 400, 300) << QPoint(500, 50);
+    QTest::newRow("no room on the right: on the left") << QRect(600, 50, 400, 300) << QPoint(300, 50);
+    QTest::newRow("no room on either side: held inside") << QRect(200, 50, 700, 300) << QPoint(724, 50);
+    QTest::newRow("below the bottom: raised") << QRect(100, 600, 400, 100) << QPoint(500, 468);
+    QTest::newRow("off the top left: brought in") << QRect(-500, -40, 400, 300) << QPoint(0, 0);
+}
+
+void TestTerminalForm::placeBeside_keepsTheWindowOnScreen()
+{
+    QFETCH(QRect, main);
+    QFETCH(QPoint, at);
+    QCOMPARE(zm::terminal::placeBeside(main, QSize(300, 300), QRect(0, 0, 1024, 768)), at);
+}
+
+// The main window against the screen's right edge: the terminal opens whole on screen.
+void TestTerminalForm::showTerminal_opensFullyOnScreen()
+{
+    Rig rig;
+    const QRect available = rig.main.screen()->availableGeometry();
+    rig.main.move(available.right() - rig.main.frameGeometry().width() + 1, available.top());
+    QVERIFY(rig.showActive());
+    QVERIFY2(available.contains(rig.form->frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4")
+                            .arg(rig.form->frameGeometry().x())
+                            .arg(rig.form->frameGeometry().y())
+                            .arg(rig.form->frameGeometry().width())
+                            .arg(rig.form->frameGeometry().height())));
 }
 
 void TestTerminalForm::settingsFileThatIsNoFile_isSaidAndLeftAlone_data()

@@ -58,6 +58,8 @@ private Q_SLOTS:
     void commandHistory_walksLikeAShell_data();
     void commandHistory_walksLikeAShell();
     void commandHistory_keepsRepeatsOnceAndTheNewestWithinLimit();
+    void journal_givesBackTheRealBytesFromTheRecordedText_data();
+    void journal_givesBackTheRealBytesFromTheRecordedText();
     void journal_dropsOldestBeyondLimitButKeepsNewest_data();
     void journal_dropsOldestBeyondLimitButKeepsNewest();
 
@@ -97,12 +99,15 @@ void TestTerminalText::viewLine_putsTimeAndFormBeforeAndAfterPrefix_data()
     const QTime t(9, 5, 3, 7);
     QTest::newRow("text as always: line ends gone, inner ones blank")
         << 1 << QByteArray("\r\nOK\r\n") << t << false << false << QStringLiteral(">>  OK");
-    QTest::newRow("hex keeps the line ends")
-        << 1 << QByteArray("\r\nOK\r\n") << t << true << false << QStringLiteral(">>0D 0A 4F 4B 0D 0A");
+    QTest::newRow("hex keeps the line ends") << 1 << QByteArray("\r\nOK\r\n") << t << true << false
+                                             << QStringLiteral(">>0D 0A 4F 4B 0D 0A  ..OK..");
+    QTest::newRow("hex: rows of eight with their text beside, under one another")
+        << 1 << QByteArray("\r\nA1 B2\r\nOK\r\n") << t << true << false
+        << QStringLiteral(">>0D 0A 41 31 20 42 32 0D  ..A1 B2.\u2028  0A 4F 4B 0D 0A           .OK..");
     QTest::newRow("time of day with milliseconds before the prefix")
         << 2 << QByteArray("ati4\r\n\n") << t << false << true << QStringLiteral("09:05:03.007 <<ati4");
     QTest::newRow("time and hex") << 2 << QByteArray("at*c\r\n") << QTime(23, 59, 59, 999) << true << true
-                                  << QStringLiteral("23:59:59.999 <<61 74 2A 63 0D 0A");
+                                  << QStringLiteral("23:59:59.999 <<61 74 2A 63 0D 0A  at*c..");
     QTest::newRow("midnight") << 1 << QByteArray("OK") << QTime(0, 0) << false << true
                               << QStringLiteral("00:00:00.000 >>OK");
     QTest::newRow("control bytes show as symbols in text")
@@ -290,6 +295,39 @@ void TestTerminalText::commandHistory_keepsRepeatsOnceAndTheNewestWithinLimit()
     QCOMPARE(history.lines(), (QStringList{"b", "c", "d"}));
     history.add("c");
     QCOMPARE(history.lines(), (QStringList{"c", "d", "c"}));
+}
+
+void TestTerminalText::journal_givesBackTheRealBytesFromTheRecordedText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("no line end") << QByteArray("at*c");
+    QTest::newRow("a reply in CR LF") << QByteArray("\r\nZM-21 v1.40\r\nOK\r\n");
+    QTest::newRow("line ends only") << QByteArray("\r\n\n\r");
+    QTest::newRow("LF CR and blanks beside them") << QByteArray(" \n\r \r \n x\n");
+    QTest::newRow("NUL and the top bytes") << QByteArray("\0\r\xff\n\x80\0", 6);
+    QByteArray far(300, 'a');
+    far[0] = '\r';
+    far[200] = '\n'; // a distance past one varint byte
+    far[299] = '\r';
+    QTest::newRow("line ends far apart") << far + QByteArray(1000, 'b') + "\r\n";
+    QByteArray stream;
+    for (int i = 0; i < 300; ++i)
+        stream += QByteArray::number(i) + " stream data\r\n";
+    QTest::newRow("a stream of lines") << stream;
+}
+
+// The journal keeps the recorded text (shared with the history) and where
+// the line ends were; the blocks it gives back are the real bytes again.
+void TestTerminalText::journal_givesBackTheRealBytesFromTheRecordedText()
+{
+    QFETCH(QByteArray, bytes);
+    TrafficJournal journal;
+    const quint64 s = journal.append(trafficBlock(kMessageReceived, bytes, 1234));
+    QCOMPARE(journal.at(s).bytes, bytes);
+    QCOMPARE(journal.at(s).msecs, qint64(1234));
+    QCOMPARE(journal.recorded(s), recordedText(bytes));
+    QCOMPARE(journal.bytes(), qint64(bytes.size()));
+    QCOMPARE(journal.blocks().front().bytes, bytes);
 }
 
 void TestTerminalText::journal_dropsOldestBeyondLimitButKeepsNewest_data()

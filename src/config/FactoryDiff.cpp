@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "config/FactoryDiff.h"
+
+#include "config/ConfigSnapshot.h"
+#include "params/ParamSet.h"
+
+namespace zm {
+
+QList<Difference> differencesFromFactory(const ParamSet &params)
+{
+    if (params.ModemType.isEmpty())
+        return {};
+    // A set of its own, shown by no view, with no prompter: building it
+    // touches nothing of the window's.
+    ParamSet factory;
+    BuildModel(factory, params.ModemType);
+    return compareSnapshots(snapshotOf(params), snapshotOf(factory));
+}
+
+} // namespace zm
