@@ -473,6 +473,14 @@ and the saved traffic.</translation>
         <source>Внимание!</source>
         <translation>Attention!</translation>
     </message>
+    <message>
+        <source>модель не указана</source>
+        <translation>no model named</translation>
+    </message>
+    <message>
+        <source>Файл: %1, модем: %2</source>
+        <translation>File: %1, modem: %2</translation>
+    </message>
 </context>
 <context>
     <name>zm::ConfigFileCommands</name>
@@ -598,6 +606,45 @@ and the saved traffic.</translation>
         <source>Модем готов</source>
         <translation>Modem ready</translation>
     </message>
+    <message>
+        <source>осталось %1 с</source>
+        <translation>%1 s left</translation>
+    </message>
+    <message>
+        <source>Записано и проверено</source>
+        <translation>Written and verified</translation>
+    </message>
+    <message>
+        <source>Записано, есть отличия</source>
+        <translation>Written, with differences</translation>
+    </message>
+    <message>
+        <source>Записано</source>
+        <translation>Written</translation>
+    </message>
+    <message>
+        <source>Заводская установлена</source>
+        <translation>Factory settings restored</translation>
+    </message>
+    <message>
+        <source>Прочитано</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>Модем не принял параметры</source>
+        <translation>The modem did not take the settings</translation>
+    </message>
+</context>
+<context>
+    <name>zm::OperationView</name>
+    <message>
+        <source>Стоп</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Остановить после команды, что уже отправлена (Esc)</source>
+        <translation>Stop after the command already sent (Esc)</translation>
+    </message>
 </context>
 <context>
     <name>zm::OutcomeText</name>
@@ -696,6 +743,22 @@ is not supported by this program</translation>
         <translation> disconnected!
 
 Operation aborted!</translation>
+    </message>
+    <message>
+        <source>Модем не ответил на команду</source>
+        <translation>The modem did not answer the command</translation>
+    </message>
+    <message>
+        <source>Модем отказал без слов</source>
+        <translation>The modem refused it without a word</translation>
+    </message>
+    <message>
+        <source>Модем отказал: %1</source>
+        <translation>The modem refused it: %1</translation>
+    </message>
+    <message>
+        <source>Порт выбирается в меню «Порт» (там же «Найти модем»).</source>
+        <translation>A port is chosen in the “Port” menu (where “Find the modem” is, too).</translation>
     </message>
 </context>
 <context>

@@ -473,6 +473,14 @@
         <source>Внимание!</source>
         <translation>Внимание!</translation>
     </message>
+    <message>
+        <source>модель не указана</source>
+        <translation>модель не указана</translation>
+    </message>
+    <message>
+        <source>Файл: %1, модем: %2</source>
+        <translation>Файл: %1, модем: %2</translation>
+    </message>
 </context>
 <context>
     <name>zm::ConfigFileCommands</name>
@@ -598,6 +606,45 @@
         <source>Модем готов</source>
         <translation>Модем готов</translation>
     </message>
+    <message>
+        <source>осталось %1 с</source>
+        <translation>осталось %1 с</translation>
+    </message>
+    <message>
+        <source>Записано и проверено</source>
+        <translation>Записано и проверено</translation>
+    </message>
+    <message>
+        <source>Записано, есть отличия</source>
+        <translation>Записано, есть отличия</translation>
+    </message>
+    <message>
+        <source>Записано</source>
+        <translation>Записано</translation>
+    </message>
+    <message>
+        <source>Заводская установлена</source>
+        <translation>Заводская установлена</translation>
+    </message>
+    <message>
+        <source>Прочитано</source>
+        <translation>Прочитано</translation>
+    </message>
+    <message>
+        <source>Модем не принял параметры</source>
+        <translation>Модем не принял параметры</translation>
+    </message>
+</context>
+<context>
+    <name>zm::OperationView</name>
+    <message>
+        <source>Стоп</source>
+        <translation>Стоп</translation>
+    </message>
+    <message>
+        <source>Остановить после команды, что уже отправлена (Esc)</source>
+        <translation>Остановить после команды, что уже отправлена (Esc)</translation>
+    </message>
 </context>
 <context>
     <name>zm::OutcomeText</name>
@@ -696,6 +743,22 @@
         <translation> отключен!
 
 Операция прервана!</translation>
+    </message>
+    <message>
+        <source>Модем не ответил на команду</source>
+        <translation>Модем не ответил на команду</translation>
+    </message>
+    <message>
+        <source>Модем отказал без слов</source>
+        <translation>Модем отказал без слов</translation>
+    </message>
+    <message>
+        <source>Модем отказал: %1</source>
+        <translation>Модем отказал: %1</translation>
+    </message>
+    <message>
+        <source>Порт выбирается в меню «Порт» (там же «Найти модем»).</source>
+        <translation>Порт выбирается в меню «Порт» (там же «Найти модем»).</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 
 #include "app/CompareCommands.h"
 #include "app/ConfigFileCommands.h"
+#include "app/OperationView.h"
 #include "app/ParamViews.h"
 #include "app/StatusLook.h"
 #include "comm/CommDevice.h"
@@ -494,6 +495,9 @@ void TConfForm::buildStatusBar()
     m_panelRow = row;
     row->installEventFilter(this);
 
+    m_operation = new zm::OperationView(
+        WriteProgress, StatusBar, [this] { m_dialogue->StopOperation(); }, this);
+
     // Room for the widest status the dialogue shows.
     const QFontMetrics bold(StatusLabel->font());
     int widest = 0;
@@ -510,9 +514,11 @@ QStringList TConfForm::statusTexts()
     // The dialogue's own words, in the language chosen now: the field is
     // sized for the widest of them as shown.
     static const char *const dialogue[] = {
-        "Обработка ошибки...", "Модем отключен",      "Чтение конфигурации",
-        "Сброс настроек",      "Запись конфигурации", "Передача параметров",
-        "Сброс не завершен",   "Запись не завершена", "Модем готов",
+        "Обработка ошибки...", "Модем отключен",
+        "Чтение конфигурации", "Сброс настроек",
+        "Запись конфигурации", "Передача параметров",
+        "Сброс не завершен",   "Запись не завершена",
+        "Модем готов",         "Модем не принял параметры",
     };
     QStringList texts{QCoreApplication::translate("TConfForm", "Модем не подключен")};
     for (const char *text : dialogue)
@@ -809,6 +815,11 @@ void TConfForm::setModelPanel(const QString &text)
 {
     if (Panels[4]->text() != text)
         Panels[4]->setText(text);
+}
+
+void TConfForm::showOperation(const QString &text, bool stoppable)
+{
+    m_operation->show(text, stoppable);
 }
 
 // The window words what happened in its boxes.

@@ -34,6 +34,7 @@ class TSerialDevice;
 namespace zm {
 class CompareCommands;
 class ConfigFileCommands;
+class OperationView;
 } // namespace zm
 class TTerminalForm;
 namespace zm {
@@ -77,6 +78,7 @@ public:
     zm::ConfigFileCommands *configCommands() const { return m_config; }
     zm::CompareCommands *compareCommands() const { return m_compare; }
     QTimer *sendTimer() const { return ModemSendTimer; }
+    zm::OperationView *operationView() const { return m_operation; }
 
     // Handlers with their design names.
     void FormShow();
@@ -98,6 +100,7 @@ public:
     void showStatus(const QString &text, zm::StatusColour colour) override;
     void showProgress(bool visible, int position) override;
     void setModelPanel(const QString &text) override;
+    void showOperation(const QString &text, bool stoppable) override;
     int report(const zm::Outcome &outcome) override;
 
     // Controls bound to modem parameters.
@@ -173,6 +176,7 @@ private:
     std::unique_ptr<TSerialDevice> m_serial;
     zm::ConfigFileCommands *m_config = nullptr;
     zm::CompareCommands *m_compare = nullptr;
+    zm::OperationView *m_operation = nullptr;
     // The terminal window is destroyed before this window (main.cpp), whose
     // destructor still shuts down: a guarded pointer forgets it in time.
     QPointer<TTerminalForm> m_terminal;

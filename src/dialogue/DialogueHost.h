@@ -42,6 +42,14 @@ public:
     // visible false hides the bar; position is 0..100 while visible.
     virtual void showProgress(bool visible, int position) = 0;
     virtual void setModelPanel(const QString &text) = 0;
+    // The words on the progress bar (the time left while it moves, what was
+    // done once it stands at 100 %; empty: none), and whether the operation
+    // under way can be stopped (StopOperation). Told on every tick.
+    virtual void showOperation(const QString &text, bool stoppable)
+    {
+        (void)text;
+        (void)stoppable;
+    }
     // What happened (OutcomeText words it for a box). Questions are
     // answered zm::MrYes or zm::MrNo; the answer to anything else is ignored.
     virtual int report(const Outcome &outcome) = 0;

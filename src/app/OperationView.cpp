@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/OperationView.h"
+
+#include <QCoreApplication>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStatusBar>
+
+#include <algorithm>
+
+namespace zm {
+
+OperationView::OperationView(QProgressBar *progress, QStatusBar *statusBar, std::function<void()> stop,
+                             QObject *parent)
+    : QObject(parent)
+    , m_progress(progress)
+    , m_button(new QPushButton(QCoreApplication::translate("zm::OperationView", "Стоп"), statusBar))
+    , m_escape(new QShortcut(QKeySequence(Qt::Key_Escape), statusBar))
+    , m_stop(std::move(stop))
+{
+    m_button->setObjectName(QStringLiteral("StopButton"));
+    m_button->setToolTip(QCoreApplication::translate("zm::OperationView",
+                                                     "Остановить после команды, что уже отправлена (Esc)"));
+    m_button->setFocusPolicy(Qt::NoFocus);
+    m_button->hide();
+    statusBar->addPermanentWidget(m_button);
+    m_escape->setObjectName(QStringLiteral("StopShortcut"));
+    m_escape->setContext(Qt::WindowShortcut);
+    m_escape->setEnabled(false);
+    connect(m_button, &QPushButton::clicked, this, [this] { m_stop(); });
+    connect(m_escape, &QShortcut::activated, this, [this] { m_stop(); });
+
+    // Room on the bar for the longest of its words.
+    const QFontMetrics metrics(m_progress->font());
+    int widest = 0;
+    for (const QString &text : texts())
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    m_progress->setMinimumWidth(widest + 2 * metrics.averageCharWidth() + 8);
+}
+
+QStringList OperationView::texts()
+{
+    QStringList texts;
+    for (const char *text :
+         {"Записано и проверено", "Записано, есть отличия", "Записано", "Заводская установлена", "Прочитано"})
+        texts.append(QCoreApplication::translate("zm::ModemDialogue", text));
+    texts.append(QCoreApplication::translate("zm::ModemDialogue", "осталось %1 с").arg(888));
+    return texts;
+}
+
+void OperationView::show(const QString &text, bool stoppable)
+{
+    if (text != m_text) {
+        m_text = text;
+        // The bar's format reads % as its own placeholders.
+        m_progress->setFormat(QString(text).replace(QLatin1Char('%'), QStringLiteral("%%")));
+        m_progress->setTextVisible(!text.isEmpty());
+    }
+    if (m_button->isHidden() == stoppable)
+        m_button->setVisible(stoppable);
+    if (m_escape->isEnabled() != stoppable)
+        m_escape->setEnabled(stoppable);
+}
+
+} // namespace zm
