@@ -561,6 +561,41 @@ and the saved traffic.</translation>
     </message>
 </context>
 <context>
+    <name>zm::FindModem</name>
+    <message>
+        <source>Поиск модема</source>
+        <translation>Finding the modem</translation>
+    </message>
+    <message>
+        <source>%1 на порту %2</source>
+        <translation>%1 on port %2</translation>
+    </message>
+    <message>
+        <source>&amp;Найти модем</source>
+        <translation>&amp;Find the modem</translation>
+    </message>
+    <message>
+        <source>Модем не найден</source>
+        <translation>No modem found</translation>
+    </message>
+    <message>
+        <source>Свободных портов нет.</source>
+        <translation>There is no free port.</translation>
+    </message>
+    <message>
+        <source>Опрошены порты: %1.</source>
+        <translation>Ports polled: %1.</translation>
+    </message>
+    <message>
+        <source>Найден модем %1.</source>
+        <translation>Modem found: %1.</translation>
+    </message>
+    <message>
+        <source>Найдено модемов: %1. Выберите один:</source>
+        <translation>Modems found: %1. Choose one:</translation>
+    </message>
+</context>
+<context>
     <name>zm::ModemDialogue</name>
     <message>
         <source>    Подключите модем               </source>

@@ -561,6 +561,41 @@
     </message>
 </context>
 <context>
+    <name>zm::FindModem</name>
+    <message>
+        <source>Поиск модема</source>
+        <translation>Поиск модема</translation>
+    </message>
+    <message>
+        <source>%1 на порту %2</source>
+        <translation>%1 на порту %2</translation>
+    </message>
+    <message>
+        <source>&amp;Найти модем</source>
+        <translation>&amp;Найти модем</translation>
+    </message>
+    <message>
+        <source>Модем не найден</source>
+        <translation>Модем не найден</translation>
+    </message>
+    <message>
+        <source>Свободных портов нет.</source>
+        <translation>Свободных портов нет.</translation>
+    </message>
+    <message>
+        <source>Опрошены порты: %1.</source>
+        <translation>Опрошены порты: %1.</translation>
+    </message>
+    <message>
+        <source>Найден модем %1.</source>
+        <translation>Найден модем %1.</translation>
+    </message>
+    <message>
+        <source>Найдено модемов: %1. Выберите один:</source>
+        <translation>Найдено модемов: %1. Выберите один:</translation>
+    </message>
+</context>
+<context>
     <name>zm::ModemDialogue</name>
     <message>
         <source>    Подключите модем               </source>

@@ -3,6 +3,7 @@
 
 #include "app/CompareCommands.h"
 #include "app/ConfigFileCommands.h"
+#include "app/FindModem.h"
 #include "app/OperationView.h"
 #include "app/ParamViews.h"
 #include "app/StatusLook.h"
@@ -162,6 +163,8 @@ TConfForm::TConfForm(ProgramState &state, QWidget *parent)
     m_compare = new zm::CompareCommands(
         MenuItem, Item_Exit, this, m_state.Params, m_state.Dialogue,
         [this]() -> ModemDialogue & { return *m_dialogue; }, [this] { return m_prompter; });
+    m_findModem = new zm::FindModemCommand(
+        CommPorts, this, [this] { return m_serial.get(); }, [this] { return m_prompter; });
 
     // The window is as large as its content needs, no larger and no smaller:
     // it grows with a larger font or a longer text and offers no maximising.
@@ -570,6 +573,7 @@ void TConfForm::FormShow()
         CommDevice, [this](char *data, unsigned *length) { m_dialogue->ParseReply(data, length); });
     // The menu's view goes with the port manager.
     new zm::PortMenu(*m_serial, CommPorts, Terminal, Panels[1], m_serial.get());
+    m_findModem->followPorts(m_serial.get());
     m_state.SerialDevice = m_serial.get();
     m_serial->SetOnPortChange([this](bool reopened) { m_dialogue->OnPortChange(reopened); });
     m_serial->SetOnPortOpened([this] { m_dialogue->OnPortOpened(); });
@@ -595,7 +599,9 @@ void TConfForm::FormShow()
     ModemSendTimer->start();
 
     // Opened once the window is on screen, so a failure box has a window to sit on.
-    if (!m_startPort.isEmpty()) {
+    if (m_startPort == QLatin1String("auto")) {
+        QTimer::singleShot(0, m_findModem, &zm::FindModemCommand::FindModemClick);
+    } else if (!m_startPort.isEmpty()) {
         QTimer::singleShot(0, this, [this] {
             if (m_serial && !m_serial->ChoosePort(m_startPort.toLocal8Bit()))
                 m_prompter->message(QCoreApplication::translate("TConfForm", "Порт ") + m_startPort +

@@ -35,6 +35,7 @@ namespace zm {
 class CompareCommands;
 class ConfigFileCommands;
 class OperationView;
+class FindModemCommand;
 } // namespace zm
 class TTerminalForm;
 namespace zm {
@@ -79,6 +80,7 @@ public:
     zm::CompareCommands *compareCommands() const { return m_compare; }
     QTimer *sendTimer() const { return ModemSendTimer; }
     zm::OperationView *operationView() const { return m_operation; }
+    zm::FindModemCommand *findModem() const { return m_findModem; }
 
     // Handlers with their design names.
     void FormShow();
@@ -177,6 +179,7 @@ private:
     zm::ConfigFileCommands *m_config = nullptr;
     zm::CompareCommands *m_compare = nullptr;
     zm::OperationView *m_operation = nullptr;
+    zm::FindModemCommand *m_findModem = nullptr;
     // The terminal window is destroyed before this window (main.cpp), whose
     // destructor still shuts down: a guarded pointer forgets it in time.
     QPointer<TTerminalForm> m_terminal;

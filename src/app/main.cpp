@@ -23,9 +23,10 @@ int main(int argc, char **argv)
     parser.setApplicationDescription(QStringLiteral("Configurator for ZM-21 and ZM-23 radio modems."));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption portOption(QStringLiteral("port"),
-                                        QStringLiteral("Open serial port <name> at start (e.g. ttyUSB0)."),
-                                        QStringLiteral("name"));
+    const QCommandLineOption portOption(
+        QStringLiteral("port"),
+        QStringLiteral("Open serial port <name> at start (e.g. ttyUSB0); auto: find the modem."),
+        QStringLiteral("name"));
     parser.addOption(portOption);
     const QCommandLineOption langOption(
         QStringLiteral("lang"),
