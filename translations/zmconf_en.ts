@@ -594,6 +594,10 @@ and the saved traffic.</translation>
         <source>Найдено модемов: %1. Выберите один:</source>
         <translation>Modems found: %1. Choose one:</translation>
     </message>
+    <message>
+        <source>Порт выбирается в меню «Порт» (там же «Найти модем»).</source>
+        <translation>A port is chosen in the “Port” menu (where “Find the modem” is, too).</translation>
+    </message>
 </context>
 <context>
     <name>zm::ModemDialogue</name>
@@ -790,10 +794,6 @@ Operation aborted!</translation>
     <message>
         <source>Модем отказал: %1</source>
         <translation>The modem refused it: %1</translation>
-    </message>
-    <message>
-        <source>Порт выбирается в меню «Порт» (там же «Найти модем»).</source>
-        <translation>A port is chosen in the “Port” menu (where “Find the modem” is, too).</translation>
     </message>
 </context>
 <context>

@@ -594,6 +594,10 @@
         <source>Найдено модемов: %1. Выберите один:</source>
         <translation>Найдено модемов: %1. Выберите один:</translation>
     </message>
+    <message>
+        <source>Порт выбирается в меню «Порт» (там же «Найти модем»).</source>
+        <translation>Порт выбирается в меню «Порт» (там же «Найти модем»).</translation>
+    </message>
 </context>
 <context>
     <name>zm::ModemDialogue</name>
@@ -790,10 +794,6 @@
     <message>
         <source>Модем отказал: %1</source>
         <translation>Модем отказал: %1</translation>
-    </message>
-    <message>
-        <source>Порт выбирается в меню «Порт» (там же «Найти модем»).</source>
-        <translation>Порт выбирается в меню «Порт» (там же «Найти модем»).</translation>
     </message>
 </context>
 <context>

@@ -831,6 +831,12 @@ void TConfForm::showOperation(const QString &text, bool stoppable)
 // The window words what happened in its boxes.
 int TConfForm::report(const zm::Outcome &outcome)
 {
+    if (outcome.kind == zm::OutcomeKind::NoPortChosen) {
+        // Where the window chooses a port, on a line of its own.
+        const zm::OutcomeBox box = zm::outcomeBox(outcome);
+        return m_prompter->message(box.text + QStringLiteral("\n\n") + zm::FindModemCommand::whereToChoose(),
+                                   box.caption, box.type);
+    }
     return zm::showOutcome(*m_prompter, outcome);
 }
 

@@ -59,6 +59,12 @@ void FindModemCommand::followPorts(TSerialDevice *serial)
     keepLast();
 }
 
+QString FindModemCommand::whereToChoose()
+{
+    return QCoreApplication::translate("zm::FindModem",
+                                       "Порт выбирается в меню «Порт» (там же «Найти модем»).");
+}
+
 void FindModemCommand::FindModemClick()
 {
     TSerialDevice *serial = m_serial();
@@ -75,6 +81,7 @@ void FindModemCommand::FindModemClick()
         Q_EMIT finished();
         return;
     }
+    m_portAtStart = serial->PortName();
     m_item->setEnabled(false);
     QApplication::setOverrideCursor(Qt::BusyCursor);
     m_finder.start(ports, m_timeoutMs);
@@ -86,6 +93,9 @@ void FindModemCommand::searched()
     m_item->setEnabled(true);
     const std::vector<PortProbe> found = m_finder.answered();
     TSerialDevice *serial = m_serial();
+    // A port the operator chose meanwhile is not taken away again.
+    if (serial && serial->PortName() != m_portAtStart)
+        serial = nullptr;
     int index = -1;
     if (found.size() == 1)
         index = 0;

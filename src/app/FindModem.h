@@ -45,6 +45,8 @@ public:
     void FindModemClick();
     bool searching() const { return m_finder.running(); }
     QAction *item() const { return m_item; }
+    // Where the window's port is chosen, for the box that finds none chosen.
+    static QString whereToChoose();
 
 Q_SIGNALS:
     // The search is over (whatever it found, and after its box).
@@ -65,6 +67,7 @@ private:
     PortFinder m_finder;
     int m_timeoutMs = kProbeMs;
     QStringList m_tried;
+    QByteArray m_portAtStart;
 };
 
 } // namespace zm

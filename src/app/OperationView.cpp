@@ -23,6 +23,11 @@ OperationView::OperationView(QProgressBar *progress, QStatusBar *statusBar, std:
     m_button->setToolTip(QCoreApplication::translate("zm::OperationView",
                                                      "Остановить после команды, что уже отправлена (Esc)"));
     m_button->setFocusPolicy(Qt::NoFocus);
+    // Its room is kept while it is hidden: the fixed-size window does not
+    // change its width each time an operation starts and ends.
+    QSizePolicy policy = m_button->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    m_button->setSizePolicy(policy);
     m_button->hide();
     statusBar->addPermanentWidget(m_button);
     m_escape->setObjectName(QStringLiteral("StopShortcut"));

@@ -62,12 +62,8 @@ OutcomeBox outcomeBox(const Outcome &outcome)
     switch (outcome.kind) {
     case OutcomeKind::NoPortChosen:
         // "СОМ" is written in Cyrillic letters in this message.
-        // Where a port is chosen, on a line of its own.
-        return {QCoreApplication::translate("zm::OutcomeText", "Не указан \u0421\u041E\u041C-порт") +
-                    QStringLiteral("\n\n") +
-                    QCoreApplication::translate("zm::OutcomeText",
-                                                "Порт выбирается в меню «Порт» (там же «Найти модем»)."),
-                error, MsgError};
+        return {QCoreApplication::translate("zm::OutcomeText", "Не указан \u0421\u041E\u041C-порт"), error,
+                MsgError};
     case OutcomeKind::ModemLost:
         return {outcome.operationInterrupted
                     ? QCoreApplication::translate("zm::OutcomeText",

@@ -80,6 +80,7 @@ private Q_SLOTS:
     void portAuto_findsTheOneModemAmongSeveralFreePorts();
     void findModem_noneOrSeveral_data();
     void findModem_noneOrSeveral();
+    void noPortChosen_saysWhereAPortIsChosen();
 };
 
 void E2eOperations::stop_cutsALongWriteAfterTheCommandOnTheWire_data()
@@ -232,6 +233,23 @@ void E2eOperations::findModem_noneOrSeveral()
     const QByteArray chosen = offered[0][pick].split(' ').first();
     QVERIFY(s.waitReady());
     QCOMPARE(s.form->serialDevice()->PortName(), chosen);
+}
+
+void E2eOperations::noPortChosen_saysWhereAPortIsChosen()
+{
+    Session s;
+    QVERIFY(s.show());
+    // An operation asked for on a poll tick is dropped without a word: ask again.
+    for (int i = 0; i < 20 && s.prompter.boxes.isEmpty(); ++i) {
+        s.form->ButtonRead->click();
+        QTest::qWait(200);
+    }
+    QCOMPARE(s.prompter.boxes.size(), 1);
+    // The design's text ("СОМ" in Cyrillic letters), then where, on a line of its own.
+    QCOMPARE(s.prompter.boxes[0].text, QString::fromUtf8("Не указан \xD0\xA1\xD0\x9E\xD0\x9C-порт") +
+                                           QStringLiteral("\n\nПорт выбирается в меню «Порт» (там же "
+                                                          "«Найти модем»)."));
+    QCOMPARE(s.prompter.boxes[0].caption, QStringLiteral("Ошибка!"));
 }
 
 ZM_E2E_MAIN(E2eOperations)
