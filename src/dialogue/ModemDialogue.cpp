@@ -73,6 +73,7 @@ void ModemDialogue::EnqueueQuery(const ModemQuery &query)
     if (m_state.ModemQueries.empty()) {
         // A new run: what the last one did is no longer the news.
         m_state.RunStarted = false;
+        m_state.StopRequested = false;
         m_state.DoneInRun = 0;
         m_state.LastDone = 0;
         m_state.WriteVerified = false;
@@ -524,6 +525,7 @@ char *ModemDialogue::ParseReply(char *data, unsigned *length)
             m_state.PendingCode = QueryNone;
             m_state.ModemQueries.clear();
             m_state.GiveUpInRun = false;
+            m_state.StopRequested = false;
             m_state.CommandMode = false;
         } else {
             if (m_state.ErrorCount == 0) {

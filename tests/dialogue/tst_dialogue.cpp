@@ -62,6 +62,7 @@ private Q_SLOTS:
     void writeZm21_progressTable();
     void stop_judgesTheCommandOnTheWireAndDropsTheRest_data();
     void stop_judgesTheCommandOnTheWireAndDropsTheRest();
+    void stop_endsWithTheRunItStopped();
     void verifyAfterWrite_isSaidUntilTheNextWholeRun_data();
     void verifyAfterWrite_isSaidUntilTheNextWholeRun();
     void giveUpBox_saysRefusedOrUnanswered_data();
@@ -1068,6 +1069,28 @@ void TestDialogue::stop_judgesTheCommandOnTheWireAndDropsTheRest()
     rig.reply(kZm21Listing);
     rig.tick();
     QCOMPARE(rig.host.status, QStringLiteral("Модем готов"));
+}
+
+// A stop asked for while "ATO" is on the wire ends with it: the "OK" empties
+// the queue, and the next operation can be stopped again.
+void TestDialogue::stop_endsWithTheRunItStopped()
+{
+    DialogueRig rig(logPath());
+    rig.connect();
+    QVERIFY(rig.dialogue->QueueLeaveCommandMode());
+    rig.dialogue->ButtonReadClick();
+    rig.tick();
+    QCOMPARE(rig.line.sent.last(), QByteArray("ATO\r\n"));
+    rig.dialogue->StopOperation();
+    QVERIFY(rig.state.StopRequested);
+    rig.reply("\r\nOK\r\n");
+    QVERIFY(!rig.state.CommandMode);
+    QVERIFY(!rig.state.StopRequested);
+    rig.connect();
+    rig.dialogue->ButtonWriteParametrsClick();
+    rig.tick();
+    QVERIFY(rig.host.stoppable);
+    QVERIFY(rig.dialogue->CanStop());
 }
 
 void TestDialogue::verifyAfterWrite_isSaidUntilTheNextWholeRun_data()
