@@ -650,28 +650,24 @@ and the saved traffic.</translation>
         <translation>%1 s left</translation>
     </message>
     <message>
-        <source>Записано и проверено</source>
-        <translation>Written and verified</translation>
-    </message>
-    <message>
-        <source>Записано, есть отличия</source>
-        <translation>Written, with differences</translation>
-    </message>
-    <message>
         <source>Записано</source>
         <translation>Written</translation>
-    </message>
-    <message>
-        <source>Заводская установлена</source>
-        <translation>Factory settings restored</translation>
     </message>
     <message>
         <source>Прочитано</source>
         <translation>Read</translation>
     </message>
     <message>
-        <source>Модем не принял параметры</source>
-        <translation>The modem did not take the settings</translation>
+        <source>Проверено</source>
+        <translation>Verified</translation>
+    </message>
+    <message>
+        <source>Сброшено</source>
+        <translation>Reset done</translation>
+    </message>
+    <message>
+        <source>Параметры не приняты</source>
+        <translation>Settings not taken</translation>
     </message>
 </context>
 <context>

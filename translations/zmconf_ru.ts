@@ -650,28 +650,24 @@
         <translation>осталось %1 с</translation>
     </message>
     <message>
-        <source>Записано и проверено</source>
-        <translation>Записано и проверено</translation>
-    </message>
-    <message>
-        <source>Записано, есть отличия</source>
-        <translation>Записано, есть отличия</translation>
-    </message>
-    <message>
         <source>Записано</source>
         <translation>Записано</translation>
-    </message>
-    <message>
-        <source>Заводская установлена</source>
-        <translation>Заводская установлена</translation>
     </message>
     <message>
         <source>Прочитано</source>
         <translation>Прочитано</translation>
     </message>
     <message>
-        <source>Модем не принял параметры</source>
-        <translation>Модем не принял параметры</translation>
+        <source>Проверено</source>
+        <translation>Проверено</translation>
+    </message>
+    <message>
+        <source>Сброшено</source>
+        <translation>Сброшено</translation>
+    </message>
+    <message>
+        <source>Параметры не приняты</source>
+        <translation>Параметры не приняты</translation>
     </message>
 </context>
 <context>

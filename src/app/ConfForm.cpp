@@ -499,7 +499,7 @@ void TConfForm::buildStatusBar()
     row->installEventFilter(this);
 
     m_operation = new zm::OperationView(
-        WriteProgress, StatusBar, [this] { m_dialogue->StopOperation(); }, this);
+        WriteProgress, row, [this] { m_dialogue->StopOperation(); }, this);
 
     // Room for the widest status the dialogue shows.
     const QFontMetrics bold(StatusLabel->font());
@@ -517,11 +517,9 @@ QStringList TConfForm::statusTexts()
     // The dialogue's own words, in the language chosen now: the field is
     // sized for the widest of them as shown.
     static const char *const dialogue[] = {
-        "Обработка ошибки...", "Модем отключен",
-        "Чтение конфигурации", "Сброс настроек",
-        "Запись конфигурации", "Передача параметров",
-        "Сброс не завершен",   "Запись не завершена",
-        "Модем готов",         "Модем не принял параметры",
+        "Обработка ошибки...", "Модем отключен",       "Чтение конфигурации", "Сброс настроек",
+        "Запись конфигурации", "Передача параметров",  "Сброс не завершен",   "Запись не завершена",
+        "Модем готов",         "Параметры не приняты",
     };
     QStringList texts{QCoreApplication::translate("TConfForm", "Модем не подключен")};
     for (const char *text : dialogue)

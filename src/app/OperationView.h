@@ -9,19 +9,22 @@
 class QProgressBar;
 class QPushButton;
 class QShortcut;
-class QStatusBar;
+class QWidget;
 
 namespace zm {
 
 // The operation under way, in the status bar: the words on the progress bar
 // (the time left while it moves, what was done once it is full) and the
 // "Стоп" button, which, as Esc does, stops the operation after the command
-// on the wire. Both sit outside the window's central widget and menu bar, so
-// they stay usable while a write greys the window.
+// on the wire. Both sit in the status bar's row of panels, after the bar,
+// outside the window's central widget and menu bar, so they stay usable
+// while a write greys the window.
 class OperationView : public QObject {
     Q_OBJECT
 public:
-    OperationView(QProgressBar *progress, QStatusBar *statusBar, std::function<void()> stop,
+    // panelRow: the status bar's row of panels, laid out by a QBoxLayout
+    // that ends in a stretch.
+    OperationView(QProgressBar *progress, QWidget *panelRow, std::function<void()> stop,
                   QObject *parent = nullptr);
 
     // Told on every tick: changes nothing when nothing changed.

@@ -766,14 +766,13 @@ QString ModemDialogue::operationText() const
     if (m_state.PendingCode != QueryNone && m_state.PendingCode != QueryKeepAlive)
         return QString();
     if (m_state.LastDone & QueryStore) {
+        // Differences are the status's to say.
         if (m_state.WriteVerified)
-            return QCoreApplication::translate("zm::ModemDialogue", "Записано и проверено");
-        if (m_state.WriteUnconfirmed)
-            return QCoreApplication::translate("zm::ModemDialogue", "Записано, есть отличия");
+            return QCoreApplication::translate("zm::ModemDialogue", "Проверено");
         return QCoreApplication::translate("zm::ModemDialogue", "Записано");
     }
     if (m_state.LastDone & QueryFactoryReset)
-        return QCoreApplication::translate("zm::ModemDialogue", "Заводская установлена");
+        return QCoreApplication::translate("zm::ModemDialogue", "Сброшено");
     if (m_state.LastDone & QueryRead)
         return QCoreApplication::translate("zm::ModemDialogue", "Прочитано");
     return QString();
@@ -831,8 +830,7 @@ void ModemDialogue::ShowDialogueStatus()
         else if (m_state.IncompleteChange != QueryNone)
             m_host.showStatus(QCoreApplication::translate("zm::ModemDialogue", "Запись не завершена"), kRed);
         else if (m_state.WriteUnconfirmed)
-            m_host.showStatus(QCoreApplication::translate("zm::ModemDialogue", "Модем не принял параметры"),
-                              kRed);
+            m_host.showStatus(QCoreApplication::translate("zm::ModemDialogue", "Параметры не приняты"), kRed);
         else
             m_host.showStatus(QCoreApplication::translate("zm::ModemDialogue", "Модем готов"), kGreen);
         m_host.setModelPanel(fromCp1251(m_params.ModemType) + ' ' + fromCp1251(m_state.ModemVersion));

@@ -1098,10 +1098,9 @@ void TestDialogue::verifyAfterWrite_isSaidUntilTheNextWholeRun_data()
     QTest::addColumn<bool>("same");
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("operation");
-    QTest::newRow("the same") << true << QStringLiteral("Модем готов")
-                              << QStringLiteral("Записано и проверено");
-    QTest::newRow("differences") << false << QStringLiteral("Модем не принял параметры")
-                                 << QStringLiteral("Записано, есть отличия");
+    QTest::newRow("the same") << true << QStringLiteral("Модем готов") << QStringLiteral("Проверено");
+    QTest::newRow("differences") << false << QStringLiteral("Параметры не приняты")
+                                 << QStringLiteral("Записано");
 }
 
 void TestDialogue::verifyAfterWrite_isSaidUntilTheNextWholeRun()

@@ -214,14 +214,12 @@ void E2eCompare::verifyAfterWrite_readsBackOnlyWhenChosen()
     QVERIFY(s.waitIdle());
     // The status says how the write ended: verified, not taken, or just
     // written; the bar stands full.
-    QCOMPARE(s.form->StatusLabel->text(), expected.isEmpty() ? QStringLiteral("Модем готов")
-                                                             : QStringLiteral("Модем не принял параметры"));
+    QCOMPARE(s.form->StatusLabel->text(),
+             expected.isEmpty() ? QStringLiteral("Модем готов") : QStringLiteral("Параметры не приняты"));
     QCOMPARE(s.form->WriteProgress->value(), 100);
     QVERIFY(s.form->WriteProgress->isVisible());
-    QCOMPARE(s.form->WriteProgress->format(), !verify ? QStringLiteral("Записано")
-                                              : expected.isEmpty()
-                                                  ? QStringLiteral("Записано и проверено")
-                                                  : QStringLiteral("Записано, есть отличия"));
+    QCOMPARE(s.form->WriteProgress->format(),
+             verify && expected.isEmpty() ? QStringLiteral("Проверено") : QStringLiteral("Записано"));
     const QByteArray received = sim.received();
     const QByteArray afterStore = received.mid(received.indexOf("AT&W\r"));
     QCOMPARE(afterStore.contains("ati4"), verify);

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
@@ -102,12 +103,17 @@ void E2eOperations::stop_cutsALongWriteAfterTheCommandOnTheWire()
     s.takeSettings(fullZm23List());
     QPushButton *stop = s.form->operationView()->stopButton();
     QVERIFY(stop->isHidden());
+    QWidget *panelRow = s.form->Panels[0]->parentWidget();
+    const int rowWidth = panelRow->sizeHint().width();
 
     s.form->ButtonWrite->click();
     // Greyed, with the time left and the button to stop it.
     QTRY_VERIFY_WITH_TIMEOUT(!s.form->centralWidget()->isEnabled(), kWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(stop->isVisible(), kWaitMs);
     QVERIFY(stop->isEnabled());
+    // The button and the bar's words had their room: the status bar keeps its width.
+    QCoreApplication::processEvents();
+    QCOMPARE(panelRow->sizeHint().width(), rowWidth);
     const QRegularExpression left(QStringLiteral("^осталось (\\d+) с$"));
     const QRegularExpressionMatch match = left.match(s.form->WriteProgress->format());
     QVERIFY2(match.hasMatch(), qPrintable(s.form->WriteProgress->format()));
