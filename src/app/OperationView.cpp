@@ -3,6 +3,7 @@
 
 #include <QBoxLayout>
 #include <QCoreApplication>
+#include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
@@ -72,8 +73,10 @@ void OperationView::show(const QString &text, bool stoppable)
     }
     if (m_button->isHidden() == stoppable)
         m_button->setVisible(stoppable);
-    if (m_escape->isEnabled() != stoppable)
-        m_escape->setEnabled(stoppable);
+    const auto *window = qobject_cast<const QMainWindow *>(m_button->window());
+    const bool greyed = window && window->centralWidget() && !window->centralWidget()->isEnabled();
+    if (m_escape->isEnabled() != (stoppable && greyed))
+        m_escape->setEnabled(stoppable && greyed);
 }
 
 } // namespace zm

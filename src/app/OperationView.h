@@ -16,7 +16,8 @@ namespace zm {
 // The operation under way, in the status bar: the words on the progress bar
 // (the time left while it moves, what was done once it is full) and the
 // "Стоп" button, which, as Esc does, stops the operation after the command
-// on the wire. Both sit in the status bar's row of panels, after the bar,
+// on the wire; Esc only while the window is greyed, so it never takes the
+// key from an editor. Both sit in the status bar's row of panels, after the bar,
 // outside the window's central widget and menu bar, so they stay usable
 // while a write greys the window.
 class OperationView : public QObject {
@@ -31,6 +32,7 @@ public:
     void show(const QString &text, bool stoppable);
 
     QPushButton *stopButton() const { return m_button; }
+    QShortcut *stopShortcut() const { return m_escape; }
     // The words the bar may carry, for sizing it.
     static QStringList texts();
 

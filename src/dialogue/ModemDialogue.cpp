@@ -780,7 +780,14 @@ QString ModemDialogue::operationText() const
 
 void ModemDialogue::ShowDialogueStatus()
 {
+    showStatus();
+    // After the status: the host may tell the operation's keys by whether
+    // the window is greyed now.
     m_host.showOperation(operationText(), CanStop());
+}
+
+void ModemDialogue::showStatus()
+{
     if (m_state.ErrorCount != 0) {
         m_host.showProgress(false, 0);
         m_host.showStatus(QCoreApplication::translate("zm::ModemDialogue", "Обработка ошибки..."), kRed);

@@ -128,6 +128,8 @@ private:
     void dropQueued();
     // The progress bar's words for the status shown now.
     QString operationText() const;
+    // The status text, its colour, the bar and the window's greying.
+    void showStatus();
     void noteLostChange(int code);
     void noteLostChanges();
     // A command given up: the command, its first failing reply, the setting
