@@ -477,6 +477,14 @@ and the saved traffic.</translation>
         <source>Внимание!</source>
         <translation>Attention!</translation>
     </message>
+    <message>
+        <source>модель не указана</source>
+        <translation>no model named</translation>
+    </message>
+    <message>
+        <source>Файл: %1, модем: %2</source>
+        <translation>File: %1, modem: %2</translation>
+    </message>
 </context>
 <context>
     <name>zm::ConfigFileCommands</name>
@@ -581,6 +589,45 @@ and the saved traffic.</translation>
     </message>
 </context>
 <context>
+    <name>zm::FindModem</name>
+    <message>
+        <source>Поиск модема</source>
+        <translation>Finding the modem</translation>
+    </message>
+    <message>
+        <source>%1 на порту %2</source>
+        <translation>%1 on port %2</translation>
+    </message>
+    <message>
+        <source>&amp;Найти модем</source>
+        <translation>&amp;Find the modem</translation>
+    </message>
+    <message>
+        <source>Модем не найден</source>
+        <translation>No modem found</translation>
+    </message>
+    <message>
+        <source>Свободных портов нет.</source>
+        <translation>There is no free port.</translation>
+    </message>
+    <message>
+        <source>Опрошены порты: %1.</source>
+        <translation>Ports polled: %1.</translation>
+    </message>
+    <message>
+        <source>Найден модем %1.</source>
+        <translation>Modem found: %1.</translation>
+    </message>
+    <message>
+        <source>Найдено модемов: %1. Выберите один:</source>
+        <translation>Modems found: %1. Choose one:</translation>
+    </message>
+    <message>
+        <source>Порт выбирается в меню «Порт» (там же «Найти модем»).</source>
+        <translation>A port is chosen in the “Port” menu (where “Find the modem” is, too).</translation>
+    </message>
+</context>
+<context>
     <name>zm::ModemDialogue</name>
     <message>
         <source>    Подключите модем               </source>
@@ -625,6 +672,41 @@ and the saved traffic.</translation>
     <message>
         <source>Модем готов</source>
         <translation>Modem ready</translation>
+    </message>
+    <message>
+        <source>осталось %1 с</source>
+        <translation>%1 s left</translation>
+    </message>
+    <message>
+        <source>Записано</source>
+        <translation>Written</translation>
+    </message>
+    <message>
+        <source>Прочитано</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>Проверено</source>
+        <translation>Verified</translation>
+    </message>
+    <message>
+        <source>Сброшено</source>
+        <translation>Reset done</translation>
+    </message>
+    <message>
+        <source>Параметры не приняты</source>
+        <translation>Settings not taken</translation>
+    </message>
+</context>
+<context>
+    <name>zm::OperationView</name>
+    <message>
+        <source>Стоп</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Остановить после команды, что уже отправлена (Esc)</source>
+        <translation>Stop after the command already sent (Esc)</translation>
     </message>
 </context>
 <context>
@@ -724,6 +806,18 @@ is not supported by this program</translation>
         <translation> disconnected!
 
 Operation aborted!</translation>
+    </message>
+    <message>
+        <source>Модем не ответил на команду</source>
+        <translation>The modem did not answer the command</translation>
+    </message>
+    <message>
+        <source>Модем отказал без слов</source>
+        <translation>The modem refused it without a word</translation>
+    </message>
+    <message>
+        <source>Модем отказал: %1</source>
+        <translation>The modem refused it: %1</translation>
     </message>
 </context>
 <context>
@@ -1531,8 +1625,8 @@ Factory: the list empty.</translation>
         <translation>Configurator for ZM-21 and ZM-23 radio modems.</translation>
     </message>
     <message>
-        <source>Открыть при запуске последовательный порт &lt;имя&gt; (например, ttyUSB0).</source>
-        <translation>Open serial port &lt;name&gt; at start (e.g. ttyUSB0).</translation>
+        <source>Открыть при запуске последовательный порт &lt;имя&gt; (например, ttyUSB0); auto — найти модем.</source>
+        <translation>Open serial port &lt;name&gt; at start (e.g. ttyUSB0); auto: find the modem.</translation>
     </message>
     <message>
         <source>имя</source>

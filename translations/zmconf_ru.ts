@@ -477,6 +477,14 @@
         <source>Внимание!</source>
         <translation>Внимание!</translation>
     </message>
+    <message>
+        <source>модель не указана</source>
+        <translation>модель не указана</translation>
+    </message>
+    <message>
+        <source>Файл: %1, модем: %2</source>
+        <translation>Файл: %1, модем: %2</translation>
+    </message>
 </context>
 <context>
     <name>zm::ConfigFileCommands</name>
@@ -581,6 +589,45 @@
     </message>
 </context>
 <context>
+    <name>zm::FindModem</name>
+    <message>
+        <source>Поиск модема</source>
+        <translation>Поиск модема</translation>
+    </message>
+    <message>
+        <source>%1 на порту %2</source>
+        <translation>%1 на порту %2</translation>
+    </message>
+    <message>
+        <source>&amp;Найти модем</source>
+        <translation>&amp;Найти модем</translation>
+    </message>
+    <message>
+        <source>Модем не найден</source>
+        <translation>Модем не найден</translation>
+    </message>
+    <message>
+        <source>Свободных портов нет.</source>
+        <translation>Свободных портов нет.</translation>
+    </message>
+    <message>
+        <source>Опрошены порты: %1.</source>
+        <translation>Опрошены порты: %1.</translation>
+    </message>
+    <message>
+        <source>Найден модем %1.</source>
+        <translation>Найден модем %1.</translation>
+    </message>
+    <message>
+        <source>Найдено модемов: %1. Выберите один:</source>
+        <translation>Найдено модемов: %1. Выберите один:</translation>
+    </message>
+    <message>
+        <source>Порт выбирается в меню «Порт» (там же «Найти модем»).</source>
+        <translation>Порт выбирается в меню «Порт» (там же «Найти модем»).</translation>
+    </message>
+</context>
+<context>
     <name>zm::ModemDialogue</name>
     <message>
         <source>    Подключите модем               </source>
@@ -625,6 +672,41 @@
     <message>
         <source>Модем готов</source>
         <translation>Модем готов</translation>
+    </message>
+    <message>
+        <source>осталось %1 с</source>
+        <translation>осталось %1 с</translation>
+    </message>
+    <message>
+        <source>Записано</source>
+        <translation>Записано</translation>
+    </message>
+    <message>
+        <source>Прочитано</source>
+        <translation>Прочитано</translation>
+    </message>
+    <message>
+        <source>Проверено</source>
+        <translation>Проверено</translation>
+    </message>
+    <message>
+        <source>Сброшено</source>
+        <translation>Сброшено</translation>
+    </message>
+    <message>
+        <source>Параметры не приняты</source>
+        <translation>Параметры не приняты</translation>
+    </message>
+</context>
+<context>
+    <name>zm::OperationView</name>
+    <message>
+        <source>Стоп</source>
+        <translation>Стоп</translation>
+    </message>
+    <message>
+        <source>Остановить после команды, что уже отправлена (Esc)</source>
+        <translation>Остановить после команды, что уже отправлена (Esc)</translation>
     </message>
 </context>
 <context>
@@ -724,6 +806,18 @@
         <translation> отключен!
 
 Операция прервана!</translation>
+    </message>
+    <message>
+        <source>Модем не ответил на команду</source>
+        <translation>Модем не ответил на команду</translation>
+    </message>
+    <message>
+        <source>Модем отказал без слов</source>
+        <translation>Модем отказал без слов</translation>
+    </message>
+    <message>
+        <source>Модем отказал: %1</source>
+        <translation>Модем отказал: %1</translation>
     </message>
 </context>
 <context>
@@ -1533,8 +1627,8 @@ Exit codes:
         <translation>Конфигуратор радиомодемов ЗМ-21 и ЗМ-23.</translation>
     </message>
     <message>
-        <source>Открыть при запуске последовательный порт &lt;имя&gt; (например, ttyUSB0).</source>
-        <translation>Открыть при запуске последовательный порт &lt;имя&gt; (например, ttyUSB0).</translation>
+        <source>Открыть при запуске последовательный порт &lt;имя&gt; (например, ttyUSB0); auto — найти модем.</source>
+        <translation>Открыть при запуске последовательный порт &lt;имя&gt; (например, ttyUSB0); auto — найти модем.</translation>
     </message>
     <message>
         <source>имя</source>

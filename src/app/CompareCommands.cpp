@@ -251,6 +251,8 @@ void CompareCommands::AfterWriteClick()
     const ConfigSnapshot written = snapshotOf(m_params);
     m_dialogue().ReadForComparison([this, written](const QByteArray &listing) {
         const QList<Difference> differences = compareSnapshots(written, modemSnapshot(listing));
+        // The status says so either way; the list only when there is one.
+        m_dialogue().NoteWriteVerified(differences.isEmpty());
         if (!differences.isEmpty())
             show(QCoreApplication::translate("zm::CompareCommands", "Модем не принял параметры"),
                  QCoreApplication::translate("zm::CompareCommands", "Записано"),

@@ -3,6 +3,8 @@
 
 #include "app/CompareCommands.h"
 #include "app/ConfigFileCommands.h"
+#include "app/FindModem.h"
+#include "app/OperationView.h"
 #include "app/ParamViews.h"
 #include "app/SettingMarks.h"
 #include "app/StatusLook.h"
@@ -168,6 +170,8 @@ TConfForm::TConfForm(ProgramState &state, QWidget *parent)
         m_state.Params, *m_config, [this] { return m_state.Dialogue.CommandMode; },
         [this] { return m_prompter; }, this);
     m_guard->addActions(MenuItem, Item_Exit);
+    m_findModem = new zm::FindModemCommand(
+        CommPorts, this, [this] { return m_serial.get(); }, [this] { return m_prompter; });
 
     // The window is as large as its content needs, no larger and no smaller:
     // it grows with a larger font or a longer text and offers no maximising.
@@ -504,6 +508,9 @@ void TConfForm::buildStatusBar()
     m_panelRow = row;
     row->installEventFilter(this);
 
+    m_operation = new zm::OperationView(
+        WriteProgress, row, [this] { m_dialogue->StopOperation(); }, this);
+
     // Room for the widest status the dialogue shows.
     const QFontMetrics bold(StatusLabel->font());
     int widest = 0;
@@ -520,9 +527,9 @@ QStringList TConfForm::statusTexts()
     // The dialogue's own words, in the language chosen now: the field is
     // sized for the widest of them as shown.
     static const char *const dialogue[] = {
-        "Обработка ошибки...", "Модем отключен",      "Чтение конфигурации",
-        "Сброс настроек",      "Запись конфигурации", "Передача параметров",
-        "Сброс не завершен",   "Запись не завершена", "Модем готов",
+        "Обработка ошибки...", "Модем отключен",       "Чтение конфигурации", "Сброс настроек",
+        "Запись конфигурации", "Передача параметров",  "Сброс не завершен",   "Запись не завершена",
+        "Модем готов",         "Параметры не приняты",
     };
     QStringList texts{QCoreApplication::translate("TConfForm", "Модем не подключен")};
     for (const char *text : dialogue)
@@ -574,6 +581,7 @@ void TConfForm::FormShow()
         CommDevice, [this](char *data, unsigned *length) { m_dialogue->ParseReply(data, length); });
     // The menu's view goes with the port manager.
     new zm::PortMenu(*m_serial, CommPorts, Terminal, Panels[1], m_serial.get());
+    m_findModem->followPorts(m_serial.get());
     m_state.SerialDevice = m_serial.get();
     m_serial->SetOnPortChange([this](bool reopened) { m_dialogue->OnPortChange(reopened); });
     m_serial->SetOnPortOpened([this] { m_dialogue->OnPortOpened(); });
@@ -599,7 +607,9 @@ void TConfForm::FormShow()
     ModemSendTimer->start();
 
     // Opened once the window is on screen, so a failure box has a window to sit on.
-    if (!m_startPort.isEmpty()) {
+    if (m_startPort == QLatin1String("auto")) {
+        QTimer::singleShot(0, m_findModem, &zm::FindModemCommand::FindModemClick);
+    } else if (!m_startPort.isEmpty()) {
         QTimer::singleShot(0, this, [this] {
             if (m_serial && !m_serial->ChoosePort(m_startPort.toLocal8Bit()))
                 m_prompter->message(QCoreApplication::translate("TConfForm", "Порт ") + m_startPort +
@@ -841,9 +851,20 @@ void TConfForm::setModelPanel(const QString &text)
         Panels[4]->setText(text);
 }
 
+void TConfForm::showOperation(const QString &text, bool stoppable)
+{
+    m_operation->show(text, stoppable);
+}
+
 // The window words what happened in its boxes.
 int TConfForm::report(const zm::Outcome &outcome)
 {
+    if (outcome.kind == zm::OutcomeKind::NoPortChosen) {
+        // Where the window chooses a port, on a line of its own.
+        const zm::OutcomeBox box = zm::outcomeBox(outcome);
+        return m_prompter->message(box.text + QStringLiteral("\n\n") + zm::FindModemCommand::whereToChoose(),
+                                   box.caption, box.type);
+    }
     return zm::showOutcome(*m_prompter, outcome);
 }
 

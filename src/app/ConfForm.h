@@ -35,6 +35,8 @@ namespace zm {
 class CompareCommands;
 class ConfigFileCommands;
 class WorkGuard;
+class OperationView;
+class FindModemCommand;
 } // namespace zm
 class TTerminalForm;
 namespace zm {
@@ -79,6 +81,8 @@ public:
     zm::CompareCommands *compareCommands() const { return m_compare; }
     zm::WorkGuard *workGuard() const { return m_guard; }
     QTimer *sendTimer() const { return ModemSendTimer; }
+    zm::OperationView *operationView() const { return m_operation; }
+    zm::FindModemCommand *findModem() const { return m_findModem; }
 
     // Handlers with their design names.
     void FormShow();
@@ -101,6 +105,7 @@ public:
     void showProgress(bool visible, int position) override;
     void setModelPanel(const QString &text) override;
     void settingsMatchModem() override;
+    void showOperation(const QString &text, bool stoppable) override;
     int report(const zm::Outcome &outcome) override;
 
     // Controls bound to modem parameters.
@@ -181,6 +186,8 @@ private:
     zm::WorkGuard *m_guard = nullptr;
     // A termination signal closes with nobody there to answer a question.
     bool m_closingForSignal = false;
+    zm::OperationView *m_operation = nullptr;
+    zm::FindModemCommand *m_findModem = nullptr;
     // The terminal window is destroyed before this window (main.cpp), whose
     // destructor still shuts down: a guarded pointer forgets it in time.
     QPointer<TTerminalForm> m_terminal;

@@ -51,8 +51,9 @@ int main(int argc, char **argv)
     parser.addVersionOption();
     const QCommandLineOption portOption(
         QStringLiteral("port"),
-        QCoreApplication::translate("zmconf",
-                                    "Открыть при запуске последовательный порт <имя> (например, ttyUSB0)."),
+        QCoreApplication::translate(
+            "zmconf",
+            "Открыть при запуске последовательный порт <имя> (например, ttyUSB0); auto — найти модем."),
         QCoreApplication::translate("zmconf", "имя"));
     parser.addOption(portOption);
     const QCommandLineOption langOption(

@@ -74,7 +74,15 @@ bool LoadConfigFile(const QString &path, ParamSet &params, bool commandMode, zm:
         fileModel = kZM23;
 
     if (commandMode && fileModel != params.ModemType) {
-        tell(prompter, QCoreApplication::translate("zm::ConfigFile", "Файл конфигурации другого модема"),
+        // Both models, on a line of their own.
+        const QString fileSide = fileModel.isEmpty()
+                                     ? QCoreApplication::translate("zm::ConfigFile", "модель не указана")
+                                     : QString::fromLatin1(fileModel);
+        tell(prompter,
+             QCoreApplication::translate("zm::ConfigFile", "Файл конфигурации другого модема") +
+                 QStringLiteral("\n\n") +
+                 QCoreApplication::translate("zm::ConfigFile", "Файл: %1, модем: %2")
+                     .arg(fileSide, QString::fromLatin1(params.ModemType)),
              zm::MsgError);
         return false;
     }

@@ -45,6 +45,14 @@ public:
     // The settings shown are now the modem's own: a read was taken whole,
     // or a write was stored with every command taken.
     virtual void settingsMatchModem() {}
+    // The words on the progress bar (the time left while it moves, what was
+    // done once it stands at 100 %; empty: none), and whether the operation
+    // under way can be stopped (StopOperation). Told on every tick.
+    virtual void showOperation(const QString &text, bool stoppable)
+    {
+        (void)text;
+        (void)stoppable;
+    }
     // What happened (OutcomeText words it for a box). Questions are
     // answered zm::MrYes or zm::MrNo; the answer to anything else is ignored.
     virtual int report(const Outcome &outcome) = 0;

@@ -20,9 +20,10 @@ struct DialogueState {
     std::uint8_t ReplyCountdown = 0;
     std::int8_t ErrorCount = 0;
     unsigned ProgressTotal = 0;
-    QByteArray ModemVersion; // "V" + four characters from the identification
-    QByteArray ModemInfo;    // the whole last identification reply
-    QByteArray LastError;    // first failing reply of the current query
+    QByteArray ModemVersion;       // "V" + four characters from the identification
+    QByteArray ModemInfo;          // the whole last identification reply
+    QByteArray LastError;          // first failing reply of the current query
+    bool LastErrorNoReply = false; // LastError says the query went unanswered
     // Values of the last settings list taken that the model does not have;
     // their parameters kept what they had.
     SettingIssues RefusedValues;
@@ -36,4 +37,15 @@ struct DialogueState {
     // last empty) has gone out: cutting the run off now leaves the modem
     // half-changed, even between two queries.
     bool RunStarted = false;
+    // The operator asked to stop: the query on the wire is judged, the rest
+    // of the run is dropped.
+    bool StopRequested = false;
+    // The codes the current run has had accepted (a mask), and those of the
+    // last run that ended complete; 0 again once the next run begins.
+    int DoneInRun = 0;
+    int LastDone = 0;
+    // The settings read back after a write: the same as written, or not.
+    // Differences stay until a later run ends complete.
+    bool WriteVerified = false;
+    bool WriteUnconfirmed = false;
 };

@@ -70,8 +70,14 @@ int ModemDialogue::report(const Outcome &outcome)
 void ModemDialogue::EnqueueQuery(const ModemQuery &query)
 {
     endSleep();
-    if (m_state.ModemQueries.empty())
+    if (m_state.ModemQueries.empty()) {
+        // A new run: what the last one did is no longer the news.
         m_state.RunStarted = false;
+        m_state.StopRequested = false;
+        m_state.DoneInRun = 0;
+        m_state.LastDone = 0;
+        m_state.WriteVerified = false;
+    }
     m_state.ModemQueries.push(query);
 }
 
@@ -105,12 +111,35 @@ void ModemDialogue::noteLostChanges()
 // with none given up, whatever an earlier run left incomplete is done now.
 void ModemDialogue::acceptFront()
 {
+    if (!m_state.ModemQueries.empty())
+        m_state.DoneInRun |= m_state.ModemQueries.front().Code;
     m_state.ModemQueries.pop();
+    if (m_state.StopRequested) {
+        m_state.StopRequested = false;
+        if (!m_state.ModemQueries.empty()) {
+            dropQueued();
+            return;
+        }
+    }
     if (!m_state.ModemQueries.empty())
         return;
-    if (!m_state.GiveUpInRun)
+    if (!m_state.GiveUpInRun) {
         m_state.IncompleteChange = QueryNone;
+        m_state.WriteUnconfirmed = false;
+        m_state.LastDone = m_state.DoneInRun;
+    }
+    m_state.DoneInRun = 0;
     m_state.GiveUpInRun = false;
+}
+
+void ModemDialogue::dropQueued()
+{
+    if (m_state.RunStarted || m_state.ModemQueries.frontSends() > 0)
+        noteLostChanges();
+    m_state.ModemQueries.clear();
+    m_state.GiveUpInRun = false;
+    m_state.StopRequested = false;
+    m_state.DoneInRun = 0;
 }
 
 void ModemDialogue::ResetDialogue()
@@ -122,6 +151,9 @@ void ModemDialogue::ResetDialogue()
         noteLostChanges();
     m_state.GiveUpInRun = false;
     m_state.RunStarted = false;
+    m_state.StopRequested = false;
+    m_state.DoneInRun = 0;
+    m_state.LastDone = 0;
     m_state.ModemQueries.clear();
     m_state.CommandMode = false;
     m_state.PendingCode = QueryNone;
@@ -289,10 +321,16 @@ bool ModemDialogue::CheckReplyTimeout()
         // and the next tick polls again.
         m_state.CommandMode = false;
         ClearPending();
+    } else if (m_state.StopRequested) {
+        // Stopped while the command was on the wire: it went unanswered or
+        // was refused, and it is not sent again; nor is anything behind it.
+        ClearPending();
+        dropQueued();
     } else {
         const std::int8_t oldErrors = m_state.ErrorCount++;
         if (oldErrors == 0) {
             m_state.LastError = cp1251("Модем не отвечает на команду");
+            m_state.LastErrorNoReply = true;
             ++m_state.ErrorCount;
         }
         m_state.KeepAliveCountdown = 0;
@@ -356,6 +394,7 @@ void ModemDialogue::recordFailure(const QByteArray &text)
 {
     if (m_state.ErrorCount == 0) {
         m_state.LastError = text;
+        m_state.LastErrorNoReply = false;
         m_state.ErrorCount = 1;
     }
     m_state.ReplyCountdown = 1;
@@ -467,10 +506,13 @@ char *ModemDialogue::ParseReply(char *data, unsigned *length)
             m_state.PendingCode = QueryNone;
             m_state.ModemQueries.clear();
             m_state.GiveUpInRun = false;
+            m_state.StopRequested = false;
             m_state.CommandMode = false;
         } else {
-            if (m_state.ErrorCount == 0)
+            if (m_state.ErrorCount == 0) {
                 m_state.LastError = text;
+                m_state.LastErrorNoReply = false;
+            }
             ++m_state.ErrorCount;
         }
         break;
@@ -637,6 +679,53 @@ void ModemDialogue::ExitCommandModeButtonClick()
     m_host.setModemMenuEnabled(true);
 }
 
+namespace {
+
+// Queries are queued with these codes only; the others are never queued.
+bool frontOnWire(const DialogueState &state)
+{
+    return !state.ModemQueries.empty() && state.PendingCode != QueryNone &&
+           state.PendingCode != QueryIdentify && state.PendingCode != QueryKeepAlive;
+}
+
+} // namespace
+
+bool ModemDialogue::CanStop() const
+{
+    if (!m_state.CommandMode || m_state.Closing || m_state.StopRequested)
+        return false;
+    return m_state.ModemQueries.size() > (frontOnWire(m_state) ? 1u : 0u);
+}
+
+void ModemDialogue::StopOperation()
+{
+    endSleep();
+    if (!CanStop())
+        return;
+    if (frontOnWire(m_state)) {
+        m_state.StopRequested = true;
+        return;
+    }
+    // Between two commands, or a presence check after a failure: nothing
+    // of the operation is on the wire. The check is judged on its own.
+    dropQueued();
+    m_state.ErrorCount = 0;
+}
+
+int ModemDialogue::SecondsLeft() const
+{
+    const auto ms = static_cast<long long>(m_state.ModemQueries.size()) * proto::kTickMs;
+    return static_cast<int>((ms + 999) / 1000);
+}
+
+void ModemDialogue::NoteWriteVerified(bool same)
+{
+    if (!same)
+        m_state.WriteUnconfirmed = true;
+    else if (m_state.LastDone & QueryStore)
+        m_state.WriteVerified = true;
+}
+
 bool ModemDialogue::QueueLeaveCommandMode()
 {
     if (!m_state.CommandMode)
@@ -728,7 +817,36 @@ void ModemDialogue::OnPortLost()
     m_host.startSendTimer();
 }
 
+QString ModemDialogue::operationText() const
+{
+    if (!m_state.CommandMode || m_state.ErrorCount != 0)
+        return QString();
+    if (m_state.PendingCode == QueryParameter && !m_state.ModemQueries.empty())
+        return QCoreApplication::translate("zm::ModemDialogue", "осталось %1 с").arg(SecondsLeft());
+    if (m_state.PendingCode != QueryNone && m_state.PendingCode != QueryKeepAlive)
+        return QString();
+    if (m_state.LastDone & QueryStore) {
+        // Differences are the status's to say.
+        if (m_state.WriteVerified)
+            return QCoreApplication::translate("zm::ModemDialogue", "Проверено");
+        return QCoreApplication::translate("zm::ModemDialogue", "Записано");
+    }
+    if (m_state.LastDone & QueryFactoryReset)
+        return QCoreApplication::translate("zm::ModemDialogue", "Сброшено");
+    if (m_state.LastDone & QueryRead)
+        return QCoreApplication::translate("zm::ModemDialogue", "Прочитано");
+    return QString();
+}
+
 void ModemDialogue::ShowDialogueStatus()
+{
+    showStatus();
+    // After the status: the host may tell the operation's keys by whether
+    // the window is greyed now.
+    m_host.showOperation(operationText(), CanStop());
+}
+
+void ModemDialogue::showStatus()
 {
     if (m_state.ErrorCount != 0) {
         m_host.showProgress(false, 0);
@@ -767,12 +885,19 @@ void ModemDialogue::ShowDialogueStatus()
         }
         break;
     default:
-        m_host.showProgress(false, 0);
+        // A run that ended complete leaves the bar full, with what it did,
+        // until the next one begins.
+        if (m_state.LastDone & (QueryStore | QueryFactoryReset | QueryRead))
+            m_host.showProgress(true, 100);
+        else
+            m_host.showProgress(false, 0);
         m_host.setMainWindowEnabled(true);
         if (m_state.IncompleteChange == QueryFactoryReset)
             m_host.showStatus(QCoreApplication::translate("zm::ModemDialogue", "Сброс не завершен"), kRed);
         else if (m_state.IncompleteChange != QueryNone)
             m_host.showStatus(QCoreApplication::translate("zm::ModemDialogue", "Запись не завершена"), kRed);
+        else if (m_state.WriteUnconfirmed)
+            m_host.showStatus(QCoreApplication::translate("zm::ModemDialogue", "Параметры не приняты"), kRed);
         else
             m_host.showStatus(QCoreApplication::translate("zm::ModemDialogue", "Модем готов"), kGreen);
         m_host.setModelPanel(fromCp1251(m_params.ModemType) + ' ' + fromCp1251(m_state.ModemVersion));
@@ -804,6 +929,7 @@ Outcome ModemDialogue::commandOutcome(OutcomeKind kind, const ModemQuery &failed
                 QCoreApplication::translate("zm::params", m_params.AddressParam->listName);
     }
     outcome.errorLog = QFileInfo(m_errorLogPath).absoluteFilePath();
+    outcome.unanswered = m_state.LastErrorNoReply;
     return outcome;
 }
 

@@ -77,6 +77,16 @@ public:
     void ButtonResetClick();
     void ButtonWriteParametrsClick();
     void ExitCommandModeButtonClick();
+    // "Стоп": the operation under way ends after the command on the wire,
+    // which finishes and is judged; the rest of the queue is dropped (a write
+    // cut so gets no "AT&W"). Nothing on the wire: dropped at once.
+    void StopOperation();
+    // Whether StopOperation would drop anything now.
+    bool CanStop() const;
+    // At one query a beat, how long the queue still takes, in whole seconds.
+    int SecondsLeft() const;
+    // The read-back after a write found the settings the same, or not.
+    void NoteWriteVerified(bool same);
     bool QueueLeaveCommandMode();
     bool LeaveCommandModeNow();
     // The window is closing: sends "ATO" when the modem is, or may still be
@@ -117,6 +127,12 @@ private:
     void takeListing();
     void clearListing();
     void acceptFront();
+    // Drops what is queued, as a cut run (StopOperation).
+    void dropQueued();
+    // The progress bar's words for the status shown now.
+    QString operationText() const;
+    // The status text, its colour, the bar and the window's greying.
+    void showStatus();
     void noteLostChange(int code);
     void noteLostChanges();
     // A command given up: the command, its first failing reply, the setting

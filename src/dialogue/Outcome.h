@@ -43,6 +43,9 @@ struct Outcome {
     QByteArray setting;
     QString settingCaption;
     QString errorLog;
+    // CommandGivenUp: the modem never answered it (reply is then no reply
+    // of the modem's but the no-reply text).
+    bool unanswered = false;
     // ModemLost: an operation was under way and is dropped.
     bool operationInterrupted = false;
     // UnsupportedModem: the model the modem named; UnknownValues: the current model.

@@ -35,6 +35,25 @@ QString commandInWords(const Outcome &outcome)
     return caption.isEmpty() ? command : caption + QStringLiteral(" (") + command + QLatin1Char(')');
 }
 
+// How the modem met the command: it never answered, or what it answered
+// (on one line, the modem's own bytes shown, not obeyed).
+QString replyInWords(const Outcome &outcome)
+{
+    if (outcome.unanswered)
+        return QCoreApplication::translate("zm::OutcomeText", "Модем не ответил на команду");
+    QString reply = fromCp1251(outcome.reply).simplified();
+    for (QChar &c : reply) {
+        if (!c.isPrint())
+            c = QChar(0x00B7);
+    }
+    constexpr int kLongest = 60;
+    if (reply.size() > kLongest)
+        reply = reply.left(kLongest) + QChar(0x2026);
+    if (reply.isEmpty())
+        return QCoreApplication::translate("zm::OutcomeText", "Модем отказал без слов");
+    return QCoreApplication::translate("zm::OutcomeText", "Модем отказал: %1").arg(reply);
+}
+
 } // namespace
 
 OutcomeBox outcomeBox(const Outcome &outcome)
@@ -53,10 +72,10 @@ OutcomeBox outcomeBox(const Outcome &outcome)
                 QCoreApplication::translate("zm::OutcomeText", "Отсутствует связь с модемом"),
                 MsgWarningYesNo};
     case OutcomeKind::CommandGivenUp:
-        // The setting in the operator's words with the command itself, and
-        // where the log is.
+        // The setting in the operator's words with the command itself, how
+        // the modem met it, and where the log is.
         return {QCoreApplication::translate("zm::OutcomeText", "    Ошибка выполнения команды!\n    ") +
-                    commandInWords(outcome) +
+                    commandInWords(outcome) + QStringLiteral("\n    ") + replyInWords(outcome) +
                     QCoreApplication::translate(
                         "zm::OutcomeText", "\n\nПожалуйста, свяжитесь с разработчиком\n        см. файл ") +
                     QDir::toNativeSeparators(outcome.errorLog),

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ConfForm.h"
 #include "app/ConfigFileCommands.h"
+#include "app/OperationView.h"
 #include "app/ProgramState.h"
 #include "app/WorkGuard.h"
 #include "core/Cp1251.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -70,6 +72,7 @@ private Q_SLOTS:
     void closeForSignal_endsWhileTheSendTimerIsHeld();
     void about_showsPlainTextBox();
     void recentFilesMenu_opensInTheWindowAndLoadsThePickedEntry();
+    void stop_escOnlyWhileTheWindowIsGreyed();
 };
 
 void TestConfForm::window_titleSizeAndStartState()
@@ -391,6 +394,28 @@ void TestConfForm::recentFilesMenu_opensInTheWindowAndLoadsThePickedEntry()
     QCOMPARE(f.state().Params.ModemParams[0]->GetCommand(), QByteArray("*B4"));
     QCOMPARE(f.state().Params.AddressParam->GetCommand(), QByteArray("A7:4 "));
     QVERIFY(!f.FilesItem->isVisible());
+}
+
+// Esc stops an operation only while it greys the window: otherwise the key
+// stays with the controls (an editor's Esc cancels typing).
+void TestConfForm::stop_escOnlyWhileTheWindowIsGreyed()
+{
+    Rig rig;
+    TConfForm &f = *rig.form;
+    zm::OperationView *view = f.operationView();
+    f.showOperation(QStringLiteral("осталось 5 с"), true);
+    QVERIFY(view->stopButton()->isVisible());
+    QVERIFY(!view->stopShortcut()->isEnabled());
+    QCOMPARE(f.WriteProgress->format(), QStringLiteral("осталось 5 с"));
+    f.setMainWindowEnabled(false);
+    f.showOperation(QStringLiteral("осталось 5 с"), true);
+    QVERIFY(view->stopShortcut()->isEnabled());
+    QVERIFY(view->stopButton()->isEnabled());
+    f.showOperation(QString(), false);
+    QVERIFY(!view->stopShortcut()->isEnabled());
+    QVERIFY(view->stopButton()->isHidden());
+    QVERIFY(!f.WriteProgress->isTextVisible());
+    f.setMainWindowEnabled(true);
 }
 
 QTEST_MAIN(TestConfForm)

@@ -134,7 +134,8 @@ void TestCliExit::exitCodes_data()
     QTest::newRow("1: read refused three times")
         << (sim21 + QStringList{QStringLiteral("--refuse"), QStringLiteral("ati4")}) << port({"read"})
         << QByteArray() << false << 1 << QByteArray()
-        << QByteArray("    Чтение конфигурации (ati4)\n\nПожалуйста, свяжитесь с разработчиком\n"
+        << QByteArray("    Чтение конфигурации (ati4)\n    Модем отказал: ERROR\n\nПожалуйста, свяжитесь с "
+                      "разработчиком\n"
                       "        см. файл /")
         << true << true;
     QTest::newRow("0: the third send answered late is taken")

@@ -358,7 +358,7 @@ void TestConfigCommands::recentClick_failure_removesTheEntry_data()
         << false << QByteArray("*B3\r\n") << false << QStringLiteral("Неизвестный файл конфигурации");
     QTest::newRow("other model while a modem is connected")
         << false << QByteArray("ZM-23\r\n*B3\r\n") << true
-        << QStringLiteral("Файл конфигурации другого модема");
+        << QStringLiteral("Файл конфигурации другого модема\n\nФайл: ZM-23, модем: ZM-21");
 }
 
 void TestConfigCommands::recentClick_failure_removesTheEntry()

@@ -250,10 +250,10 @@ void TestConfigFile::load_decidesTheModelFromTheText_data()
         << QString() << 0;
     QTest::newRow("other model with a modem is refused")
         << QByteArray("ZM-21") << true << QByteArray("ZM-23\r\n*B5") << false << QByteArray("ZM-21")
-        << kOtherModem << int(zm::MsgError);
+        << kOtherModem + QStringLiteral("\n\nФайл: ZM-23, модем: ZM-21") << int(zm::MsgError);
     QTest::newRow("no model with a modem is refused as another modem's")
-        << QByteArray("ZM-21") << true << QByteArray("*B5\r\n") << false << QByteArray("ZM-21") << kOtherModem
-        << int(zm::MsgError);
+        << QByteArray("ZM-21") << true << QByteArray("*B5\r\n") << false << QByteArray("ZM-21")
+        << kOtherModem + QStringLiteral("\n\nФайл: модель не указана, модем: ZM-21") << int(zm::MsgError);
     QTest::newRow("no model without a modem is unknown")
         << QByteArray("ZM-23") << false << QByteArray("*B5\r\nZM-22\r\n") << false << QByteArray("ZM-23")
         << kUnknown << int(zm::MsgPlain);

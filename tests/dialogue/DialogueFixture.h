@@ -77,6 +77,13 @@ public:
         progress = v ? p : -1;
     }
     void setModelPanel(const QString &t) override { panel = t; }
+    QString operation;
+    bool stoppable = false;
+    void showOperation(const QString &t, bool s) override
+    {
+        operation = t;
+        stoppable = s;
+    }
     int report(const Outcome &outcome) override
     {
         outcomes.append(outcome);

@@ -16,6 +16,11 @@
 
 using namespace zm::test;
 
+namespace {
+// A whole ZM-21 settings list, as the modem answers "ati4".
+const QByteArray kZm21Listing("\r\n*B8 *R0 *H0 *G0 *N4 *M0 *D1 *P0 *F0 *E1 *K0 *L0 *T0 *A#5#17\r\nOK\r\n");
+} // namespace
+
 class TestDialogue : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -59,6 +64,13 @@ private Q_SLOTS:
     void incompleteChange_staysRedUntilTheNextWholeRun_data();
     void incompleteChange_staysRedUntilTheNextWholeRun();
     void writeZm21_progressTable();
+    void stop_judgesTheCommandOnTheWireAndDropsTheRest_data();
+    void stop_judgesTheCommandOnTheWireAndDropsTheRest();
+    void stop_endsWithTheRunItStopped();
+    void verifyAfterWrite_isSaidUntilTheNextWholeRun_data();
+    void verifyAfterWrite_isSaidUntilTheNextWholeRun();
+    void giveUpBox_saysRefusedOrUnanswered_data();
+    void giveUpBox_saysRefusedOrUnanswered();
     void writeZm21_exactBytes();
     void writeZm23_addressCommands_data();
     void writeZm23_addressCommands();
@@ -995,10 +1007,14 @@ void TestDialogue::writeZm21_progressTable()
     QCOMPARE(rig.state.ModemQueries.size(), std::size_t(15));
     QList<int> shown;
     QStringList texts;
+    QStringList left;
+    QList<bool> stoppable;
     for (int i = 0; i < 15; ++i) {
         rig.tick();
         shown << rig.host.progress;
         texts << rig.host.status;
+        left << rig.host.operation;
+        stoppable << rig.host.stoppable;
         if (i < 14)
             QVERIFY(!rig.host.mainEnabled);
         rig.reply("\r\nOK\r\n");
@@ -1007,10 +1023,204 @@ void TestDialogue::writeZm21_progressTable()
     QCOMPARE(texts.first(), QStringLiteral("Передача параметров"));
     QCOMPARE(texts.last(), QStringLiteral("Запись конфигурации"));
     QCOMPARE(rig.host.colour, QColor(255, 255, 0));
+    // The time left at one command a beat, from the queue: 15 x 333 ms, ...,
+    // 2 x 333 ms, rounded up to whole seconds; none while storing.
+    QCOMPARE(left.first(), QStringLiteral("осталось 5 с"));
+    QCOMPARE(left.at(10), QStringLiteral("осталось 2 с"));
+    QCOMPARE(left.at(13), QStringLiteral("осталось 1 с"));
+    QCOMPARE(left.last(), QString());
+    // Anything behind the command on the wire can be stopped; the store alone cannot.
+    QCOMPARE(stoppable, (QList<bool>(14, true) << false));
     rig.tick();
     QVERIFY(rig.host.mainEnabled);
     QCOMPARE(rig.host.status, QStringLiteral("Модем готов"));
     QCOMPARE(rig.state.ProgressTotal, 0u);
+    // The bar ends full and says what was done, until the next operation.
+    QCOMPARE(rig.host.progress, 100);
+    QCOMPARE(rig.host.operation, QStringLiteral("Записано"));
+    rig.tick(60); // a presence check meanwhile changes nothing
+    rig.reply("\r\nZM-21 v1.40\r\n");
+    rig.tick();
+    QCOMPARE(rig.host.operation, QStringLiteral("Записано"));
+    rig.dialogue->ButtonReadClick();
+    rig.tick();
+    QVERIFY(!rig.host.progressVisible);
+    QCOMPARE(rig.host.operation, QString());
+    rig.reply(kZm21Listing);
+    rig.tick();
+    QCOMPARE(rig.host.progress, 100);
+    QCOMPARE(rig.host.operation, QStringLiteral("Прочитано"));
+}
+
+void TestDialogue::stop_judgesTheCommandOnTheWireAndDropsTheRest_data()
+{
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<int>("sentBeforeStop");
+    QTest::newRow("on the wire, taken") << QStringLiteral("taken") << 4;
+    QTest::newRow("on the wire, refused") << QStringLiteral("refused") << 4;
+    QTest::newRow("on the wire, unanswered") << QStringLiteral("unanswered") << 4;
+    QTest::newRow("between two commands") << QStringLiteral("between") << 4;
+    QTest::newRow("the first command on the wire") << QStringLiteral("taken") << 1;
+}
+
+// "Стоп" during a write: the command on the wire finishes and is judged, it
+// is never sent again, nothing behind it goes out (no AT&W), and the status
+// says the write is incomplete until the next whole run.
+void TestDialogue::stop_judgesTheCommandOnTheWireAndDropsTheRest()
+{
+    QFETCH(QString, when);
+    QFETCH(int, sentBeforeStop);
+    DialogueRig rig(logPath());
+    rig.connect();
+    rig.dialogue->ButtonWriteParametrsClick();
+    for (int i = 0; i < sentBeforeStop; ++i) {
+        if (i > 0)
+            rig.reply("\r\nOK\r\n");
+        rig.tick();
+    }
+    const QList<QByteArray> sent = rig.line.sent;
+    QCOMPARE(sent.size(), sentBeforeStop);
+    QVERIFY(rig.dialogue->CanStop());
+    if (when == QLatin1String("between"))
+        rig.reply("\r\nOK\r\n");
+    rig.dialogue->StopOperation();
+    QVERIFY(!rig.dialogue->CanStop());
+    if (when == QLatin1String("taken"))
+        rig.reply("\r\nOK\r\n");
+    else if (when == QLatin1String("refused"))
+        rig.reply("\r\nERROR\r\n");
+    rig.tick(7);
+    // A failed command is followed by a presence check, as always; nothing else goes out.
+    const bool failed = when == QLatin1String("refused") || when == QLatin1String("unanswered");
+    QCOMPARE(rig.line.sent, failed ? QList<QByteArray>(sent) << "ati0\r\n" : sent);
+    if (failed)
+        rig.reply("\r\nZM-21 v1.40\r\n");
+    QVERIFY(rig.state.ModemQueries.empty());
+    QCOMPARE(rig.state.PendingCode, int(QueryNone));
+    QCOMPARE(int(rig.state.ErrorCount), 0);
+    QVERIFY(rig.prompter.boxes.isEmpty());
+    QVERIFY(!QFile::exists(logPath()));
+    QVERIFY(rig.host.mainEnabled);
+    QVERIFY(!rig.host.progressVisible);
+    QCOMPARE(rig.host.status, QStringLiteral("Запись не завершена"));
+    QCOMPARE(rig.host.colour, QColor(255, 0, 0));
+    // The next whole operation ends the note.
+    rig.dialogue->ButtonReadClick();
+    rig.tick();
+    QCOMPARE(rig.line.sent.last(), QByteArray("ati4\r\n\n"));
+    rig.reply(kZm21Listing);
+    rig.tick();
+    QCOMPARE(rig.host.status, QStringLiteral("Модем готов"));
+}
+
+// A stop asked for while "ATO" is on the wire ends with it: the "OK" empties
+// the queue, and the next operation can be stopped again.
+void TestDialogue::stop_endsWithTheRunItStopped()
+{
+    DialogueRig rig(logPath());
+    rig.connect();
+    QVERIFY(rig.dialogue->QueueLeaveCommandMode());
+    rig.dialogue->ButtonReadClick();
+    rig.tick();
+    QCOMPARE(rig.line.sent.last(), QByteArray("ATO\r\n"));
+    rig.dialogue->StopOperation();
+    QVERIFY(rig.state.StopRequested);
+    rig.reply("\r\nOK\r\n");
+    QVERIFY(!rig.state.CommandMode);
+    QVERIFY(!rig.state.StopRequested);
+    rig.connect();
+    rig.dialogue->ButtonWriteParametrsClick();
+    rig.tick();
+    QVERIFY(rig.host.stoppable);
+    QVERIFY(rig.dialogue->CanStop());
+}
+
+void TestDialogue::verifyAfterWrite_isSaidUntilTheNextWholeRun_data()
+{
+    QTest::addColumn<bool>("same");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("the same") << true << QStringLiteral("Модем готов") << QStringLiteral("Проверено");
+    QTest::newRow("differences") << false << QStringLiteral("Параметры не приняты")
+                                 << QStringLiteral("Записано");
+}
+
+void TestDialogue::verifyAfterWrite_isSaidUntilTheNextWholeRun()
+{
+    QFETCH(bool, same);
+    QFETCH(QString, status);
+    QFETCH(QString, operation);
+    DialogueRig rig(logPath());
+    rig.connect();
+    rig.dialogue->ButtonWriteParametrsClick();
+    bool compared = false;
+    rig.dialogue->ReadForComparison([&](const QByteArray &) {
+        compared = true;
+        rig.dialogue->NoteWriteVerified(same);
+    });
+    for (int i = 0; i < 15; ++i) {
+        rig.tick();
+        rig.reply("\r\nOK\r\n");
+    }
+    rig.tick();
+    rig.reply(kZm21Listing);
+    QVERIFY(compared);
+    rig.tick();
+    QCOMPARE(rig.host.status, status);
+    QCOMPARE(rig.host.colour, same ? QColor(0, 128, 0) : QColor(255, 0, 0));
+    QCOMPARE(rig.host.progress, 100);
+    QCOMPARE(rig.host.operation, operation);
+    // A presence check is no operation: the status stays.
+    rig.tick(60);
+    rig.reply("\r\nZM-21 v1.40\r\n");
+    rig.tick();
+    QCOMPARE(rig.host.status, status);
+    // Until the next whole run.
+    rig.dialogue->ButtonReadClick();
+    rig.tick();
+    rig.reply(kZm21Listing);
+    rig.tick();
+    QCOMPARE(rig.host.status, QStringLiteral("Модем готов"));
+    QCOMPARE(rig.host.operation, QStringLiteral("Прочитано"));
+}
+
+void TestDialogue::giveUpBox_saysRefusedOrUnanswered_data()
+{
+    QTest::addColumn<QByteArrayList>("replies"); // to the three sends; empty: none
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("unanswered");
+    QTest::newRow("refused") << QByteArrayList{"\r\nERROR\r\n", "\r\nERROR\r\n", "\r\nERROR\r\n"}
+                             << QStringLiteral("Модем отказал: ERROR") << false;
+    QTest::newRow("unanswered") << QByteArrayList{"", "", ""} << QStringLiteral("Модем не ответил на команду")
+                                << true;
+    QTest::newRow("refused first, then silent")
+        << QByteArrayList{"\r\nERROR 5\r\n", "", ""} << QStringLiteral("Модем отказал: ERROR 5") << false;
+    QTest::newRow("silent first, then refused")
+        << QByteArrayList{"", "\r\nERROR\r\n", ""} << QStringLiteral("Модем не ответил на команду") << true;
+}
+
+void TestDialogue::giveUpBox_saysRefusedOrUnanswered()
+{
+    QFETCH(QByteArrayList, replies);
+    QFETCH(QString, line);
+    QFETCH(bool, unanswered);
+    DialogueRig rig(logPath());
+    rig.connect();
+    rig.dialogue->EnqueueQuery({"AT*B8\r\n", QueryParameter});
+    for (const QByteArray &reply : replies) {
+        rig.tick(); // send
+        if (!reply.isEmpty())
+            rig.reply(reply);
+        while (rig.prompter.boxes.isEmpty() && rig.line.sent.last() != "ati0\r\n")
+            rig.tick();
+        if (rig.prompter.boxes.isEmpty())
+            rig.reply("\r\nZM-21 v1.40\r\n");
+    }
+    QCOMPARE(rig.prompter.boxes.size(), 1);
+    QCOMPARE(rig.host.outcomes.first().unanswered, unanswered);
+    QVERIFY2(
+        rig.prompter.boxes[0].text.contains(QStringLiteral("(AT*B8)\n    ") + line + QStringLiteral("\n\n")),
+        qPrintable(rig.prompter.boxes[0].text));
 }
 
 void TestDialogue::writeZm21_exactBytes()
@@ -1447,7 +1657,8 @@ void TestDialogue::errorLog_unwritableFileStillShowsBox()
     QCOMPARE(rig.prompter.boxes.size(), 1);
     QCOMPARE(rig.prompter.boxes[0].text,
              QStringLiteral("    Ошибка выполнения команды!\n"
-                            "    Скорость обмена по последовательному интерфейсу (AT*B8)\n\n"
+                            "    Скорость обмена по последовательному интерфейсу (AT*B8)\n"
+                            "    Модем отказал: x\n\n"
                             "Пожалуйста, свяжитесь с разработчиком\n        см. файл ") +
                  path);
     if (reader >= 0) {
@@ -1513,6 +1724,7 @@ void TestDialogue::errorBox_namesTheSettingAndTheLogsFullPath()
     QCOMPARE(rig.prompter.boxes[0].type, int(zm::MsgError));
     QCOMPARE(rig.prompter.boxes[0].text,
              QStringLiteral("    Ошибка выполнения команды!\n    ") + named +
+                 QStringLiteral("\n    Модем отказал: ERROR") +
                  QStringLiteral("\n\nПожалуйста, свяжитесь с разработчиком\n        см. файл ") + logPath());
 }
 

@@ -123,6 +123,7 @@ bool Session::waitIdle(int ms)
                    d.ErrorCount == 0 &&
                    (status == QStringLiteral("Модем готов") ||
                     status == QStringLiteral("Запись не завершена") ||
+                    status == QStringLiteral("Параметры не приняты") ||
                     status == QStringLiteral("Сброс не завершен"));
         },
         ms);

@@ -44,7 +44,8 @@ public:
     // Command mode, nothing outstanding or queued, "Модем готов" shown.
     bool waitReady(int ms = kWaitMs);
     // The same, after a run in which a command was given up: the status shows
-    // the idle state, which may be the red note of an incomplete write or reset.
+    // the idle state, which may be the red note of an incomplete write or reset,
+    // or of a write the modem did not take.
     bool waitIdle(int ms = kWaitMs);
 
     // One control as the operator sees it, "Name=text", with " (disabled)"

@@ -12,7 +12,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QTableWidget>
@@ -220,7 +222,15 @@ void E2eCompare::verifyAfterWrite_readsBackOnlyWhenChosen()
 
     s.form->ButtonWrite->click();
     QTRY_VERIFY_WITH_TIMEOUT(sim.received().contains("AT&W\r"), 2 * kWaitMs);
-    QVERIFY(s.waitReady());
+    QVERIFY(s.waitIdle());
+    // The status says how the write ended: verified, not taken, or just
+    // written; the bar stands full.
+    QCOMPARE(s.form->StatusLabel->text(),
+             expected.isEmpty() ? QStringLiteral("Модем готов") : QStringLiteral("Параметры не приняты"));
+    QCOMPARE(s.form->WriteProgress->value(), 100);
+    QVERIFY(s.form->WriteProgress->isVisible());
+    QCOMPARE(s.form->WriteProgress->format(),
+             verify && expected.isEmpty() ? QStringLiteral("Проверено") : QStringLiteral("Записано"));
     const QByteArray received = sim.received();
     const QByteArray afterStore = received.mid(received.indexOf("AT&W\r"));
     QCOMPARE(afterStore.contains("ati4"), verify);

@@ -94,7 +94,9 @@ void E2eConfig::openConfig_takesFileOnlyOfTheConnectedModel()
     s.form->Item_Open->trigger();
     if (refused) {
         QCOMPARE(s.prompter.boxes.size(), 1);
-        QCOMPARE(s.prompter.boxes[0].text, QStringLiteral("Файл конфигурации другого модема"));
+        // The design's text, and both models on a line of their own.
+        QCOMPARE(s.prompter.boxes[0].text,
+                 QStringLiteral("Файл конфигурации другого модема\n\nФайл: ZM-23, модем: ZM-21"));
         QCOMPARE(s.prompter.boxes[0].caption, QStringLiteral("Ошибка!"));
         QCOMPARE(s.prompter.boxes[0].type, int(zm::MsgError));
         QCOMPARE(s.state.Params.ModemType, QByteArray("ZM-21"));

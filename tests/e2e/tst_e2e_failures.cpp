@@ -124,7 +124,8 @@ void E2eFailures::refusedCommand_isSentThreeTimesThenLoggedAndQuestioned()
     QCOMPARE(s.prompter.boxes.size(), 2);
     QCOMPARE(s.prompter.boxes[0].text,
              QStringLiteral("    Ошибка выполнения команды!\n"
-                            "    Скорость обмена по последовательному интерфейсу (AT*B8)\n\n"
+                            "    Скорость обмена по последовательному интерфейсу (AT*B8)\n"
+                            "    Модем отказал: ERROR\n\n"
                             "Пожалуйста, свяжитесь с разработчиком\n        см. файл ") +
                  errorLogPath());
     QCOMPARE(s.prompter.boxes[0].caption, QStringLiteral("Ошибка!"));

@@ -327,7 +327,8 @@ void E2eFaults::mutedCommand_isSentThreeTimesThenLoggedAsUnanswered()
 
     QCOMPARE(s.prompter.boxes[0].text,
              QStringLiteral("    Ошибка выполнения команды!\n"
-                            "    Скорость обмена по последовательному интерфейсу (AT*B8)\n\n"
+                            "    Скорость обмена по последовательному интерфейсу (AT*B8)\n"
+                            "    Модем не ответил на команду\n\n"
                             "Пожалуйста, свяжитесь с разработчиком\n        см. файл ") +
                  errorLogPath());
     QCOMPARE(s.prompter.boxes[1].text, QStringLiteral("Команда игнорирована\n\nПродолжить операцию?   "));
@@ -603,7 +604,8 @@ void E2eFaults::errorLogFolderUnwritable_givenUpCommandStillReported()
         QVERIFY(QFile::setPermissions(dataFolder(), kOpenFolder));
     QCOMPARE(s.prompter.boxes[0].text,
              QStringLiteral("    Ошибка выполнения команды!\n"
-                            "    Скорость обмена по последовательному интерфейсу (AT*B8)\n\n"
+                            "    Скорость обмена по последовательному интерфейсу (AT*B8)\n"
+                            "    Модем отказал: ERROR\n\n"
                             "Пожалуйста, свяжитесь с разработчиком\n        см. файл ") +
                  errorLogPath());
     QCOMPARE(s.prompter.boxes[1].caption, QStringLiteral("Ошибка выполнения команды!"));
