@@ -3,6 +3,7 @@
 
 #include "CliText.h"
 #include "ExitCodes.h"
+#include "PortClaim.h"
 
 #include "comm/SerialDevice.h"
 #include "config/ConfigFile.h"
@@ -98,8 +99,19 @@ int CliSession::run()
         m_fileSettings = zm::snapshotOf(m_params);
     }
 
-    // A second signal stops the wait for the transmitter (interrupted()).
-    const StopSignals stopSignals({SIGINT, SIGTERM}, [this](int signal) { interrupted(signal); });
+    // A second signal stops the wait for the transmitter (interrupted()). A
+    // closed terminal or a reader that went away ends the run as Ctrl+C does:
+    // the modem is sent back to data mode first.
+    const StopSignals stopSignals({SIGINT, SIGTERM, SIGHUP, SIGPIPE},
+                                  [this](int signal) { interrupted(signal); });
+
+    // A port a station holds between its units is not ours to open.
+    if (QString holder; !PortClaim::mayUse(m_options.port, &holder)) {
+        m_prompter.note(Cli::tr("port %1 is claimed by %2; it was not opened")
+                            .arg(QString::fromLocal8Bit(m_options.port),
+                                 holder.isEmpty() ? Cli::tr("another station") : holder));
+        return ExitPortError;
+    }
 
     m_serial = std::make_unique<TSerialDevice>(&m_device, [this](char *data, unsigned *length) {
         m_dialogue->ParseReply(data, length);
@@ -182,10 +194,14 @@ int CliSession::report(const Outcome &outcome)
     switch (outcome.kind) {
     case OutcomeKind::CommandGivenUp:
         m_commandGivenUp = true;
+        if (!m_givenUp)
+            m_givenUp = outcome;
         break;
     case OutcomeKind::GoOnAfterGiveUp:
         // The exit code stays 1 whichever way: a command was left out.
         m_commandGivenUp = true;
+        if (!m_givenUp)
+            m_givenUp = outcome;
         answer = m_options.keepGoing ? MrYes : MrNo;
         if (m_options.keepGoing)
             because = QStringLiteral("--keep-going");
@@ -199,6 +215,7 @@ int CliSession::report(const Outcome &outcome)
         break;
     case OutcomeKind::UnsupportedModem:
         m_unsupportedModem = true;
+        m_unsupportedModel = outcome.model;
         m_leftAlready = outcome.leftCommandMode;
         break;
     case OutcomeKind::UnknownValues:    // the settings read are refused (RefusedValues)

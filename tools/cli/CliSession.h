@@ -7,6 +7,7 @@
 #include "comm/CommDevice.h"
 #include "dialogue/DialogueHost.h"
 #include "dialogue/DialogueState.h"
+#include "dialogue/Outcome.h"
 #include "params/ParamSet.h"
 
 #include <QByteArray>
@@ -16,6 +17,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class ModemDialogue;
 class QEventLoop;
@@ -79,6 +81,17 @@ public:
     bool settingsRead() const { return m_settingsRead; }
     const ConfigSnapshot &modemSettings() const { return m_modemSettings; }
     const ConfigSnapshot &fileSettings() const { return m_fileSettings; }
+    // The first command given up (its command, reply, setting and caption),
+    // the model of a modem refused as unsupported or as not the file's, and
+    // the values the modem reported its model does not have: what a failure
+    // is named by.
+    const zm::Outcome *givenUp() const { return m_givenUp ? &*m_givenUp : nullptr; }
+    QByteArray unsupportedModel() const { return m_unsupportedModel; }
+    bool otherModel() const { return m_otherModel; }
+    QByteArray fileModel() const { return m_fileModel; }
+    const SettingIssues &refusedValues() const { return m_state.RefusedValues; }
+    bool portLost() const { return m_portLost; }
+    bool modemLost() const { return m_modemLost; }
 
 private:
     void tick();
@@ -106,6 +119,8 @@ private:
     QDeadlineTimer m_answerDeadline{QDeadlineTimer::Forever};
 
     QByteArray m_fileModel;
+    std::optional<zm::Outcome> m_givenUp;
+    QByteArray m_unsupportedModel;
     std::array<QByteArray, kParamSlots> m_written;
     QByteArray m_writtenList;
     ConfigSnapshot m_fileSettings;

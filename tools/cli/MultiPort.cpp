@@ -130,7 +130,7 @@ int runManyPorts(const Request &request)
     for (const QByteArray &port : ports)
         jobs.push_back(std::make_unique<ChildJob>(port, childArguments(request, port), finished));
 
-    const zm::StopSignals stopSignals({SIGINT, SIGTERM}, [&](int) {
+    const zm::StopSignals stopSignals({SIGINT, SIGTERM, SIGHUP, SIGPIPE}, [&](int) {
         // Each child sends its modem back to data mode and ends with 130.
         interrupted = true;
         for (auto &job : jobs)
