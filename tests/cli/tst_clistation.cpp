@@ -154,6 +154,7 @@ private Q_SLOTS:
     void failingUnits_namedByTheirCause_data();
     void failingUnits_namedByTheirCause();
     void silentUnit_getsNoAnswer();
+    void labelsFromStdin_oneEachUnit();
     void unitSwappedBehindAKeptPort_isServed();
 };
 
@@ -281,11 +282,14 @@ void TestCliStation::twoStations_writeEachUnitOnce_andReportCounts()
     QVERIFY2(report.err.contains("report: 1 line(s) skipped, not whole"), report.err.constData());
     QVERIFY2(report.out.contains("all: 2 unit(s): 2 PASS, 0 FAIL, 0 NO-ANSWER, 0 INTERRUPTED; yield 100.0 %"),
              report.out.constData());
-    const int aUnits = static_cast<int>(a->out().count('\n'));
-    QVERIFY2(report.out.contains(QStringLiteral("station a: %1 unit(s)").arg(aUnits).toUtf8()),
-             report.out.constData());
-    QVERIFY2(report.out.contains(QStringLiteral("station b: %1 unit(s)").arg(2 - aUnits).toUtf8()),
-             report.out.constData());
+    // A station that served nothing has no line of its own.
+    for (const auto &[name, run] : {std::pair{"a", a.get()}, std::pair{"b", b.get()}}) {
+        const int units = static_cast<int>(run->out().count('\n'));
+        const QByteArray line =
+            QStringLiteral("station %1: %2 unit(s)").arg(QLatin1String(name)).arg(units).toUtf8();
+        QVERIFY2(units == 0 ? !report.out.contains(QByteArray("station ") + name) : report.out.contains(line),
+                 report.out.constData());
+    }
     const Run csv = rig.runCli(
         {QStringLiteral("report"), rig.path("a.jsonl"), rig.path("b.jsonl"), QStringLiteral("--csv")});
     QCOMPARE(csv.exitCode, 0);
@@ -507,6 +511,34 @@ void TestCliStation::silentUnit_getsNoAnswer()
     QCOMPARE(results(lines),
              (QStringList{QStringLiteral("unit-1 START"), QStringLiteral("unit-1 NO-ANSWER")}));
     QCOMPARE(causeKind(lines.last()), QStringLiteral("no-answer"));
+}
+
+void TestCliStation::labelsFromStdin_oneEachUnit()
+{
+    Rig rig;
+    QVERIFY(writeFile(rig.path("profile.cfg"), profile("*R1")));
+    StationRun station(rig, QStringList{rig.path("profile.cfg"), QStringLiteral("--report"),
+                                        rig.path("report.jsonl"), QStringLiteral("--serial-from"),
+                                        QStringLiteral("stdin")} +
+                                kUnits);
+    QVERIFY2(station.ready(), station.err().constData());
+    QCOMPARE(rig.startNamedSim(QStringLiteral("unit-1"), {}), QStringLiteral("unit-1"));
+    // The unit waits for its label before anything is written into it.
+    QTest::qWait(2500);
+    QVERIFY(!rig.namedSimLog(QStringLiteral("unit-1")).contains("in  AT*"));
+    station.process().write("SN-0042\n");
+    QTRY_VERIFY_WITH_TIMEOUT(station.lines() == 1, kWaitMs);
+    QCOMPARE(station.out(), QByteArray("PASS unit-1 ZM-21 V1.40 (label SN-0042)\n"));
+    // No more labels: the line ends by itself.
+    station.process().closeWriteChannel();
+    QCOMPARE(station.end(), 0);
+    QVERIFY2(station.err().contains("no more labels on stdin; ending"), station.err().constData());
+    QStringList faults;
+    const QList<QJsonObject> lines = reportLines(rig.path("report.jsonl"), SchemaCheck(), &faults);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    QCOMPARE(lines.size(), 2);
+    for (const QJsonObject &o : lines)
+        QCOMPARE(o.value(QStringLiteral("serial")).toString(), QStringLiteral("SN-0042"));
 }
 
 void TestCliStation::unitSwappedBehindAKeptPort_isServed()

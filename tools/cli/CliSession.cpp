@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
@@ -47,6 +48,7 @@ CliSession::CliSession(const SessionOptions &options, QObject *parent)
     m_params.setPrompter(&m_prompter);
     m_dialogue = std::make_unique<ModemDialogue>(m_state, m_params, *this, m_prompter);
     // The GUI's log, whichever program gave up the command.
+    m_dialogue->setSleepWhilePolling(true);
     m_dialogue->setErrorLogPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                                 QStringLiteral("/zmconf/ConfigZM.err"));
 
@@ -161,6 +163,7 @@ void CliSession::startSendTimer()
 {
     // Once the session is ending no further step may run (it could poll the
     // modem back into command mode).
+    backToPace();
     if (!m_finishing)
         m_sendTimer->start();
 }
@@ -168,6 +171,54 @@ void CliSession::startSendTimer()
 void CliSession::stopSendTimer()
 {
     m_sendTimer->stop();
+    m_sleepTicks = 0;
+    backToPace();
+}
+
+// Waiting for a modem, or idle with one, costs one wake-up per poll or
+// presence check instead of three a second: the timer's next expiry moves on
+// by the ticks the dialogue says are idle, so the tick after them comes
+// exactly when it would have.
+bool CliSession::sleepSendTimer(int ticks)
+{
+    if (m_finishing || !m_sendTimer->isActive() || m_offPace)
+        return false;
+    // The wait for an answer still ends on time.
+    const bool answered = m_options.operation == Operation::Identify ? m_identified : m_answered;
+    if (!answered && !m_answerDeadline.isForever() &&
+        m_answerDeadline.remainingTime() < qint64(ticks + 1) * proto::kTickMs)
+        return false;
+    const int toNext = std::clamp(m_sendTimer->remainingTime(), 0, proto::kTickMs);
+    m_sleepTicks = ticks;
+    m_sleepFirstTickMs = toNext;
+    m_sleepClock.start();
+    m_offPace = true;
+    m_sendTimer->start(toNext + ticks * proto::kTickMs);
+    return true;
+}
+
+int CliSession::wakeSendTimer()
+{
+    if (m_sleepTicks == 0)
+        return 0;
+    const qint64 elapsed = m_sleepClock.elapsed();
+    const int passed = elapsed < m_sleepFirstTickMs
+                           ? 0
+                           : static_cast<int>(std::min<qint64>(
+                                 m_sleepTicks, (elapsed - m_sleepFirstTickMs) / proto::kTickMs + 1));
+    m_sleepTicks = 0;
+    // Back on the beat: the next tick when the first one not yet passed is due.
+    const qint64 next = m_sleepFirstTickMs + qint64(passed) * proto::kTickMs;
+    m_sendTimer->start(static_cast<int>(std::max<qint64>(0, next - elapsed)));
+    return passed;
+}
+
+void CliSession::backToPace()
+{
+    if (!m_offPace)
+        return;
+    m_offPace = false;
+    m_sendTimer->setInterval(proto::kTickMs);
 }
 
 void CliSession::requestQuit()
@@ -229,6 +280,8 @@ int CliSession::report(const Outcome &outcome)
 
 void CliSession::tick()
 {
+    m_sleepTicks = 0;
+    backToPace();
     if (m_finishing)
         return;
     m_dialogue->OnModemSendTimer();

@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -65,6 +66,8 @@ public:
 
     void startSendTimer() override;
     void stopSendTimer() override;
+    bool sleepSendTimer(int ticks) override;
+    int wakeSendTimer() override;
     void requestQuit() override;
     void setMainWindowEnabled(bool) override {}
     void setModemMenuEnabled(bool) override {}
@@ -95,6 +98,7 @@ public:
 
 private:
     void tick();
+    void backToPace();
     void afterReply();
     void portChanged(bool reopened);
     void evaluate();
@@ -117,6 +121,11 @@ private:
     QTimer *m_sendTimer;
     QEventLoop *m_loop = nullptr;
     QDeadlineTimer m_answerDeadline{QDeadlineTimer::Forever};
+    // A sleep through idle ticks (see sleepSendTimer).
+    QElapsedTimer m_sleepClock;
+    int m_sleepTicks = 0;
+    int m_sleepFirstTickMs = 0;
+    bool m_offPace = false;
 
     QByteArray m_fileModel;
     std::optional<zm::Outcome> m_givenUp;

@@ -154,9 +154,12 @@ public:
             m_wanted.append(canonical(port));
         m_consoles = consolePorts();
         connect(&m_watcher, &TPortWatcher::changed, this, &Station::scan);
-        // Ports that are busy or claimed are looked at again on their own
-        // timers; this one only catches what the watch may miss.
-        m_rescan.setInterval(kPollMs);
+        // Ports that could not be used are looked at again on their own
+        // timers, and the watch says when ports come and go; this only
+        // catches a port another program let go of. Reading the device map
+        // costs a few milliseconds: every poll, it would be most of what a
+        // waiting station costs.
+        m_rescan.setInterval(kPresenceMs);
         m_rescan.setTimerType(Qt::VeryCoarseTimer);
         connect(&m_rescan, &QTimer::timeout, this, &Station::scan);
     }
