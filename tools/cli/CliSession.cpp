@@ -509,8 +509,10 @@ void CliSession::quitNow()
 void CliSession::interrupted(int signal)
 {
     if (m_finishing) {
-        // A second signal: stop waiting for the transmitter.
-        quitNow();
+        // A second signal: stop waiting for the transmitter. A reader that
+        // went away is no reason to: our own writes to it raise SIGPIPE again.
+        if (signal != SIGPIPE)
+            quitNow();
         return;
     }
     m_prompter.note(Cli::tr("interrupted by signal %1").arg(signal));

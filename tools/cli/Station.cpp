@@ -538,7 +538,8 @@ private:
         if (event != QStringLiteral("PASS"))
             line += QStringLiteral(": ") + cause.value(QStringLiteral("text")).toString();
         line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        printLine(stdout, line);
+        if (!m_stdoutGone)
+            printLine(stdout, line);
         if (!writeLine(port, event, outcome, differences))
             return;
         port.phase = Phase::Present;
@@ -637,6 +638,13 @@ private:
 
     void stop(int signal)
     {
+        if (signal == SIGPIPE) {
+            // Nobody reads stdout any more; the report is still the record.
+            // Our own writes to it raise SIGPIPE again: not a second signal.
+            m_stdoutGone = true;
+            if (m_stopping)
+                return;
+        }
         if (m_stopping) {
             // A second signal: stop waiting for the children.
             m_loop.exit(ExitInterrupted);
@@ -697,6 +705,7 @@ private:
     bool m_scanned = false;
     bool m_stopping = false;
     bool m_reportFailed = false;
+    bool m_stdoutGone = false;
 };
 
 } // namespace
