@@ -435,11 +435,11 @@ void TestCliStation::failingUnits_namedByTheirCause_data()
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QByteArray>("line");
-    QTest::newRow("refused setting") << QStringList{QStringLiteral("--refuse"), QStringLiteral("AT*R")}
-                                     << QStringList() << "command-refused"
-                                     << QByteArray(
-                                            "FAIL unit-1 ZM-21 V1.40: AT*R1 (*R Radio channel data rate) "
-                                            "refused three times, reply \"ERROR\"");
+    QTest::newRow("refused setting")
+        << QStringList{QStringLiteral("--refuse"), QStringLiteral("AT*R")} << QStringList()
+        << "command-refused"
+        << QByteArray("FAIL unit-1 ZM-21 V1.40: AT*R1 (*R Скорость обмена по радиоканалу) "
+                      "refused three times, reply \"ERROR\"");
     QTest::newRow("store unanswered")
         << QStringList{QStringLiteral("--mute"), QStringLiteral("AT&W")} << QStringList()
         << "command-unanswered" << QByteArray("FAIL unit-1 ZM-21 V1.40: AT&W unanswered three times");

@@ -416,6 +416,17 @@ void CliSession::operationDone()
     }
 }
 
+QString CliSession::tableCaption(const QByteArray &letters) const
+{
+    for (const auto &param : m_params.ModemParams) {
+        if (param && letters == param->letters)
+            return QString::fromUtf8(param->description);
+    }
+    if (m_params.AddressParam && letters.size() >= 1 && letters.back() == m_params.AddressParam->letters[1])
+        return QString::fromUtf8(m_params.AddressParam->listName);
+    return QString();
+}
+
 ConfigSnapshot CliSession::identity() const
 {
     ConfigSnapshot s;

@@ -94,6 +94,10 @@ public:
     QByteArray fileModel() const { return m_fileModel; }
     const SettingIssues &refusedValues() const { return m_state.RefusedValues; }
     bool portLost() const { return m_portLost; }
+    // The caption of the setting with these letters ("*R"; "*A"/"A" for the
+    // address list) as the model's table has it, in whichever language the
+    // messages are: what the JSON shows, as it shows the settings' captions.
+    QString tableCaption(const QByteArray &letters) const;
     bool modemLost() const { return m_modemLost; }
 
 private:

@@ -16,21 +16,25 @@ QString commandText(const QByteArray &command)
     return zm::fromCp1251(command).trimmed();
 }
 
-QString settingText(const QByteArray &letters, const QString &caption)
+QString field(const QJsonObject &cause, const char *name)
 {
-    if (letters.isEmpty())
-        return QString();
-    return caption.isEmpty() ? QString::fromLatin1(letters)
-                             : QString::fromLatin1(letters) + QLatin1Char(' ') + caption;
+    return cause.value(QLatin1String(name)).toString();
+}
+
+// "*R Скорость обмена по радиоканалу", or the letters alone.
+QString settingText(const QJsonObject &cause)
+{
+    const QString letters = field(cause, "setting");
+    const QString caption = field(cause, "caption");
+    return caption.isEmpty() ? letters : letters + QLatin1Char(' ') + caption;
 }
 
 } // namespace
 
-QJsonObject plainCause(const QString &kind, const QString &text)
+QJsonObject plainCause(const QString &kind)
 {
     QJsonObject o;
     o.insert(QStringLiteral("kind"), kind);
-    o.insert(QStringLiteral("text"), text);
     return o;
 }
 
@@ -41,59 +45,40 @@ QJsonObject failCause(int exitCode, const CliSession *session, const QList<zm::D
     if (session && session->givenUp()) {
         const zm::Outcome &o = *session->givenUp();
         const bool unanswered = o.reply == zm::cp1251("Модем не отвечает на команду") || o.reply.isEmpty();
-        QJsonObject c;
-        c.insert(QStringLiteral("kind"),
-                 unanswered ? QStringLiteral("command-unanswered") : QStringLiteral("command-refused"));
+        QJsonObject c =
+            plainCause(unanswered ? QStringLiteral("command-unanswered") : QStringLiteral("command-refused"));
         c.insert(QStringLiteral("command"), commandText(o.command));
         if (!unanswered)
-            c.insert(QStringLiteral("reply"), zm::fromCp1251(o.reply).trimmed());
+            c.insert(QStringLiteral("reply"), zm::fromCp1251(o.reply).simplified());
         if (!o.setting.isEmpty()) {
             c.insert(QStringLiteral("setting"), QString::fromLatin1(o.setting));
-            c.insert(QStringLiteral("caption"), o.settingCaption);
+            c.insert(QStringLiteral("caption"), session->tableCaption(o.setting));
         }
-        QString what = commandText(o.command);
-        if (const QString setting = settingText(o.setting, o.settingCaption); !setting.isEmpty())
-            what += QStringLiteral(" (%1)").arg(setting);
-        c.insert(QStringLiteral("text"), unanswered ? Cli::tr("%1 unanswered three times").arg(what)
-                                                    : Cli::tr("%1 refused three times, reply \"%2\"")
-                                                          .arg(what, zm::fromCp1251(o.reply).simplified()));
         return c;
     }
     if (session && !session->unsupportedModel().isEmpty()) {
-        QJsonObject c = plainCause(
-            QStringLiteral("unsupported-model"),
-            Cli::tr("unsupported model %1 found").arg(zm::fromCp1251(session->unsupportedModel())));
+        QJsonObject c = plainCause(QStringLiteral("unsupported-model"));
         c.insert(QStringLiteral("model"), zm::fromCp1251(session->unsupportedModel()));
         return c;
     }
     if (session && session->otherModel()) {
-        const QString modem = QString::fromLatin1(session->identity().model);
-        QJsonObject c = plainCause(
-            QStringLiteral("other-model"),
-            Cli::tr("model %1 found, the file is for %2").arg(modem, zm::fromCp1251(session->fileModel())));
-        c.insert(QStringLiteral("model"), modem);
+        QJsonObject c = plainCause(QStringLiteral("other-model"));
+        c.insert(QStringLiteral("model"), QString::fromLatin1(session->identity().model));
         c.insert(QStringLiteral("expected"), zm::fromCp1251(session->fileModel()));
         return c;
     }
     if (session && !session->refusedValues().isEmpty()) {
         const SettingIssue &issue = session->refusedValues().constFirst();
-        QJsonObject c = plainCause(QStringLiteral("unknown-value"),
-                                   Cli::tr("%1: value %2 unknown to the %3")
-                                       .arg(settingText(issue.letters, issue.caption))
-                                       .arg(issue.value)
-                                       .arg(QString::fromLatin1(session->identity().model)));
+        QJsonObject c = plainCause(QStringLiteral("unknown-value"));
         c.insert(QStringLiteral("setting"), QString::fromLatin1(issue.letters));
-        c.insert(QStringLiteral("caption"), issue.caption);
+        c.insert(QStringLiteral("caption"), session->tableCaption(issue.letters));
         c.insert(QStringLiteral("value"), QString::number(issue.value));
+        c.insert(QStringLiteral("model"), QString::fromLatin1(session->identity().model));
         return c;
     }
     if (!differences.isEmpty()) {
         const zm::Difference &d = differences.constFirst();
-        QJsonObject c = plainCause(
-            QStringLiteral("different"),
-            differences.size() == 1
-                ? zm::describeDifference(d)
-                : Cli::tr("%1 (and %2 more)").arg(zm::describeDifference(d)).arg(differences.size() - 1));
+        QJsonObject c = plainCause(QStringLiteral("different"));
         if (!d.letters.isEmpty())
             c.insert(QStringLiteral("setting"), QString::fromLatin1(d.letters));
         c.insert(QStringLiteral("caption"), d.caption);
@@ -101,24 +86,69 @@ QJsonObject failCause(int exitCode, const CliSession *session, const QList<zm::D
             c.insert(QStringLiteral("value"), d.b->text);
         if (d.a && !d.a->text.isEmpty())
             c.insert(QStringLiteral("expected"), d.a->text);
+        c.insert(QStringLiteral("difference"), zm::describeDifference(d));
+        c.insert(QStringLiteral("count"), differences.size());
         return c;
     }
     switch (exitCode) {
     case ExitNoModem:
-        if (session && session->modemLost())
-            return plainCause(QStringLiteral("modem-lost"), Cli::tr("the modem stopped answering"));
-        return plainCause(QStringLiteral("no-answer"), Cli::tr("no modem answered"));
+        return plainCause(session && session->modemLost() ? QStringLiteral("modem-lost")
+                                                          : QStringLiteral("no-answer"));
     case ExitPortError:
-        if (session && session->portLost())
-            return plainCause(QStringLiteral("port-lost"), Cli::tr("the port was lost"));
-        return plainCause(QStringLiteral("port-error"), Cli::tr("the port could not be used"));
+        return plainCause(session && session->portLost() ? QStringLiteral("port-lost")
+                                                         : QStringLiteral("port-error"));
     case ExitFileError:
-        return plainCause(QStringLiteral("file-error"), Cli::tr("the file could not be used"));
+        return plainCause(QStringLiteral("file-error"));
     case ExitInterrupted:
-        return plainCause(QStringLiteral("interrupted"), Cli::tr("interrupted by a signal"));
+        return plainCause(QStringLiteral("interrupted"));
     default:
-        return plainCause(QStringLiteral("command-unanswered"), Cli::tr("a command was given up"));
+        return plainCause(QStringLiteral("command-unanswered"));
     }
+}
+
+QString causeText(const QJsonObject &cause)
+{
+    const QString kind = field(cause, "kind");
+    QString what = field(cause, "command");
+    if (const QString setting = settingText(cause); !setting.isEmpty() && !what.isEmpty())
+        what += QStringLiteral(" (%1)").arg(setting);
+    if (kind == QStringLiteral("command-refused"))
+        return Cli::tr("%1 refused three times, reply \"%2\"").arg(what, field(cause, "reply"));
+    if (kind == QStringLiteral("command-unanswered"))
+        return what.isEmpty() ? Cli::tr("a command was given up")
+                              : Cli::tr("%1 unanswered three times").arg(what);
+    if (kind == QStringLiteral("different")) {
+        const int count = cause.value(QStringLiteral("count")).toInt();
+        return count > 1 ? Cli::tr("%1 (and %2 more)").arg(field(cause, "difference")).arg(count - 1)
+                         : field(cause, "difference");
+    }
+    if (kind == QStringLiteral("unknown-value"))
+        return Cli::tr("%1: value %2 unknown to the %3")
+            .arg(settingText(cause), field(cause, "value"), field(cause, "model"));
+    if (kind == QStringLiteral("other-model"))
+        return Cli::tr("model %1 found, the file is for %2")
+            .arg(field(cause, "model"), field(cause, "expected"));
+    if (kind == QStringLiteral("unsupported-model"))
+        return Cli::tr("unsupported model %1 found").arg(field(cause, "model"));
+    if (kind == QStringLiteral("version"))
+        return Cli::tr("firmware %1 found, %2 required")
+            .arg(field(cause, "value").isEmpty() ? Cli::tr("(none)") : field(cause, "value"),
+                 field(cause, "expected"));
+    if (kind == QStringLiteral("no-answer"))
+        return cause.contains(QStringLiteral("seconds"))
+                   ? Cli::tr("no answer within %1 s").arg(cause.value(QStringLiteral("seconds")).toDouble())
+                   : Cli::tr("no modem answered");
+    if (kind == QStringLiteral("modem-lost"))
+        return Cli::tr("the modem stopped answering");
+    if (kind == QStringLiteral("port-lost"))
+        return Cli::tr("the port was lost");
+    if (kind == QStringLiteral("port-error"))
+        return Cli::tr("the port could not be used");
+    if (kind == QStringLiteral("file-error"))
+        return Cli::tr("the file could not be used");
+    if (kind == QStringLiteral("interrupted"))
+        return Cli::tr("interrupted by a signal");
+    return Cli::tr("zmconf-cli for this port ended abnormally");
 }
 
 } // namespace zmcli

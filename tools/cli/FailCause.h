@@ -11,15 +11,20 @@ namespace zmcli {
 class CliSession;
 
 // Why a run did not succeed, as data taken from what the dialogue reported
-// (never from a message text): {"kind", "text"} and, where they apply,
-// "command", "reply", "setting", "caption", "value", "model", "expected".
-// kind is one of command-refused, command-unanswered, different,
-// unknown-value, other-model, unsupported-model, version, no-answer,
-// modem-lost, port-lost, port-error, file-error, interrupted, crashed.
-// text words it for people in the language of the messages.
+// (never from a message text), the same in either language: {"kind"} and,
+// where they apply, "command", "reply", "setting", "caption" (as the model's
+// table has it, like the captions of "settings"), "value", "model",
+// "expected", "difference" (the line diff prints) and "count" (differences),
+// "seconds" (no answer within). kind is one of command-refused,
+// command-unanswered, different, unknown-value, other-model,
+// unsupported-model, version, no-answer, modem-lost, port-lost, port-error,
+// file-error, interrupted, crashed.
 QJsonObject failCause(int exitCode, const CliSession *session, const QList<zm::Difference> &differences);
 
-// A cause of this kind with only its text.
-QJsonObject plainCause(const QString &kind, const QString &text);
+// A cause of this kind with no more to it.
+QJsonObject plainCause(const QString &kind);
+
+// The cause worded for people, in the language of the messages.
+QString causeText(const QJsonObject &cause);
 
 } // namespace zmcli

@@ -4,6 +4,7 @@
 #include "ChildJob.h"
 #include "CliText.h"
 #include "ExitCodes.h"
+#include "FailCause.h"
 #include "Json.h"
 #include "Station.h"
 
@@ -116,7 +117,9 @@ int runManyPorts(const Request &request)
                 result.insert(QStringLiteral("port"), QString::fromLocal8Bit(job.port()));
                 result.insert(QStringLiteral("model"), QJsonValue(QJsonValue::Null));
                 result.insert(QStringLiteral("version"), QJsonValue(QJsonValue::Null));
-                result.insert(QStringLiteral("outcome"), outcomeJson(code, false, job.lastMessage()));
+                QJsonObject outcome = outcomeJson(code, false, job.lastMessage());
+                outcome.insert(QStringLiteral("cause"), plainCause(QStringLiteral("crashed")));
+                result.insert(QStringLiteral("outcome"), outcome);
             }
             printOut(jsonLine(result));
         } else {

@@ -3,6 +3,7 @@
 
 #include "CliText.h"
 #include "ExitCodes.h"
+#include "FailCause.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -156,7 +157,7 @@ int runReportCommand(const QStringList &files, bool csv)
                  {"operator", "port", "usb_serial", "serial", "model", "version", "result"})
                 row << o.value(QLatin1String(field)).toString();
             row << cause.value(QStringLiteral("kind")).toString()
-                << cause.value(QStringLiteral("text")).toString();
+                << (cause.isEmpty() ? QString() : causeText(cause));
             for (const char *field : {"started", "ended", "profile_sha256", "file"})
                 row << o.value(QLatin1String(field)).toString();
             for (QString &field : row)

@@ -434,9 +434,9 @@ private:
             if (!writeLine(port, QStringLiteral("START"), {}, {}))
                 return;
             QJsonObject outcome = outcomeJson(ExitNoModem, false);
-            outcome.insert(QStringLiteral("cause"),
-                           plainCause(QStringLiteral("no-answer"),
-                                      Cli::tr("no answer within %1 s").arg(m_request.timeoutSeconds)));
+            QJsonObject cause = plainCause(QStringLiteral("no-answer"));
+            cause.insert(QStringLiteral("seconds"), m_request.timeoutSeconds);
+            outcome.insert(QStringLiteral("cause"), cause);
             finishUnit(port, QStringLiteral("NO-ANSWER"), outcome, {});
             return;
         }
@@ -456,10 +456,7 @@ private:
         const QString version = port.unit.version.toString();
         if (!m_request.requireVersion.isEmpty() && !versionAccepted(version)) {
             QJsonObject outcome = outcomeJson(ExitFileError, false);
-            QJsonObject cause = plainCause(
-                QStringLiteral("version"),
-                Cli::tr("firmware %1 found, %2 required")
-                    .arg(version.isEmpty() ? Cli::tr("(none)") : version, m_request.requireVersion));
+            QJsonObject cause = plainCause(QStringLiteral("version"));
             cause.insert(QStringLiteral("model"), port.unit.model);
             cause.insert(QStringLiteral("value"), version);
             cause.insert(QStringLiteral("expected"), m_request.requireVersion);
@@ -490,7 +487,7 @@ private:
         if (outcome.isEmpty()) {
             // The child died before it could say anything.
             outcome = outcomeJson(code, false, lastMessage);
-            outcome.insert(QStringLiteral("cause"), plainCause(QStringLiteral("crashed"), lastMessage));
+            outcome.insert(QStringLiteral("cause"), plainCause(QStringLiteral("crashed")));
         }
         if (result.contains(QStringLiteral("model")) && !result.value(QStringLiteral("model")).isNull()) {
             port.unit.model = result.value(QStringLiteral("model"));
@@ -536,15 +533,21 @@ private:
         if (!port.unit.serial.isEmpty())
             line += Cli::tr(" (label %1)").arg(port.unit.serial);
         if (event != QStringLiteral("PASS"))
-            line += QStringLiteral(": ") + cause.value(QStringLiteral("text")).toString();
+            line += QStringLiteral(": ") + causeText(cause);
         line.replace(QLatin1Char('\n'), QLatin1Char(' '));
         if (!m_stdoutGone)
             printLine(stdout, line);
         if (!writeLine(port, event, outcome, differences))
             return;
         port.phase = Phase::Present;
-        if (!m_stopping)
+        if (!m_stopping && event == QStringLiteral("NO-ANSWER")) {
+            // Nothing to check the presence of: the port is waited on, and
+            // whatever answers on it is a unit of its own.
+            port.bounded = false;
+            take(port);
+        } else if (!m_stopping) {
             port.timer.start(kPresenceMs);
+        }
         if (m_request.stopAfter > 0 && m_failsInARow >= m_request.stopAfter && !m_stopping) {
             note(Cli::tr("%1 unit(s) failed one after another; the line is stopped").arg(m_failsInARow));
             beginStop(ExitCommandFailed);
