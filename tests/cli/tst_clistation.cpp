@@ -325,18 +325,21 @@ void TestCliStation::reportThatCannotBeOpened_stopsBeforeAnyUnit()
 void TestCliStation::reportThatFills_stopsWithoutATornLine_data()
 {
     QTest::addColumn<QString>("report");
-    QTest::addColumn<int>("limit"); // bytes the report file may grow to; 0: none
+    QTest::addColumn<bool>("limited"); // the report file may grow by one START line only
     // Every write fails: not even the unit's START goes in, so nothing is written to it.
-    QTest::newRow("/dev/full") << QStringLiteral("/dev/full") << 0;
+    QTest::newRow("/dev/full") << QStringLiteral("/dev/full") << false;
     // START fits, the end line does not: it is taken back whole.
-    QTest::newRow("file size limit") << QStringLiteral("%TMP/report.jsonl") << 800;
+    QTest::newRow("file size limit") << QStringLiteral("%TMP/report.jsonl") << true;
 }
 
 void TestCliStation::reportThatFills_stopsWithoutATornLine()
 {
     QFETCH(QString, report);
-    QFETCH(int, limit);
+    QFETCH(bool, limited);
     Rig rig;
+    // A START line is some 420 bytes and the profile's path, its end line as
+    // many and more: room for the first and not for both.
+    const int limit = limited ? 21 + 530 + static_cast<int>(rig.path("profile.cfg").toUtf8().size()) : 0;
     QVERIFY(writeFile(rig.path("profile.cfg"), profile("*R1")));
     QVERIFY(writeFile(rig.path("report.jsonl"), "{\"earlier\":\"shift\"}\n"));
     std::function<void()> modifier;
@@ -348,10 +351,12 @@ void TestCliStation::reportThatFills_stopsWithoutATornLine()
             ::setrlimit(RLIMIT_FSIZE, &r);
         };
     }
-    StationRun station(
-        rig,
-        QStringList{rig.path("profile.cfg"), QStringLiteral("--report"), rig.expand({report}).at(0)} + kUnits,
-        modifier);
+    StationRun station(rig,
+                       QStringList{rig.path("profile.cfg"), QStringLiteral("--report"),
+                                   rig.expand({report}).at(0), QStringLiteral("--station"),
+                                   QStringLiteral("s")} +
+                           kUnits,
+                       modifier);
     QVERIFY2(station.ready(), station.err().constData());
     QCOMPARE(rig.startNamedSim(QStringLiteral("unit-1"), {}), QStringLiteral("unit-1"));
     QCOMPARE(station.end(), 5);
