@@ -337,11 +337,14 @@ void TestCliStation::reportThatFills_stopsWithoutATornLine()
     QFETCH(QString, report);
     QFETCH(bool, limited);
     Rig rig;
+    // An earlier shift's line, longer than the profile (which the limit bounds as well).
+    const QByteArray earlier = "{\"earlier\":\"" + QByteArray(4000, 'x') + "\"}\n";
+    QVERIFY(writeFile(rig.path("report.jsonl"), earlier));
     // A START line is some 420 bytes and the profile's path, its end line as
     // many and more: room for the first and not for both.
-    const int limit = limited ? 21 + 530 + static_cast<int>(rig.path("profile.cfg").toUtf8().size()) : 0;
+    const int limit =
+        limited ? int(earlier.size()) + 530 + static_cast<int>(rig.path("profile.cfg").toUtf8().size()) : 0;
     QVERIFY(writeFile(rig.path("profile.cfg"), profile("*R1")));
-    QVERIFY(writeFile(rig.path("report.jsonl"), "{\"earlier\":\"shift\"}\n"));
     std::function<void()> modifier;
     if (limit > 0) {
         modifier = [limit] {

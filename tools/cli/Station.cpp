@@ -29,6 +29,7 @@
 #include <QSysInfo>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 #include <deque>
 #include <fcntl.h>
@@ -737,6 +738,8 @@ QList<QByteArray> consolePorts()
 
 int runStation(const Request &request)
 {
+    // A file size limit must give an error on the write, not end the station.
+    std::signal(SIGXFSZ, SIG_IGN);
     CliPrompter prompter;
     if (!request.requireVersion.isEmpty() &&
         versionNumbers(request.requireVersion.startsWith(QStringLiteral(">=")) ? request.requireVersion.mid(2)

@@ -4,7 +4,6 @@
 #include <QFile>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -35,8 +34,6 @@ StationReport::~StationReport()
 
 bool StationReport::open(const QString &path, QString *error)
 {
-    // A file size limit must give an error, not end the station.
-    std::signal(SIGXFSZ, SIG_IGN);
     m_fd = openReportFile(path);
     if (m_fd < 0) {
         *error = errnoText(errno);
