@@ -183,6 +183,23 @@ bench/multiport.sh "$cli" "$zmsim" "$work/multi" 3 >"$work/multiport.txt"
 read -r multi_single multi_eight multi_ratio < <(tail -n 1 "$work/multiport.txt")
 multi_rounds=$(grep '^round' "$work/multiport.txt" | awk '{ printf "%s%s/%s s", (NR > 1 ? ", " : ""), $4, $6 }')
 
+# --- A station waiting with nothing on its ports ------------------------------
+# Other programs' pseudo-terminals coming and going wake every port watcher on
+# the machine; where we may, the station runs with pseudo-terminals of its own.
+station_idle() {
+  local n=$1 dir=$work/station$1
+  mkdir -p "$dir/run" && chmod 700 "$dir/run"
+  local run="XDG_RUNTIME_DIR=$dir/run XDG_DATA_HOME=$dir/data bench/station-idle.sh $cli $zmsim $dir $n $idle_s"
+  if [[ $(id -u) -eq 0 ]] && command -v unshare >/dev/null; then
+    unshare --mount --fork sh -c "mount -t devpts -o newinstance,ptmxmode=0666 devpts /dev/pts &&
+      mount --bind /dev/pts/ptmx /dev/ptmx && $run"
+  else
+    sh -c "$run"
+  fi
+}
+read -r _ _ _ _ _ station1_pct _ _ _ station1_wakes _ station1_polls < <(station_idle 1)
+read -r _ _ _ _ _ station32_pct _ station32_per_port _ station32_wakes _ _ < <(station_idle 32)
+
 # --- A 115200-baud stream into the open terminal -----------------------------
 # The simulator streams text lines at the rate of a 115200-baud line from the
 # start; the configurator opens its port, the terminal window is opened from
@@ -283,6 +300,8 @@ met() { awk "BEGIN { print ($1) ? \"yes\" : \"**no**\" }"; }
   echo "| Full ZM-21 write (\`zmconf-cli write\`): first AT*B → reply to AT&W | ${write_s} s, ${write_queries} queries | ${write_queries} × 333 ms | ${write_ratio} | ≤ 1.03 | $(met "$write_ratio <= 1.03") |"
   echo "| Write + verify 8 modems at once (\`zmconf-cli --port m1 … --port m8 write --verify\`) | ${multi_eight} s | one modem: ${multi_single} s | ${multi_ratio} | ≤ 1.2 | $(met "$multi_ratio <= 1.2") |"
   echo "| Idle CPU, window with the modem connected, ${idle_s} s | ${idle_pct} % of a core | | | ≤ 0.05 % | $(met "$idle_pct <= 0.05") |"
+  echo "| Idle CPU, \`zmconf-cli station\` waiting on 1 port with no unit, ${idle_s} s | ${station1_pct} % of a core | | | ≤ 0.05 % | $(met "$station1_pct <= 0.05") |"
+  echo "| Idle CPU, \`zmconf-cli station\` waiting on 32 ports with no unit, ${idle_s} s | ${station32_pct} % of a core, ${station32_per_port} % a port | | | ≤ 0.05 % a port | $(met "$station32_per_port <= 0.05") |"
   echo "| Resident memory, main window shown | $((rss_zmconf_kb / 1024)) MiB | CuteCom ${cutecom_version}: $((rss_cutecom_kb / 1024)) MiB | $(calc %.2f "$rss_zmconf_kb / $rss_cutecom_kb") | ≤ 1.00 | $(met "$rss_zmconf_kb <= $rss_cutecom_kb") |"
   echo "| Serial transmit over a pty, TCommDevice | ${tx_comp} MB/s | plain loop: ${tx_plain} MB/s | ${tx_ratio} | ≥ 0.9 | $(met "$tx_ratio >= 0.9") |"
   echo "| Serial receive over a pty, TCommDevice | ${rx_comp} MB/s | plain loop: ${rx_plain} MB/s | ${rx_ratio} | ≥ 0.9 | $(met "$rx_ratio >= 0.9") |"
@@ -298,6 +317,9 @@ met() { awk "BEGIN { print ($1) ? \"yes\" : \"**no**\" }"; }
     "${first_poll_s} s after the start. \"Identified\" is the simulator's reply to ati0 plus the 200 ms quiet" \
     "time after which the configurator takes the block."
   echo "- Write: the send timer's ticks came every ${tick_ms} ms on average (design: 333 ms)."
+  echo "- Station: the station and its waiting children (one a port) woke ${station1_wakes} times a second in all" \
+    "for one port and ${station32_wakes} for 32; each port was polled ${station1_polls} times a second (design:" \
+    "every 8 ticks, 0.375). Each child sleeps through the ticks between two polls; no timer of the station is faster."
   echo "- Eight modems: medians of three rounds (one/eight: ${multi_rounds}); each port is served by a child" \
     "zmconf-cli of its own, all at once; wall time from start to exit, the read-back included."
   echo "- Idle: $((cpu_after - cpu_before)) CPU ticks of 1/${ticks_per_s} s; the modem answered ${presence_checks} ati0" \

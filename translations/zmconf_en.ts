@@ -1159,102 +1159,6 @@ They kept their previous values.</translation>
         <translation>%1: %2 written and stored</translation>
     </message>
     <message>
-        <source>station: writing %1 into every modem that appears, read back; Ctrl+C ends</source>
-        <translation>station: writing %1 into every modem that appears, read back; Ctrl+C ends</translation>
-    </message>
-    <message>
-        <source>station: writing %1 into every modem that appears; Ctrl+C ends</source>
-        <translation>station: writing %1 into every modem that appears; Ctrl+C ends</translation>
-    </message>
-    <message>
-        <source>station: %1 unit(s), %2 passed, %3 failed</source>
-        <translation>station: %1 unit(s), %2 passed, %3 failed</translation>
-    </message>
-    <message>
-        <source>station: %1 gone</source>
-        <translation>station: %1 gone</translation>
-    </message>
-    <message>
-        <source>station: %1 was cut off before it was done</source>
-        <translation>station: %1 was cut off before it was done</translation>
-    </message>
-    <message>
-        <source>station: cannot append to %1</source>
-        <translation>station: cannot append to %1</translation>
-    </message>
-    <message>
-        <source>station: signal %1, ending</source>
-        <translation>station: signal %1, ending</translation>
-    </message>
-    <message>
-        <source>Reads, writes and factory-resets ZM-21 and ZM-23 radio modems from scripts and production lines,
-with the same modem dialogue as the zmconf window.
-
-Commands:
-  ports                          list the serial ports, one a line: name, available|busy|denied,
-                                 and a text: why it cannot be opened, the device's description
-  identify                       wait for the modem and print its model and version
-  read [-o FILE]                 read the settings and write them as a .cfg (stdout by default)
-  write FILE [--verify]          write a .cfg into the modem and store it there; --verify reads
-                                 it back and fails on any difference
-  reset [-o FILE]                restore the factory settings and write the read-back .cfg
-  check FILE                     read the modem and list every setting that differs from FILE
-  diff A B                       list every setting that differs between A and B, each a .cfg
-                                 or a port (a name from the ports list or a /dev/... path)
-  station FILE [--verify] [--report PATH]
-                                 production line: write FILE into every modem that appears,
-                                 PASS or FAIL per unit, until Ctrl+C
-  defaults --model ZM-21|ZM-23 [-o FILE]
-                                 the factory .cfg of a model, without a modem
-identify, read, write, reset and check need --port (a name from the ports list, or a path
-to the device such as /dev/ttyUSB0 or /dev/serial/by-id/...). --port may be given several
-times, or --all for every available port that answers: the ports are served at once, one
-result line (or JSON object) each, and the exit code is the worst of theirs.
-
-Exit codes:
-  0    done; diff and check: no difference
-  1    a command was given up after three tries, --verify found a difference,
-       or diff and check found one
-  2    usage error
-  3    no modem answered within --timeout, or the modem stopped answering
-  4    port error: no such port, busy, no permission, unplugged
-  5    file error: unreadable file, file of no or of another model, unsupported modem
-  130  interrupted by SIGINT or SIGTERM (the modem is sent back to data mode first)</source>
-        <translation>Reads, writes and factory-resets ZM-21 and ZM-23 radio modems from scripts and production lines,
-with the same modem dialogue as the zmconf window.
-
-Commands:
-  ports                          list the serial ports, one a line: name, available|busy|denied,
-                                 and a text: why it cannot be opened, the device's description
-  identify                       wait for the modem and print its model and version
-  read [-o FILE]                 read the settings and write them as a .cfg (stdout by default)
-  write FILE [--verify]          write a .cfg into the modem and store it there; --verify reads
-                                 it back and fails on any difference
-  reset [-o FILE]                restore the factory settings and write the read-back .cfg
-  check FILE                     read the modem and list every setting that differs from FILE
-  diff A B                       list every setting that differs between A and B, each a .cfg
-                                 or a port (a name from the ports list or a /dev/... path)
-  station FILE [--verify] [--report PATH]
-                                 production line: write FILE into every modem that appears,
-                                 PASS or FAIL per unit, until Ctrl+C
-  defaults --model ZM-21|ZM-23 [-o FILE]
-                                 the factory .cfg of a model, without a modem
-identify, read, write, reset and check need --port (a name from the ports list, or a path
-to the device such as /dev/ttyUSB0 or /dev/serial/by-id/...). --port may be given several
-times, or --all for every available port that answers: the ports are served at once, one
-result line (or JSON object) each, and the exit code is the worst of theirs.
-
-Exit codes:
-  0    done; diff and check: no difference
-  1    a command was given up after three tries, --verify found a difference,
-       or diff and check found one
-  2    usage error
-  3    no modem answered within --timeout, or the modem stopped answering
-  4    port error: no such port, busy, no permission, unplugged
-  5    file error: unreadable file, file of no or of another model, unsupported modem
-  130  interrupted by SIGINT or SIGTERM (the modem is sent back to data mode first)</translation>
-    </message>
-    <message>
         <source>Serial port &lt;name&gt; from the ports list (e.g. ttyUSB0), or the device's path (/dev/ttyUSB0, /dev/serial/by-id/...); may be given several times.</source>
         <translation>Serial port &lt;name&gt; from the ports list (e.g. ttyUSB0), or the device's path (/dev/ttyUSB0, /dev/serial/by-id/...); may be given several times.</translation>
     </message>
@@ -1317,14 +1221,6 @@ Exit codes:
     <message>
         <source>command</source>
         <translation>command</translation>
-    </message>
-    <message>
-        <source>ports, identify, read, write, reset, check, diff, station or defaults.</source>
-        <translation>ports, identify, read, write, reset, check, diff, station or defaults.</translation>
-    </message>
-    <message>
-        <source>&lt;command&gt; [FILE | A B]</source>
-        <translation>&lt;command&gt; [FILE | A B]</translation>
     </message>
     <message>
         <source>Try 'zmconf-cli --help'.</source>
@@ -1393,6 +1289,320 @@ Exit codes:
     <message>
         <source>-o needs {port} in it when several ports are read</source>
         <translation>-o needs {port} in it when several ports are read</translation>
+    </message>
+    <message>
+        <source>Reads, writes and factory-resets ZM-21 and ZM-23 radio modems from scripts and production lines,
+with the same modem dialogue as the zmconf window.
+
+Commands:
+  ports                          list the serial ports, one a line: name, available|busy|denied,
+                                 and a text: why it cannot be opened, the device's description
+  identify                       wait for the modem and print its model and version
+  read [-o FILE]                 read the settings and write them as a .cfg (stdout by default)
+  write FILE [--verify]          write a .cfg into the modem and store it there; --verify reads
+                                 it back and fails on any difference
+  reset [-o FILE]                restore the factory settings and write the read-back .cfg
+  check FILE                     read the modem and list every setting that differs from FILE
+  diff A B                       list every setting that differs between A and B, each a .cfg
+                                 or a port (a name from the ports list or a /dev/... path)
+  station FILE [--verify] [--report PATH] [--station NAME] [--operator NAME]
+          [--serial-from stdin|prompt] [--require-version [&gt;=]V1.40] [--stop-after N]
+          [--allow-missing] [--timeout SECONDS]
+                                 production line: write FILE (read once, at start) into every
+                                 modem that appears, START and PASS, FAIL, NO-ANSWER or
+                                 INTERRUPTED per unit, until Ctrl+C
+  report FILE... [--csv]         counts per station and shift of station reports, or CSV rows
+  defaults --model ZM-21|ZM-23 [-o FILE]
+                                 the factory .cfg of a model, without a modem
+identify, read, write, reset and check need --port (a name from the ports list, or a path
+to the device such as /dev/ttyUSB0 or /dev/serial/by-id/...). --port may be given several
+times, or --all for every available port that answers: the ports are served at once, one
+result line (or JSON object) each, and the exit code is the worst of theirs.
+
+Exit codes:
+  0    done; diff and check: no difference
+  1    a command was given up after three tries, --verify found a difference,
+       or diff and check found one
+  2    usage error
+  3    no modem answered within --timeout, or the modem stopped answering
+  4    port error: no such port, busy, no permission, unplugged
+  5    file error: unreadable file, file of no or of another model, unsupported modem
+  130  interrupted by SIGINT, SIGTERM, SIGHUP or SIGPIPE (the modem is sent back to data mode
+       first)</source>
+        <translation>Reads, writes and factory-resets ZM-21 and ZM-23 radio modems from scripts and production lines,
+with the same modem dialogue as the zmconf window.
+
+Commands:
+  ports                          list the serial ports, one a line: name, available|busy|denied,
+                                 and a text: why it cannot be opened, the device's description
+  identify                       wait for the modem and print its model and version
+  read [-o FILE]                 read the settings and write them as a .cfg (stdout by default)
+  write FILE [--verify]          write a .cfg into the modem and store it there; --verify reads
+                                 it back and fails on any difference
+  reset [-o FILE]                restore the factory settings and write the read-back .cfg
+  check FILE                     read the modem and list every setting that differs from FILE
+  diff A B                       list every setting that differs between A and B, each a .cfg
+                                 or a port (a name from the ports list or a /dev/... path)
+  station FILE [--verify] [--report PATH] [--station NAME] [--operator NAME]
+          [--serial-from stdin|prompt] [--require-version [&gt;=]V1.40] [--stop-after N]
+          [--allow-missing] [--timeout SECONDS]
+                                 production line: write FILE (read once, at start) into every
+                                 modem that appears, START and PASS, FAIL, NO-ANSWER or
+                                 INTERRUPTED per unit, until Ctrl+C
+  report FILE... [--csv]         counts per station and shift of station reports, or CSV rows
+  defaults --model ZM-21|ZM-23 [-o FILE]
+                                 the factory .cfg of a model, without a modem
+identify, read, write, reset and check need --port (a name from the ports list, or a path
+to the device such as /dev/ttyUSB0 or /dev/serial/by-id/...). --port may be given several
+times, or --all for every available port that answers: the ports are served at once, one
+result line (or JSON object) each, and the exit code is the worst of theirs.
+
+Exit codes:
+  0    done; diff and check: no difference
+  1    a command was given up after three tries, --verify found a difference,
+       or diff and check found one
+  2    usage error
+  3    no modem answered within --timeout, or the modem stopped answering
+  4    port error: no such port, busy, no permission, unplugged
+  5    file error: unreadable file, file of no or of another model, unsupported modem
+  130  interrupted by SIGINT, SIGTERM, SIGHUP or SIGPIPE (the modem is sent back to data mode
+       first)</translation>
+    </message>
+    <message>
+        <source>  shift %1 (operator %2, %3 to %4): %5</source>
+        <translation>  shift %1 (operator %2, %3 to %4): %5</translation>
+    </message>
+    <message>
+        <source> (label %1)</source>
+        <translation> (label %1)</translation>
+    </message>
+    <message>
+        <source>%1 (and %2 more)</source>
+        <translation>%1 (and %2 more)</translation>
+    </message>
+    <message>
+        <source>%1 gone</source>
+        <translation>%1 gone</translation>
+    </message>
+    <message>
+        <source>%1 is claimed by %2; left alone</source>
+        <translation>%1 is claimed by %2; left alone</translation>
+    </message>
+    <message>
+        <source>%1 lacks %2 setting(s); not started (--allow-missing writes the model's factory values for them)</source>
+        <translation>%1 lacks %2 setting(s); not started (--allow-missing writes the model's factory values for them)</translation>
+    </message>
+    <message>
+        <source>%1 refused three times, reply &quot;%2&quot;</source>
+        <translation>%1 refused three times, reply &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>%1 unanswered three times</source>
+        <translation>%1 unanswered three times</translation>
+    </message>
+    <message>
+        <source>%1 unit(s) failed one after another; the line is stopped</source>
+        <translation>%1 unit(s) failed one after another; the line is stopped</translation>
+    </message>
+    <message>
+        <source>%1 unit(s), %2 passed, %3 failed, %4 without answer, %5 interrupted; yield %6 %</source>
+        <translation>%1 unit(s), %2 passed, %3 failed, %4 without answer, %5 interrupted; yield %6 %</translation>
+    </message>
+    <message>
+        <source>%1 unit(s): %2 PASS, %3 FAIL, %4 NO-ANSWER, %5 INTERRUPTED</source>
+        <translation>%1 unit(s): %2 PASS, %3 FAIL, %4 NO-ANSWER, %5 INTERRUPTED</translation>
+    </message>
+    <message>
+        <source>%1: %2 found; scan its label</source>
+        <translation>%1: %2 found; scan its label</translation>
+    </message>
+    <message>
+        <source>%1: the unit stopped answering; the next one that answers is a new unit</source>
+        <translation>%1: the unit stopped answering; the next one that answers is a new unit</translation>
+    </message>
+    <message>
+        <source>%1: value %2 unknown to the %3</source>
+        <translation>%1: value %2 unknown to the %3</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>(none)</translation>
+    </message>
+    <message>
+        <source>, %1 started and never finished</source>
+        <translation>, %1 started and never finished</translation>
+    </message>
+    <message>
+        <source>--require-version wants a version such as V1.40 or &gt;=V1.40</source>
+        <translation>--require-version wants a version such as V1.40 or &gt;=V1.40</translation>
+    </message>
+    <message>
+        <source>--serial-from takes stdin or prompt</source>
+        <translation>--serial-from takes stdin or prompt</translation>
+    </message>
+    <message>
+        <source>--stop-after needs a number of units above 0</source>
+        <translation>--stop-after needs a number of units above 0</translation>
+    </message>
+    <message>
+        <source>; FAIL by cause: %1</source>
+        <translation>; FAIL by cause: %1</translation>
+    </message>
+    <message>
+        <source>; yield %1 %</source>
+        <translation>; yield %1 %</translation>
+    </message>
+    <message>
+        <source>&lt;command&gt; [FILE | A B | FILE...]</source>
+        <translation>&lt;command&gt; [FILE | A B | FILE...]</translation>
+    </message>
+    <message>
+        <source>a command was given up</source>
+        <translation>a command was given up</translation>
+    </message>
+    <message>
+        <source>all: %1</source>
+        <translation>all: %1</translation>
+    </message>
+    <message>
+        <source>another station</source>
+        <translation>another station</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>cannot read %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot write the report %1: %2; not started</source>
+        <translation>cannot write the report %1: %2; not started</translation>
+    </message>
+    <message>
+        <source>cannot write the report %1: %2; stopping, no further unit is served</source>
+        <translation>cannot write the report %1: %2; stopping, no further unit is served</translation>
+    </message>
+    <message>
+        <source>failed: %1</source>
+        <translation>failed: %1</translation>
+    </message>
+    <message>
+        <source>firmware %1 found, %2 required</source>
+        <translation>firmware %1 found, %2 required</translation>
+    </message>
+    <message>
+        <source>interrupted by a signal</source>
+        <translation>interrupted by a signal</translation>
+    </message>
+    <message>
+        <source>model %1 found, the file is for %2</source>
+        <translation>model %1 found, the file is for %2</translation>
+    </message>
+    <message>
+        <source>n</source>
+        <translation>n</translation>
+    </message>
+    <message>
+        <source>no answer within %1 s</source>
+        <translation>no answer within %1 s</translation>
+    </message>
+    <message>
+        <source>no modem answered</source>
+        <translation>no modem answered</translation>
+    </message>
+    <message>
+        <source>no more labels on stdin; ending</source>
+        <translation>no more labels on stdin; ending</translation>
+    </message>
+    <message>
+        <source>port %1 is claimed by %2; it was not opened</source>
+        <translation>port %1 is claimed by %2; it was not opened</translation>
+    </message>
+    <message>
+        <source>ports, identify, read, write, reset, check, diff, station, report or defaults.</source>
+        <translation>ports, identify, read, write, reset, check, diff, station, report or defaults.</translation>
+    </message>
+    <message>
+        <source>profile SHA-256 %1, station %2</source>
+        <translation>profile SHA-256 %1, station %2</translation>
+    </message>
+    <message>
+        <source>report needs one or more station report FILEs</source>
+        <translation>report needs one or more station report FILEs</translation>
+    </message>
+    <message>
+        <source>report: %1 line(s) skipped, not whole</source>
+        <translation>report: %1 line(s) skipped, not whole</translation>
+    </message>
+    <message>
+        <source>report: one CSV row a unit.</source>
+        <translation>report: one CSV row a unit.</translation>
+    </message>
+    <message>
+        <source>signal %1, ending</source>
+        <translation>signal %1, ending</translation>
+    </message>
+    <message>
+        <source>station %1 (PID %2)</source>
+        <translation>station %1 (PID %2)</translation>
+    </message>
+    <message>
+        <source>station %1: %2</source>
+        <translation>station %1: %2</translation>
+    </message>
+    <message>
+        <source>station: FAIL a unit of other firmware (V1.40, or &gt;=V1.40).</source>
+        <translation>station: FAIL a unit of other firmware (V1.40, or &gt;=V1.40).</translation>
+    </message>
+    <message>
+        <source>station: read each unit's label (serial number) from stdin, one a line, in the order the units answer; prompt also asks for each on stderr.</source>
+        <translation>station: read each unit's label (serial number) from stdin, one a line, in the order the units answer; prompt also asks for each on stderr.</translation>
+    </message>
+    <message>
+        <source>station: start even though FILE lacks settings (they get the factory values).</source>
+        <translation>station: start even though FILE lacks settings (they get the factory values).</translation>
+    </message>
+    <message>
+        <source>station: stop the line after &lt;n&gt; units failed one after another.</source>
+        <translation>station: stop the line after &lt;n&gt; units failed one after another.</translation>
+    </message>
+    <message>
+        <source>station: the name the report gives this station (default: the host name).</source>
+        <translation>station: the name the report gives this station (default: the host name).</translation>
+    </message>
+    <message>
+        <source>station: the operator's name, in every report line.</source>
+        <translation>station: the operator's name, in every report line.</translation>
+    </message>
+    <message>
+        <source>the file could not be used</source>
+        <translation>the file could not be used</translation>
+    </message>
+    <message>
+        <source>the modem stopped answering</source>
+        <translation>the modem stopped answering</translation>
+    </message>
+    <message>
+        <source>the port could not be used</source>
+        <translation>the port could not be used</translation>
+    </message>
+    <message>
+        <source>the port was lost</source>
+        <translation>the port was lost</translation>
+    </message>
+    <message>
+        <source>unsupported model %1 found</source>
+        <translation>unsupported model %1 found</translation>
+    </message>
+    <message>
+        <source>version</source>
+        <translation>version</translation>
+    </message>
+    <message>
+        <source>writing %1 into every modem that appears, read back; Ctrl+C ends</source>
+        <translation>writing %1 into every modem that appears, read back; Ctrl+C ends</translation>
+    </message>
+    <message>
+        <source>writing %1 into every modem that appears; Ctrl+C ends</source>
+        <translation>writing %1 into every modem that appears; Ctrl+C ends</translation>
     </message>
 </context>
 <context>

@@ -1159,104 +1159,6 @@
         <translation>%1: %2 — конфигурация записана и сохранена</translation>
     </message>
     <message>
-        <source>station: writing %1 into every modem that appears, read back; Ctrl+C ends</source>
-        <translation>station: запись %1 в каждый подключаемый модем с проверкой чтением; Ctrl+C — завершить</translation>
-    </message>
-    <message>
-        <source>station: writing %1 into every modem that appears; Ctrl+C ends</source>
-        <translation>station: запись %1 в каждый подключаемый модем; Ctrl+C — завершить</translation>
-    </message>
-    <message>
-        <source>station: %1 unit(s), %2 passed, %3 failed</source>
-        <translation>station: модемов: %1, прошли: %2, не прошли: %3</translation>
-    </message>
-    <message>
-        <source>station: %1 gone</source>
-        <translation>station: порт %1 пропал</translation>
-    </message>
-    <message>
-        <source>station: %1 was cut off before it was done</source>
-        <translation>station: работа с %1 прервана до завершения</translation>
-    </message>
-    <message>
-        <source>station: cannot append to %1</source>
-        <translation>station: не удалось дописать в %1</translation>
-    </message>
-    <message>
-        <source>station: signal %1, ending</source>
-        <translation>station: сигнал %1, завершение</translation>
-    </message>
-    <message>
-        <source>Reads, writes and factory-resets ZM-21 and ZM-23 radio modems from scripts and production lines,
-with the same modem dialogue as the zmconf window.
-
-Commands:
-  ports                          list the serial ports, one a line: name, available|busy|denied,
-                                 and a text: why it cannot be opened, the device's description
-  identify                       wait for the modem and print its model and version
-  read [-o FILE]                 read the settings and write them as a .cfg (stdout by default)
-  write FILE [--verify]          write a .cfg into the modem and store it there; --verify reads
-                                 it back and fails on any difference
-  reset [-o FILE]                restore the factory settings and write the read-back .cfg
-  check FILE                     read the modem and list every setting that differs from FILE
-  diff A B                       list every setting that differs between A and B, each a .cfg
-                                 or a port (a name from the ports list or a /dev/... path)
-  station FILE [--verify] [--report PATH]
-                                 production line: write FILE into every modem that appears,
-                                 PASS or FAIL per unit, until Ctrl+C
-  defaults --model ZM-21|ZM-23 [-o FILE]
-                                 the factory .cfg of a model, without a modem
-identify, read, write, reset and check need --port (a name from the ports list, or a path
-to the device such as /dev/ttyUSB0 or /dev/serial/by-id/...). --port may be given several
-times, or --all for every available port that answers: the ports are served at once, one
-result line (or JSON object) each, and the exit code is the worst of theirs.
-
-Exit codes:
-  0    done; diff and check: no difference
-  1    a command was given up after three tries, --verify found a difference,
-       or diff and check found one
-  2    usage error
-  3    no modem answered within --timeout, or the modem stopped answering
-  4    port error: no such port, busy, no permission, unplugged
-  5    file error: unreadable file, file of no or of another model, unsupported modem
-  130  interrupted by SIGINT or SIGTERM (the modem is sent back to data mode first)</source>
-        <translation>Читает, записывает и сбрасывает к заводским настройкам радиомодемы ZM-21 и ZM-23
-из сценариев и на производственных линиях, с тем же диалогом с модемом, что и окно zmconf.
-
-Команды:
-  ports                          список последовательных портов, по одному в строке: имя,
-                                 available|busy|denied и текст: почему порт нельзя открыть,
-                                 описание устройства
-  identify                       дождаться модема и вывести его модель и версию
-  read [-o ФАЙЛ]                 прочитать параметры и записать их в .cfg (по умолчанию в stdout)
-  write ФАЙЛ [--verify]          записать .cfg в модем и сохранить в нём; --verify читает
-                                 параметры обратно и даёт ошибку при любом расхождении
-  reset [-o ФАЙЛ]                восстановить заводские настройки и записать прочитанный .cfg
-  check ФАЙЛ                     прочитать модем и перечислить параметры, отличающиеся от ФАЙЛА
-  diff A B                       перечислить параметры, различающиеся в A и B; каждый из них —
-                                 .cfg или порт (имя из списка ports или путь /dev/...)
-  station ФАЙЛ [--verify] [--report ПУТЬ]
-                                 производственная линия: записывать ФАЙЛ в каждый подключаемый
-                                 модем, PASS или FAIL для каждого, до Ctrl+C
-  defaults --model ZM-21|ZM-23 [-o ФАЙЛ]
-                                 заводской .cfg модели, без модема
-Командам identify, read, write, reset и check нужен --port (имя из списка ports или путь
-к устройству, например /dev/ttyUSB0 или /dev/serial/by-id/...). --port можно указать несколько
-раз или задать --all для всех доступных портов, на которых отвечает модем: порты обслуживаются
-одновременно, по одной строке результата (или объекту JSON) на порт, а код завершения — худший
-из их кодов.
-
-Коды завершения:
-  0    выполнено; diff и check: различий нет
-  1    команда игнорирована после трёх попыток, --verify нашёл расхождение,
-       или diff и check нашли различия
-  2    ошибка в командной строке
-  3    модем не ответил за время --timeout или перестал отвечать
-  4    ошибка порта: порта нет, занят, нет доступа, отключен
-  5    ошибка файла: файл не читается, в нём нет модели или модель другая, модем не поддерживается
-  130  прервано сигналом SIGINT или SIGTERM (модем сначала возвращается в режим передачи данных)</translation>
-    </message>
-    <message>
         <source>Serial port &lt;name&gt; from the ports list (e.g. ttyUSB0), or the device's path (/dev/ttyUSB0, /dev/serial/by-id/...); may be given several times.</source>
         <translation>Последовательный порт &lt;имя&gt; из списка ports (например, ttyUSB0) или путь к устройству (/dev/ttyUSB0, /dev/serial/by-id/...); можно указать несколько раз.</translation>
     </message>
@@ -1319,14 +1221,6 @@ Exit codes:
     <message>
         <source>command</source>
         <translation>команда</translation>
-    </message>
-    <message>
-        <source>ports, identify, read, write, reset, check, diff, station or defaults.</source>
-        <translation>ports, identify, read, write, reset, check, diff, station или defaults.</translation>
-    </message>
-    <message>
-        <source>&lt;command&gt; [FILE | A B]</source>
-        <translation>&lt;команда&gt; [ФАЙЛ | A B]</translation>
     </message>
     <message>
         <source>Try 'zmconf-cli --help'.</source>
@@ -1395,6 +1289,322 @@ Exit codes:
     <message>
         <source>-o needs {port} in it when several ports are read</source>
         <translation>-o: при чтении нескольких портов в имени файла нужен {port}</translation>
+    </message>
+    <message>
+        <source>Reads, writes and factory-resets ZM-21 and ZM-23 radio modems from scripts and production lines,
+with the same modem dialogue as the zmconf window.
+
+Commands:
+  ports                          list the serial ports, one a line: name, available|busy|denied,
+                                 and a text: why it cannot be opened, the device's description
+  identify                       wait for the modem and print its model and version
+  read [-o FILE]                 read the settings and write them as a .cfg (stdout by default)
+  write FILE [--verify]          write a .cfg into the modem and store it there; --verify reads
+                                 it back and fails on any difference
+  reset [-o FILE]                restore the factory settings and write the read-back .cfg
+  check FILE                     read the modem and list every setting that differs from FILE
+  diff A B                       list every setting that differs between A and B, each a .cfg
+                                 or a port (a name from the ports list or a /dev/... path)
+  station FILE [--verify] [--report PATH] [--station NAME] [--operator NAME]
+          [--serial-from stdin|prompt] [--require-version [&gt;=]V1.40] [--stop-after N]
+          [--allow-missing] [--timeout SECONDS]
+                                 production line: write FILE (read once, at start) into every
+                                 modem that appears, START and PASS, FAIL, NO-ANSWER or
+                                 INTERRUPTED per unit, until Ctrl+C
+  report FILE... [--csv]         counts per station and shift of station reports, or CSV rows
+  defaults --model ZM-21|ZM-23 [-o FILE]
+                                 the factory .cfg of a model, without a modem
+identify, read, write, reset and check need --port (a name from the ports list, or a path
+to the device such as /dev/ttyUSB0 or /dev/serial/by-id/...). --port may be given several
+times, or --all for every available port that answers: the ports are served at once, one
+result line (or JSON object) each, and the exit code is the worst of theirs.
+
+Exit codes:
+  0    done; diff and check: no difference
+  1    a command was given up after three tries, --verify found a difference,
+       or diff and check found one
+  2    usage error
+  3    no modem answered within --timeout, or the modem stopped answering
+  4    port error: no such port, busy, no permission, unplugged
+  5    file error: unreadable file, file of no or of another model, unsupported modem
+  130  interrupted by SIGINT, SIGTERM, SIGHUP or SIGPIPE (the modem is sent back to data mode
+       first)</source>
+        <translation>Читает, записывает и сбрасывает к заводским настройкам радиомодемы ZM-21 и ZM-23
+из сценариев и на производственных линиях, с тем же диалогом с модемом, что и окно zmconf.
+
+Команды:
+  ports                          список последовательных портов, по одному в строке: имя,
+                                 available|busy|denied и текст: почему порт нельзя открыть,
+                                 описание устройства
+  identify                       дождаться модема и вывести его модель и версию
+  read [-o ФАЙЛ]                 прочитать параметры и записать их в .cfg (по умолчанию в stdout)
+  write ФАЙЛ [--verify]          записать .cfg в модем и сохранить в нём; --verify читает
+                                 параметры обратно и даёт ошибку при любом расхождении
+  reset [-o ФАЙЛ]                восстановить заводские настройки и записать прочитанный .cfg
+  check ФАЙЛ                     прочитать модем и перечислить параметры, отличающиеся от ФАЙЛА
+  diff A B                       перечислить параметры, различающиеся в A и B; каждый из них —
+                                 .cfg или порт (имя из списка ports или путь /dev/...)
+  station ФАЙЛ [--verify] [--report ПУТЬ] [--station ИМЯ] [--operator ИМЯ]
+          [--serial-from stdin|prompt] [--require-version [&gt;=]V1.40] [--stop-after N]
+          [--allow-missing] [--timeout СЕКУНДЫ]
+                                 производственная линия: записывать ФАЙЛ (прочитанный один раз,
+                                 при запуске) в каждый подключаемый модем, START и PASS, FAIL,
+                                 NO-ANSWER или INTERRUPTED для каждого, до Ctrl+C
+  report ФАЙЛ... [--csv]         подсчёт по станциям и сменам из отчётов станции или строки CSV
+  defaults --model ZM-21|ZM-23 [-o ФАЙЛ]
+                                 заводской .cfg модели, без модема
+Командам identify, read, write, reset и check нужен --port (имя из списка ports или путь
+к устройству, например /dev/ttyUSB0 или /dev/serial/by-id/...). --port можно указать несколько
+раз или задать --all для всех доступных портов, на которых отвечает модем: порты обслуживаются
+одновременно, по одной строке результата (или объекту JSON) на порт, а код завершения — худший
+из их кодов.
+
+Коды завершения:
+  0    выполнено; diff и check: различий нет
+  1    команда игнорирована после трёх попыток, --verify нашёл расхождение,
+       или diff и check нашли различия
+  2    ошибка в командной строке
+  3    модем не ответил за время --timeout или перестал отвечать
+  4    ошибка порта: порта нет, занят, нет доступа, отключен
+  5    ошибка файла: файл не читается, в нём нет модели или модель другая, модем не поддерживается
+  130  прервано сигналом SIGINT, SIGTERM, SIGHUP или SIGPIPE (модем сначала возвращается
+       в режим передачи данных)</translation>
+    </message>
+    <message>
+        <source>  shift %1 (operator %2, %3 to %4): %5</source>
+        <translation>  смена %1 (оператор %2, с %3 по %4): %5</translation>
+    </message>
+    <message>
+        <source> (label %1)</source>
+        <translation> (этикетка %1)</translation>
+    </message>
+    <message>
+        <source>%1 (and %2 more)</source>
+        <translation>%1 (и ещё %2)</translation>
+    </message>
+    <message>
+        <source>%1 gone</source>
+        <translation>порт %1 пропал</translation>
+    </message>
+    <message>
+        <source>%1 is claimed by %2; left alone</source>
+        <translation>порт %1 занят станцией %2; не трогаем</translation>
+    </message>
+    <message>
+        <source>%1 lacks %2 setting(s); not started (--allow-missing writes the model's factory values for them)</source>
+        <translation>в %1 не хватает параметров: %2; станция не запущена (с --allow-missing для них записываются заводские значения модели)</translation>
+    </message>
+    <message>
+        <source>%1 refused three times, reply &quot;%2&quot;</source>
+        <translation>%1 отвергнута три раза, ответ &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>%1 unanswered three times</source>
+        <translation>%1 три раза без ответа</translation>
+    </message>
+    <message>
+        <source>%1 unit(s) failed one after another; the line is stopped</source>
+        <translation>подряд не прошли модемов: %1; линия остановлена</translation>
+    </message>
+    <message>
+        <source>%1 unit(s), %2 passed, %3 failed, %4 without answer, %5 interrupted; yield %6 %</source>
+        <translation>модемов: %1, прошли: %2, не прошли: %3, без ответа: %4, прервано: %5; выход годных %6 %</translation>
+    </message>
+    <message>
+        <source>%1 unit(s): %2 PASS, %3 FAIL, %4 NO-ANSWER, %5 INTERRUPTED</source>
+        <translation>модемов: %1: PASS %2, FAIL %3, NO-ANSWER %4, INTERRUPTED %5</translation>
+    </message>
+    <message>
+        <source>%1: %2 found; scan its label</source>
+        <translation>%1: найден %2; отсканируйте его этикетку</translation>
+    </message>
+    <message>
+        <source>%1: the unit stopped answering; the next one that answers is a new unit</source>
+        <translation>%1: модем перестал отвечать; следующий ответивший — новый модем</translation>
+    </message>
+    <message>
+        <source>%1: value %2 unknown to the %3</source>
+        <translation>%1: значение %2 неизвестно для %3</translation>
+    </message>
+    <message>
+        <source>(none)</source>
+        <translation>(нет)</translation>
+    </message>
+    <message>
+        <source>, %1 started and never finished</source>
+        <translation>, начато и не завершено: %1</translation>
+    </message>
+    <message>
+        <source>--require-version wants a version such as V1.40 or &gt;=V1.40</source>
+        <translation>--require-version ожидает версию, например V1.40 или &gt;=V1.40</translation>
+    </message>
+    <message>
+        <source>--serial-from takes stdin or prompt</source>
+        <translation>--serial-from принимает stdin или prompt</translation>
+    </message>
+    <message>
+        <source>--stop-after needs a number of units above 0</source>
+        <translation>--stop-after требует число модемов больше 0</translation>
+    </message>
+    <message>
+        <source>; FAIL by cause: %1</source>
+        <translation>; FAIL по причинам: %1</translation>
+    </message>
+    <message>
+        <source>; yield %1 %</source>
+        <translation>; выход годных %1 %</translation>
+    </message>
+    <message>
+        <source>&lt;command&gt; [FILE | A B | FILE...]</source>
+        <translation>&lt;команда&gt; [ФАЙЛ | A B | ФАЙЛ...]</translation>
+    </message>
+    <message>
+        <source>a command was given up</source>
+        <translation>команда игнорирована</translation>
+    </message>
+    <message>
+        <source>all: %1</source>
+        <translation>всего: %1</translation>
+    </message>
+    <message>
+        <source>another station</source>
+        <translation>другой станцией</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>не удаётся прочитать %1: %2</translation>
+    </message>
+    <message>
+        <source>cannot write the report %1: %2; not started</source>
+        <translation>не удаётся записать отчёт %1: %2; станция не запущена</translation>
+    </message>
+    <message>
+        <source>cannot write the report %1: %2; stopping, no further unit is served</source>
+        <translation>не удаётся записать отчёт %1: %2; станция останавливается, больше ни один модем не обслуживается</translation>
+    </message>
+    <message>
+        <source>failed: %1</source>
+        <translation>не прошли: %1</translation>
+    </message>
+    <message>
+        <source>firmware %1 found, %2 required</source>
+        <translation>найдена прошивка %1, требуется %2</translation>
+    </message>
+    <message>
+        <source>interrupted by a signal</source>
+        <translation>прервано сигналом</translation>
+    </message>
+    <message>
+        <source>model %1 found, the file is for %2</source>
+        <translation>найдена модель %1, файл для %2</translation>
+    </message>
+    <message>
+        <source>n</source>
+        <translation>n</translation>
+    </message>
+    <message>
+        <source>no answer within %1 s</source>
+        <translation>нет ответа за %1 с</translation>
+    </message>
+    <message>
+        <source>no modem answered</source>
+        <translation>модем не ответил</translation>
+    </message>
+    <message>
+        <source>no more labels on stdin; ending</source>
+        <translation>этикетки в stdin кончились; завершение</translation>
+    </message>
+    <message>
+        <source>port %1 is claimed by %2; it was not opened</source>
+        <translation>порт %1 занят станцией %2; он не открывался</translation>
+    </message>
+    <message>
+        <source>ports, identify, read, write, reset, check, diff, station, report or defaults.</source>
+        <translation>ports, identify, read, write, reset, check, diff, station, report или defaults.</translation>
+    </message>
+    <message>
+        <source>profile SHA-256 %1, station %2</source>
+        <translation>профиль SHA-256 %1, станция %2</translation>
+    </message>
+    <message>
+        <source>report needs one or more station report FILEs</source>
+        <translation>report требует один или несколько ФАЙЛОВ отчёта станции</translation>
+    </message>
+    <message>
+        <source>report: %1 line(s) skipped, not whole</source>
+        <translation>report: пропущено неполных строк: %1</translation>
+    </message>
+    <message>
+        <source>report: one CSV row a unit.</source>
+        <translation>report: одна строка CSV на модем.</translation>
+    </message>
+    <message>
+        <source>signal %1, ending</source>
+        <translation>сигнал %1, завершение</translation>
+    </message>
+    <message>
+        <source>station %1 (PID %2)</source>
+        <translation>%1 (PID %2)</translation>
+    </message>
+    <message>
+        <source>station %1: %2</source>
+        <translation>станция %1: %2</translation>
+    </message>
+    <message>
+        <source>station: FAIL a unit of other firmware (V1.40, or &gt;=V1.40).</source>
+        <translation>station: FAIL для модема с другой прошивкой (V1.40 или &gt;=V1.40).</translation>
+    </message>
+    <message>
+        <source>station: read each unit's label (serial number) from stdin, one a line, in the order the units answer; prompt also asks for each on stderr.</source>
+        <translation>station: читать этикетку (серийный номер) каждого модема из stdin, по одной в строке, в порядке ответа модемов; prompt также запрашивает каждую в stderr.</translation>
+    </message>
+    <message>
+        <source>station: start even though FILE lacks settings (they get the factory values).</source>
+        <translation>station: запускаться, даже если в ФАЙЛЕ не хватает параметров (они получают заводские значения).</translation>
+    </message>
+    <message>
+        <source>station: stop the line after &lt;n&gt; units failed one after another.</source>
+        <translation>station: остановить линию, когда &lt;n&gt; модемов подряд не прошли.</translation>
+    </message>
+    <message>
+        <source>station: the name the report gives this station (default: the host name).</source>
+        <translation>station: имя этой станции в отчёте (по умолчанию имя компьютера).</translation>
+    </message>
+    <message>
+        <source>station: the operator's name, in every report line.</source>
+        <translation>station: имя оператора, в каждой строке отчёта.</translation>
+    </message>
+    <message>
+        <source>the file could not be used</source>
+        <translation>файл не удалось использовать</translation>
+    </message>
+    <message>
+        <source>the modem stopped answering</source>
+        <translation>модем перестал отвечать</translation>
+    </message>
+    <message>
+        <source>the port could not be used</source>
+        <translation>порт не удалось использовать</translation>
+    </message>
+    <message>
+        <source>the port was lost</source>
+        <translation>порт потерян</translation>
+    </message>
+    <message>
+        <source>unsupported model %1 found</source>
+        <translation>найдена неподдерживаемая модель %1</translation>
+    </message>
+    <message>
+        <source>version</source>
+        <translation>версия</translation>
+    </message>
+    <message>
+        <source>writing %1 into every modem that appears, read back; Ctrl+C ends</source>
+        <translation>запись %1 в каждый подключаемый модем с проверкой чтением; Ctrl+C — завершить</translation>
+    </message>
+    <message>
+        <source>writing %1 into every modem that appears; Ctrl+C ends</source>
+        <translation>запись %1 в каждый подключаемый модем; Ctrl+C — завершить</translation>
     </message>
 </context>
 <context>

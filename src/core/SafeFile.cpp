@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
+#include <utility>
 
 #include <optional>
 
@@ -369,6 +370,15 @@ void FileWriter::cancel()
     if (m_dir >= 0 && !m_temp.isEmpty())
         ::unlinkat(m_dir, m_temp.constData(), 0);
     closeAll();
+}
+
+int FileWriter::release()
+{
+    if (m_fd < 0 || !m_temp.isEmpty())
+        return -1;
+    const int fd = std::exchange(m_fd, -1);
+    closeAll();
+    return fd;
 }
 
 bool FileWriter::open(const QString &path, Mode mode)

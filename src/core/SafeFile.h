@@ -88,6 +88,9 @@ public:
     bool commit();
     // Drops a replacement (the target stays as it was); closes the rest.
     void cancel();
+    // An append or a stream only: hands the open descriptor to the caller,
+    // who closes it; the writer is closed. -1 for a replacement.
+    int release();
 
     const FileFailure &failure() const { return m_failure; }
 

@@ -203,6 +203,8 @@ void ModemDialogue::OnModemSendTimer()
 
 int ModemDialogue::IdleTicksAhead() const
 {
+    if (!m_state.CommandMode && !m_state.Closing && m_sleepWhilePolling && m_state.ModemQueries.empty())
+        return m_state.PollCountdown;
     if (!m_state.CommandMode || m_state.Closing || m_state.PendingCode != QueryNone ||
         !m_state.ModemQueries.empty() || m_state.ErrorCount != 0)
         return 0;
@@ -212,8 +214,12 @@ int ModemDialogue::IdleTicksAhead() const
 void ModemDialogue::countIdleTicks(int ticks)
 {
     // Only ever granted from IdleTicksAhead: these ticks would have done
-    // nothing but count the presence check down.
-    m_state.KeepAliveCountdown = static_cast<std::uint8_t>(m_state.KeepAliveCountdown - ticks);
+    // nothing but count the presence check (or, with no modem, the next
+    // poll) down.
+    if (!m_state.CommandMode)
+        m_state.PollCountdown = static_cast<std::uint8_t>(m_state.PollCountdown - ticks);
+    else
+        m_state.KeepAliveCountdown = static_cast<std::uint8_t>(m_state.KeepAliveCountdown - ticks);
 }
 
 void ModemDialogue::endSleep()

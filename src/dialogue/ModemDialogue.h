@@ -40,6 +40,10 @@ public:
     void setLine(zm::ILine *line) { m_line = line; }
     zm::ILine *line() const { return m_line; }
     void setErrorLogPath(const QString &path) { m_errorLogPath = path; }
+    // Also sleep through the ticks between two polls while no modem answers
+    // and nothing is queued (they only count the next poll down): for a host
+    // that waits for a modem for hours, such as the production line's.
+    void setSleepWhilePolling(bool on) { m_sleepWhilePolling = on; }
     QString errorLogPath() const { return m_errorLogPath; }
     // Tests replace the clock text and the 100 ms pause.
     void setTimestampSource(std::function<QByteArray()> source) { m_timestamp = std::move(source); }
@@ -166,4 +170,5 @@ private:
     bool m_mayBeInCommandMode = false;
     // The ticks the host was allowed to sleep through (0: it ticks).
     int m_sleepTicks = 0;
+    bool m_sleepWhilePolling = false;
 };

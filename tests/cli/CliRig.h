@@ -167,6 +167,17 @@ public:
                ::kill(pid_t(m_sims[0]->processId()), frozen ? SIGSTOP : SIGCONT) == 0;
     }
 
+    // Sends a signal to the simulator serving `name`: SIGSTOP leaves its port
+    // there with nobody answering on it, SIGCONT lets it go on.
+    bool signalNamedSim(const QString &name, int signal)
+    {
+        for (size_t i = 0; i < m_sims.size(); ++i) {
+            if (m_simNames[i] == name && m_sims[i]->state() == QProcess::Running)
+                return ::kill(pid_t(m_sims[i]->processId()), signal) == 0;
+        }
+        return false;
+    }
+
     // Ends the simulator serving `name` (SIGTERM): its port goes away.
     bool stopNamedSim(const QString &name)
     {

@@ -188,9 +188,13 @@ void TestCliExit::exitCodes_data()
     QTest::newRow("2: --json on station")
         << none << plain({"--lang", "en", "station", "a.cfg", "--json"}) << QByteArray() << false << 2
         << QByteArray() << QByteArray("--json does not apply") << false << false;
-    QTest::newRow("2: --timeout on station")
-        << none << plain({"--lang", "en", "station", "a.cfg", "--timeout", "5"}) << QByteArray() << false << 2
-        << QByteArray() << QByteArray("--timeout does not apply") << false << false;
+    QTest::newRow("2: --all on station")
+        << none << plain({"--lang", "en", "station", "a.cfg", "--all"}) << QByteArray() << false << 2
+        << QByteArray() << QByteArray("--all does not apply") << false << false;
+    QTest::newRow("2: --operator on write")
+        << none << plain({"--lang", "en", "--port", "x", "write", "a.cfg", "--operator", "Ann"})
+        << QByteArray() << false << 2 << QByteArray() << QByteArray("--operator does not apply") << false
+        << false;
     QTest::newRow("3: silent modem, short timeout")
         << QStringList{QStringLiteral("--silent")} << port({"--lang", "en", "--timeout", "1", "read"})
         << QByteArray() << false << 3 << QByteArray() << QByteArray("no modem answered") << false << false;

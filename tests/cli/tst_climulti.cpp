@@ -221,14 +221,18 @@ void TestCliMulti::station_servesUnitsAsTheyComeAndReportsEach()
     lines();
     QCOMPARE(station.exitStatus(), QProcess::NormalExit);
     QCOMPARE(station.exitCode(), 1);
-    QVERIFY2(err.contains("station: 3 unit(s), 1 passed, 2 failed"), err.constData());
+    QVERIFY2(
+        err.contains("station: 3 unit(s), 1 passed, 2 failed, 0 without answer, 0 interrupted; yield 33.3 %"),
+        err.constData());
+    QVERIFY2(err.contains("station: failed: different 1, other-model 1"), err.constData());
 
     // Each unit was written once and left in data mode.
     const QByteArray first = readFile(rig.path("first.log"));
     QCOMPARE(first.count("in  AT&W"), 1);
     QVERIFY2(logAfter(first, "in  AT&W").contains(kLeave), first.constData());
     const QByteArray second = rig.namedSimLog(QStringLiteral("unit-2"));
-    QCOMPARE(second.count("in  at*c"), 3);
+    // Three polls until it answered, then one more by the child that wrote it.
+    QCOMPARE(second.count("in  at*c"), 4);
     QCOMPARE(second.count("in  AT&W"), 1);
     QVERIFY2(logAfter(second, "in  ati4").contains(kLeave), second.constData());
     const QByteArray third = readFile(rig.path("second.log"));
@@ -238,8 +242,12 @@ void TestCliMulti::station_servesUnitsAsTheyComeAndReportsEach()
     // One JSON line a unit in the report.
     const SchemaCheck schema;
     QVERIFY(schema.loaded());
-    const QList<QByteArray> report = readFile(rig.path("report.jsonl")).trimmed().split('\n');
-    QCOMPARE(report.size(), 3);
+    // A START line and an end line a unit in the report.
+    QList<QByteArray> report = readFile(rig.path("report.jsonl")).trimmed().split('\n');
+    QCOMPARE(report.size(), 6);
+    const qsizetype starts =
+        report.removeIf([](const QByteArray &line) { return line.contains("\"result\":\"START\""); });
+    QCOMPARE(starts, 3);
     QStringList summary;
     for (const QByteArray &line : report) {
         const QStringList faults = schema.check(line, QStringLiteral("report"));

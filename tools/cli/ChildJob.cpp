@@ -12,6 +12,9 @@
 
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace zmcli {
 
@@ -44,6 +47,23 @@ ChildJob::~ChildJob()
 
 void ChildJob::start()
 {
+    if (!m_variables.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (auto it = m_variables.cbegin(); it != m_variables.cend(); ++it)
+            environment.insert(it.key(), it.value());
+        m_process.setProcessEnvironment(environment);
+    }
+    const std::vector<int> kept = m_keptFds;
+    const pid_t parent = ::getpid();
+    m_process.setChildProcessModifier([kept, parent] {
+        // The child ends with us, however we end (SIGKILL included): it gets
+        // SIGTERM, sends its modem back to data mode and stops.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent)
+            ::_exit(ExitInterrupted);
+        for (const int fd : kept)
+            ::fcntl(fd, F_SETFD, 0);
+    });
     m_process.start();
 }
 

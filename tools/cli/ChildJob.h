@@ -7,7 +7,10 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <QHash>
+
 #include <functional>
+#include <vector>
 
 namespace zmcli {
 
@@ -29,6 +32,11 @@ public:
              QObject *parent = nullptr);
     ~ChildJob() override;
 
+    // Descriptors the child inherits (the profile, the claim it may use its
+    // port under, see PortClaim) and variables added to its environment;
+    // before start().
+    void keepOpen(int fd) { m_keptFds.push_back(fd); }
+    void setVariable(const QString &name, const QString &value) { m_variables.insert(name, value); }
     void start();
     // SIGTERM: the child sends its modem back to data mode and ends with 130.
     void terminate();
@@ -53,6 +61,8 @@ private:
     QString m_lastMessage;
     QJsonObject m_result;
     int m_exitCode = -1;
+    std::vector<int> m_keptFds;
+    QHash<QString, QString> m_variables;
     bool m_done = false;
 };
 

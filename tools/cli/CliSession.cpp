@@ -3,6 +3,7 @@
 
 #include "CliText.h"
 #include "ExitCodes.h"
+#include "PortClaim.h"
 
 #include "comm/SerialDevice.h"
 #include "config/ConfigFile.h"
@@ -16,6 +17,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
@@ -46,6 +48,7 @@ CliSession::CliSession(const SessionOptions &options, QObject *parent)
     m_params.setPrompter(&m_prompter);
     m_dialogue = std::make_unique<ModemDialogue>(m_state, m_params, *this, m_prompter);
     // The GUI's log, whichever program gave up the command.
+    m_dialogue->setSleepWhilePolling(true);
     m_dialogue->setErrorLogPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                                 QStringLiteral("/zmconf/ConfigZM.err"));
 
@@ -96,8 +99,19 @@ int CliSession::run()
         m_fileSettings = zm::snapshotOf(m_params);
     }
 
-    // A second signal stops the wait for the transmitter (interrupted()).
-    const StopSignals stopSignals({SIGINT, SIGTERM}, [this](int signal) { interrupted(signal); });
+    // A second signal stops the wait for the transmitter (interrupted()). A
+    // closed terminal or a reader that went away ends the run as Ctrl+C does:
+    // the modem is sent back to data mode first.
+    const StopSignals stopSignals({SIGINT, SIGTERM, SIGHUP, SIGPIPE},
+                                  [this](int signal) { interrupted(signal); });
+
+    // A port a station holds between its units is not ours to open.
+    if (QString holder; !PortClaim::mayUse(m_options.port, &holder)) {
+        m_prompter.note(Cli::tr("port %1 is claimed by %2; it was not opened")
+                            .arg(QString::fromLocal8Bit(m_options.port),
+                                 holder.isEmpty() ? Cli::tr("another station") : holder));
+        return ExitPortError;
+    }
 
     m_serial = std::make_unique<TSerialDevice>(&m_device, [this](char *data, unsigned *length) {
         m_dialogue->ParseReply(data, length);
@@ -147,6 +161,7 @@ void CliSession::startSendTimer()
 {
     // Once the session is ending no further step may run (it could poll the
     // modem back into command mode).
+    backToPace();
     if (!m_finishing)
         m_sendTimer->start();
 }
@@ -154,6 +169,54 @@ void CliSession::startSendTimer()
 void CliSession::stopSendTimer()
 {
     m_sendTimer->stop();
+    m_sleepTicks = 0;
+    backToPace();
+}
+
+// Waiting for a modem, or idle with one, costs one wake-up per poll or
+// presence check instead of three a second: the timer's next expiry moves on
+// by the ticks the dialogue says are idle, so the tick after them comes
+// exactly when it would have.
+bool CliSession::sleepSendTimer(int ticks)
+{
+    if (m_finishing || !m_sendTimer->isActive() || m_offPace)
+        return false;
+    // The wait for an answer still ends on time.
+    const bool answered = m_options.operation == Operation::Identify ? m_identified : m_answered;
+    if (!answered && !m_answerDeadline.isForever() &&
+        m_answerDeadline.remainingTime() < qint64(ticks + 1) * proto::kTickMs)
+        return false;
+    const int toNext = std::clamp(m_sendTimer->remainingTime(), 0, proto::kTickMs);
+    m_sleepTicks = ticks;
+    m_sleepFirstTickMs = toNext;
+    m_sleepClock.start();
+    m_offPace = true;
+    m_sendTimer->start(toNext + ticks * proto::kTickMs);
+    return true;
+}
+
+int CliSession::wakeSendTimer()
+{
+    if (m_sleepTicks == 0)
+        return 0;
+    const qint64 elapsed = m_sleepClock.elapsed();
+    const int passed = elapsed < m_sleepFirstTickMs
+                           ? 0
+                           : static_cast<int>(std::min<qint64>(
+                                 m_sleepTicks, (elapsed - m_sleepFirstTickMs) / proto::kTickMs + 1));
+    m_sleepTicks = 0;
+    // Back on the beat: the next tick when the first one not yet passed is due.
+    const qint64 next = m_sleepFirstTickMs + qint64(passed) * proto::kTickMs;
+    m_sendTimer->start(static_cast<int>(std::max<qint64>(0, next - elapsed)));
+    return passed;
+}
+
+void CliSession::backToPace()
+{
+    if (!m_offPace)
+        return;
+    m_offPace = false;
+    m_sendTimer->setInterval(proto::kTickMs);
 }
 
 void CliSession::requestQuit()
@@ -180,10 +243,14 @@ int CliSession::report(const Outcome &outcome)
     switch (outcome.kind) {
     case OutcomeKind::CommandGivenUp:
         m_commandGivenUp = true;
+        if (!m_givenUp)
+            m_givenUp = outcome;
         break;
     case OutcomeKind::GoOnAfterGiveUp:
         // The exit code stays 1 whichever way: a command was left out.
         m_commandGivenUp = true;
+        if (!m_givenUp)
+            m_givenUp = outcome;
         answer = m_options.keepGoing ? MrYes : MrNo;
         if (m_options.keepGoing)
             because = QStringLiteral("--keep-going");
@@ -197,6 +264,7 @@ int CliSession::report(const Outcome &outcome)
         break;
     case OutcomeKind::UnsupportedModem:
         m_unsupportedModem = true;
+        m_unsupportedModel = outcome.model;
         m_leftAlready = outcome.leftCommandMode;
         break;
     case OutcomeKind::UnknownValues:    // the settings read are refused (RefusedValues)
@@ -210,6 +278,8 @@ int CliSession::report(const Outcome &outcome)
 
 void CliSession::tick()
 {
+    m_sleepTicks = 0;
+    backToPace();
     if (m_finishing)
         return;
     m_dialogue->OnModemSendTimer();
@@ -344,6 +414,17 @@ void CliSession::operationDone()
     }
 }
 
+QString CliSession::tableCaption(const QByteArray &letters) const
+{
+    for (const auto &param : m_params.ModemParams) {
+        if (param && letters == param->letters)
+            return QString::fromUtf8(param->description);
+    }
+    if (m_params.AddressParam && letters.size() >= 1 && letters.back() == m_params.AddressParam->letters[1])
+        return QString::fromUtf8(m_params.AddressParam->listName);
+    return QString();
+}
+
 ConfigSnapshot CliSession::identity() const
 {
     ConfigSnapshot s;
@@ -439,8 +520,10 @@ void CliSession::quitNow()
 void CliSession::interrupted(int signal)
 {
     if (m_finishing) {
-        // A second signal: stop waiting for the transmitter.
-        quitNow();
+        // A second signal: stop waiting for the transmitter. A reader that
+        // went away is no reason to: our own writes to it raise SIGPIPE again.
+        if (signal != SIGPIPE)
+            quitNow();
         return;
     }
     m_prompter.note(Cli::tr("interrupted by signal %1").arg(signal));

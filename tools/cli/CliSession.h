@@ -7,15 +7,18 @@
 #include "comm/CommDevice.h"
 #include "dialogue/DialogueHost.h"
 #include "dialogue/DialogueState.h"
+#include "dialogue/Outcome.h"
 #include "params/ParamSet.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class ModemDialogue;
 class QEventLoop;
@@ -63,6 +66,8 @@ public:
 
     void startSendTimer() override;
     void stopSendTimer() override;
+    bool sleepSendTimer(int ticks) override;
+    int wakeSendTimer() override;
     void requestQuit() override;
     void setMainWindowEnabled(bool) override {}
     void setModemMenuEnabled(bool) override {}
@@ -79,9 +84,25 @@ public:
     bool settingsRead() const { return m_settingsRead; }
     const ConfigSnapshot &modemSettings() const { return m_modemSettings; }
     const ConfigSnapshot &fileSettings() const { return m_fileSettings; }
+    // The first command given up (its command, reply, setting and caption),
+    // the model of a modem refused as unsupported or as not the file's, and
+    // the values the modem reported its model does not have: what a failure
+    // is named by.
+    const zm::Outcome *givenUp() const { return m_givenUp ? &*m_givenUp : nullptr; }
+    QByteArray unsupportedModel() const { return m_unsupportedModel; }
+    bool otherModel() const { return m_otherModel; }
+    QByteArray fileModel() const { return m_fileModel; }
+    const SettingIssues &refusedValues() const { return m_state.RefusedValues; }
+    bool portLost() const { return m_portLost; }
+    // The caption of the setting with these letters ("*R"; "*A"/"A" for the
+    // address list) as the model's table has it, in whichever language the
+    // messages are: what the JSON shows, as it shows the settings' captions.
+    QString tableCaption(const QByteArray &letters) const;
+    bool modemLost() const { return m_modemLost; }
 
 private:
     void tick();
+    void backToPace();
     void afterReply();
     void portChanged(bool reopened);
     void evaluate();
@@ -104,8 +125,15 @@ private:
     QTimer *m_sendTimer;
     QEventLoop *m_loop = nullptr;
     QDeadlineTimer m_answerDeadline{QDeadlineTimer::Forever};
+    // A sleep through idle ticks (see sleepSendTimer).
+    QElapsedTimer m_sleepClock;
+    int m_sleepTicks = 0;
+    int m_sleepFirstTickMs = 0;
+    bool m_offPace = false;
 
     QByteArray m_fileModel;
+    std::optional<zm::Outcome> m_givenUp;
+    QByteArray m_unsupportedModel;
     std::array<QByteArray, kParamSlots> m_written;
     QByteArray m_writtenList;
     ConfigSnapshot m_fileSettings;

@@ -11,7 +11,8 @@
 
 namespace zmcli {
 
-int loadFileSnapshot(const QString &path, CliPrompter &prompter, ConfigSnapshot *snapshot)
+int loadFileSnapshot(const QString &path, CliPrompter &prompter, ConfigSnapshot *snapshot,
+                     SettingIssues *issues)
 {
     ParamSet params;
     params.setPrompter(&prompter);
@@ -27,6 +28,8 @@ int loadFileSnapshot(const QString &path, CliPrompter &prompter, ConfigSnapshot 
     } else {
         // With no unknown value left, every issue is a setting the file lacks.
         *snapshot = zm::snapshotOf(params, IssueLetters(load.issues));
+        if (issues)
+            *issues = load.issues;
     }
     DestroyParams(params);
     return code;

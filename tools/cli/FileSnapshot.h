@@ -2,6 +2,7 @@
 #pragma once
 
 #include "config/ConfigSnapshot.h"
+#include "params/SettingsText.h"
 
 #include <QString>
 
@@ -17,6 +18,8 @@ class CliPrompter;
 // exit code: ExitDone, or ExitFileError with the reason told to prompter
 // (also for a value the model does not have: the file cannot be compared
 // with what a modem could hold).
-int loadFileSnapshot(const QString &path, CliPrompter &prompter, ConfigSnapshot *snapshot);
+// The settings the file lacks go into *issues when it is given.
+int loadFileSnapshot(const QString &path, CliPrompter &prompter, ConfigSnapshot *snapshot,
+                     SettingIssues *issues = nullptr);
 
 } // namespace zmcli

@@ -4,6 +4,7 @@
 #include "ChildJob.h"
 #include "CliText.h"
 #include "ExitCodes.h"
+#include "FailCause.h"
 #include "Json.h"
 #include "Station.h"
 
@@ -116,7 +117,9 @@ int runManyPorts(const Request &request)
                 result.insert(QStringLiteral("port"), QString::fromLocal8Bit(job.port()));
                 result.insert(QStringLiteral("model"), QJsonValue(QJsonValue::Null));
                 result.insert(QStringLiteral("version"), QJsonValue(QJsonValue::Null));
-                result.insert(QStringLiteral("outcome"), outcomeJson(code, false, job.lastMessage()));
+                QJsonObject outcome = outcomeJson(code, false, job.lastMessage());
+                outcome.insert(QStringLiteral("cause"), plainCause(QStringLiteral("crashed")));
+                result.insert(QStringLiteral("outcome"), outcome);
             }
             printOut(jsonLine(result));
         } else {
@@ -130,7 +133,7 @@ int runManyPorts(const Request &request)
     for (const QByteArray &port : ports)
         jobs.push_back(std::make_unique<ChildJob>(port, childArguments(request, port), finished));
 
-    const zm::StopSignals stopSignals({SIGINT, SIGTERM}, [&](int) {
+    const zm::StopSignals stopSignals({SIGINT, SIGTERM, SIGHUP, SIGPIPE}, [&](int) {
         // Each child sends its modem back to data mode and ends with 130.
         interrupted = true;
         for (auto &job : jobs)

@@ -5,6 +5,7 @@
 #include "CliSession.h"
 #include "CliText.h"
 #include "ExitCodes.h"
+#include "FailCause.h"
 #include "FileSnapshot.h"
 #include "Json.h"
 #include "config/ConfigDiff.h"
@@ -56,7 +57,9 @@ int runOnePort(const Request &request, const QByteArray &port)
                 o.insert(QStringLiteral("port"), QString::fromLocal8Bit(port));
                 o.insert(QStringLiteral("file"), request.file);
                 addSnapshot(o, ConfigSnapshot(), false);
-                o.insert(QStringLiteral("outcome"), outcomeJson(code, false));
+                QJsonObject outcome = outcomeJson(code, false);
+                outcome.insert(QStringLiteral("cause"), failCause(code, nullptr, {}));
+                o.insert(QStringLiteral("outcome"), outcome);
                 printOut(jsonLine(o));
             }
             return code;
@@ -119,7 +122,10 @@ int runOnePort(const Request &request, const QByteArray &port)
         addSnapshot(o, withSettings ? modem : identity, withSettings);
         if (compared)
             o.insert(QStringLiteral("differences"), differencesJson(differences));
-        o.insert(QStringLiteral("outcome"), outcomeJson(code, compared && !differences.isEmpty()));
+        QJsonObject outcome = outcomeJson(code, compared && !differences.isEmpty());
+        if (code != ExitDone)
+            outcome.insert(QStringLiteral("cause"), failCause(code, &session, differences));
+        o.insert(QStringLiteral("outcome"), outcome);
         printOut(jsonLine(o));
     }
     return code;

@@ -25,6 +25,15 @@ struct Request {
     bool keepGoing = false;
     bool quiet = false;
     bool progress = false; // stderr is a terminal and --quiet is not given
+    // station
+    QString stationName;    // --station; empty: the host name
+    QString operatorName;   // --operator
+    QString serialFrom;     // --serial-from: "", "stdin" or "prompt"
+    QString requireVersion; // --require-version: "V1.40" or ">=V1.40"
+    int stopAfter = 0;      // --stop-after: consecutive FAILs; 0: never
+    bool allowMissing = false;
+    bool csv = false;    // report --csv
+    QStringList reports; // report: the files
 };
 
 // -o with "{port}" replaced by the port name (a path's slashes as "_").

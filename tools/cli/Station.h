@@ -9,15 +9,20 @@
 
 namespace zmcli {
 
-// station FILE [--verify] [--report PATH]: the production line. Every
-// serial port that is there or appears (only those named with --port, if
-// any; never the kernel's console) gets a child zmconf-cli that polls it
-// until a modem answers, writes FILE into it, stores it, with --verify reads
-// it back, and sends the modem back to data mode. Each unit gets one
-// "PASS"/"FAIL" line on stdout and, with --report, one JSON line appended to
-// PATH; its port is then left alone until it goes away. Runs until SIGINT or
-// SIGTERM; gives 0 when no unit failed, 1 when one did, 130 when a unit was
-// cut off by the signal, 5 when FILE cannot be written into any modem.
+// station FILE [options]: the production line. FILE is read once, checked
+// (a setting it lacks refuses the start unless --allow-missing) and frozen;
+// the report is opened; then every serial port that is there or appears
+// (only those named with --port, if any; never the kernel's console) is
+// claimed (PortClaim) and polled by a child zmconf-cli until a modem
+// answers. That unit gets a START line, is written by another child from
+// the frozen profile (with --verify read back) and sent back to data mode,
+// and ends with one PASS, FAIL (with its cause), NO-ANSWER or INTERRUPTED
+// line on stdout and in the report. Its port stays claimed until the unit is
+// gone: the port went away, or the unit stopped answering the presence
+// check. Runs until SIGINT, SIGTERM, SIGHUP, SIGPIPE, the end of the labels
+// (--serial-from) or --stop-after; gives 0 when every unit passed, 1 when
+// one failed or did not answer, 5 when FILE or the report cannot be used,
+// 130 when a unit was cut off.
 int runStation(const Request &request);
 
 // The USB serial number of the device behind a port of the kernel's device

@@ -5,6 +5,7 @@
 #include "ExitCodes.h"
 #include "MultiPort.h"
 #include "PortRun.h"
+#include "ReportCommand.h"
 #include "Request.h"
 #include "Station.h"
 
@@ -44,9 +45,13 @@ QString description()
         "  check FILE                     read the modem and list every setting that differs from FILE\n"
         "  diff A B                       list every setting that differs between A and B, each a .cfg\n"
         "                                 or a port (a name from the ports list or a /dev/... path)\n"
-        "  station FILE [--verify] [--report PATH]\n"
-        "                                 production line: write FILE into every modem that appears,\n"
-        "                                 PASS or FAIL per unit, until Ctrl+C\n"
+        "  station FILE [--verify] [--report PATH] [--station NAME] [--operator NAME]\n"
+        "          [--serial-from stdin|prompt] [--require-version [>=]V1.40] [--stop-after N]\n"
+        "          [--allow-missing] [--timeout SECONDS]\n"
+        "                                 production line: write FILE (read once, at start) into every\n"
+        "                                 modem that appears, START and PASS, FAIL, NO-ANSWER or\n"
+        "                                 INTERRUPTED per unit, until Ctrl+C\n"
+        "  report FILE... [--csv]         counts per station and shift of station reports, or CSV rows\n"
         "  defaults --model ZM-21|ZM-23 [-o FILE]\n"
         "                                 the factory .cfg of a model, without a modem\n"
         "identify, read, write, reset and check need --port (a name from the ports list, or a path\n"
@@ -62,7 +67,8 @@ QString description()
         "  3    no modem answered within --timeout, or the modem stopped answering\n"
         "  4    port error: no such port, busy, no permission, unplugged\n"
         "  5    file error: unreadable file, file of no or of another model, unsupported modem\n"
-        "  130  interrupted by SIGINT or SIGTERM (the modem is sent back to data mode first)");
+        "  130  interrupted by SIGINT, SIGTERM, SIGHUP or SIGPIPE (the modem is sent back to data mode\n"
+        "       first)");
 }
 
 // The options with their help in the language installed when they are made.
@@ -84,6 +90,28 @@ struct Options {
         Cli::tr("identify, read, write, reset, check, diff: print one JSON object a port on stdout.")};
     QCommandLineOption report{QStringLiteral("report"),
                               Cli::tr("station: append one JSON line a unit to <file>."), Cli::tr("file")};
+    QCommandLineOption station{
+        QStringLiteral("station"),
+        Cli::tr("station: the name the report gives this station (default: the host name)."),
+        Cli::tr("name")};
+    QCommandLineOption operatorName{QStringLiteral("operator"),
+                                    Cli::tr("station: the operator's name, in every report line."),
+                                    Cli::tr("name")};
+    QCommandLineOption serialFrom{
+        QStringLiteral("serial-from"),
+        Cli::tr("station: read each unit's label (serial number) from stdin, one a line, in the order "
+                "the units answer; prompt also asks for each on stderr."),
+        QStringLiteral("stdin|prompt")};
+    QCommandLineOption requireVersion{QStringLiteral("require-version"),
+                                      Cli::tr("station: FAIL a unit of other firmware (V1.40, or >=V1.40)."),
+                                      Cli::tr("version")};
+    QCommandLineOption stopAfter{QStringLiteral("stop-after"),
+                                 Cli::tr("station: stop the line after <n> units failed one after another."),
+                                 Cli::tr("n")};
+    QCommandLineOption allowMissing{
+        QStringLiteral("allow-missing"),
+        Cli::tr("station: start even though FILE lacks settings (they get the factory values).")};
+    QCommandLineOption csv{QStringLiteral("csv"), Cli::tr("report: one CSV row a unit.")};
     QCommandLineOption model{QStringLiteral("model"), Cli::tr("defaults: ZM-21 or ZM-23."), Cli::tr("model")};
     QCommandLineOption timeout{QStringLiteral("timeout"),
                                Cli::tr("How long to wait for the modem to answer (default 10)."),
@@ -104,11 +132,13 @@ struct Options {
         parser.setApplicationDescription(description());
         parser.addHelpOption();
         parser.addVersionOption();
-        parser.addOptions({port, all, output, verify, json, report, model, timeout, keepGoing, quiet, lang});
+        parser.addOptions({port, all, output, verify, json, report, station, operatorName, serialFrom,
+                           requireVersion, stopAfter, allowMissing, csv, model, timeout, keepGoing, quiet,
+                           lang});
         parser.addPositionalArgument(
             Cli::tr("command"),
-            Cli::tr("ports, identify, read, write, reset, check, diff, station or defaults."),
-            Cli::tr("<command> [FILE | A B]"));
+            Cli::tr("ports, identify, read, write, reset, check, diff, station, report or defaults."),
+            Cli::tr("<command> [FILE | A B | FILE...]"));
     }
 };
 
@@ -220,7 +250,9 @@ int main(int argc, char **argv)
     auto is = [&command](const char *name) { return command == QLatin1String(name); };
     const bool isWrite = is("write");
     const bool takesFile = isWrite || is("check") || is("station");
-    const qsizetype wanted = takesFile ? 2 : is("diff") ? 3 : 1;
+    const qsizetype wanted = is("report") ? positional.size() : takesFile ? 2 : is("diff") ? 3 : 1;
+    if (is("report") && positional.size() < 2)
+        return usageError(Cli::tr("report needs one or more station report FILEs"));
     if (takesFile && positional.size() < 2)
         return usageError(isWrite ? Cli::tr("%1 needs the .cfg FILE to write").arg(command)
                                   : Cli::tr("%1 needs the .cfg FILE to compare with").arg(command));
@@ -230,7 +262,7 @@ int main(int argc, char **argv)
         return usageError(Cli::tr("unexpected argument '%1'").arg(positional.at(wanted)));
 
     const bool session = is("identify") || is("read") || isWrite || is("reset") || is("check");
-    if (!session && !is("ports") && !is("defaults") && !is("diff") && !is("station"))
+    if (!session && !is("ports") && !is("defaults") && !is("diff") && !is("station") && !is("report"))
         return usageError(Cli::tr("unknown command '%1'").arg(command));
 
     // Options that do not belong to the command are refused rather than
@@ -241,14 +273,20 @@ int main(int argc, char **argv)
          {std::pair{&portOption, session || is("station")}, std::pair{&allOption, session},
           std::pair{&outputOption, takesOutput}, std::pair{&verifyOption, isWrite || is("station")},
           std::pair{&jsonOption, session || is("diff")}, std::pair{&reportOption, is("station")},
-          std::pair{&modelOption, is("defaults")}, std::pair{&timeoutOption, session || is("diff")},
-          std::pair{&keepGoingOption, talks}}) {
+          std::pair{&modelOption, is("defaults")},
+          std::pair{&timeoutOption, session || is("diff") || is("station")},
+          std::pair{&options.station, is("station")}, std::pair{&options.operatorName, is("station")},
+          std::pair{&options.serialFrom, is("station")}, std::pair{&options.requireVersion, is("station")},
+          std::pair{&options.stopAfter, is("station")}, std::pair{&options.allowMissing, is("station")},
+          std::pair{&options.csv, is("report")}, std::pair{&keepGoingOption, talks}}) {
         if (!allowed && parser.isSet(*option))
             return usageError(Cli::tr("--%1 does not apply to %2").arg(option->names().constLast(), command));
     }
 
     if (is("ports"))
         return listPorts();
+    if (is("report"))
+        return runReportCommand(positional.mid(1), parser.isSet(options.csv));
     if (is("defaults")) {
         const QString model = parser.value(modelOption);
         if (model != QStringLiteral("ZM-21") && model != QStringLiteral("ZM-23"))
@@ -285,8 +323,22 @@ int main(int argc, char **argv)
 
     if (is("diff"))
         return runDiff(request);
-    if (is("station"))
+    if (is("station")) {
+        request.stationName = parser.value(options.station);
+        request.operatorName = parser.value(options.operatorName);
+        request.serialFrom = parser.value(options.serialFrom);
+        if (parser.isSet(options.serialFrom) && request.serialFrom != QStringLiteral("stdin") &&
+            request.serialFrom != QStringLiteral("prompt"))
+            return usageError(Cli::tr("--serial-from takes stdin or prompt"));
+        request.requireVersion = parser.value(options.requireVersion);
+        request.allowMissing = parser.isSet(options.allowMissing);
+        if (parser.isSet(options.stopAfter)) {
+            request.stopAfter = parser.value(options.stopAfter).toInt(&numberOk);
+            if (!numberOk || request.stopAfter < 1)
+                return usageError(Cli::tr("--stop-after needs a number of units above 0"));
+        }
         return runStation(request);
+    }
 
     if (request.all && !request.ports.isEmpty())
         return usageError(Cli::tr("--all and --port exclude each other"));
