@@ -521,11 +521,18 @@ void RealDriver::station_servesAdaptersOneAfterAnotherAndTogether()
     QFile lines(report);
     QVERIFY(lines.open(QIODevice::ReadOnly));
     QStringList serials;
+    int started = 0;
     for (const QByteArray &line : lines.readAll().trimmed().split('\n')) {
         const QJsonObject unit = QJsonDocument::fromJson(line).object();
+        // Each unit's START line comes before the line that ends it.
+        if (unit.value(QStringLiteral("result")).toString() == QStringLiteral("START")) {
+            ++started;
+            continue;
+        }
         QCOMPARE(unit.value(QStringLiteral("result")).toString(), QStringLiteral("PASS"));
         serials << unit.value(QStringLiteral("usb_serial")).toString();
     }
+    QCOMPARE(started, 5);
     QCOMPARE(serials.size(), 5);
     std::sort(serials.begin(), serials.begin() + 2);
     std::sort(serials.begin() + 3, serials.end());
