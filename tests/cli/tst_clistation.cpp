@@ -156,6 +156,8 @@ private Q_SLOTS:
     void silentUnit_getsNoAnswer();
     void labelsFromStdin_oneEachUnit();
     void unitSwappedBehindAKeptPort_isServed();
+    void unitsOfEveryDialect_readBackAndPass_data();
+    void unitsOfEveryDialect_readBackAndPass();
 };
 
 void TestCliStation::profileEditedMidRun_neverReachesAUnit()
@@ -574,6 +576,53 @@ void TestCliStation::unitSwappedBehindAKeptPort_isServed()
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     QCOMPARE(lines.size(), 4);
     QVERIFY(lines.at(1).value(QStringLiteral("unit")) != lines.at(3).value(QStringLiteral("unit")));
+}
+
+// The verify reads each unit back in its own dialect: a modem that lays out
+// its list otherwise than the simulator usually does still passes, and
+// text it says unasked before the list is not taken for settings.
+void TestCliStation::unitsOfEveryDialect_readBackAndPass_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::newRow("ZM-21") << QStringLiteral("ZM-21");
+    QTest::newRow("ZM-23") << QStringLiteral("ZM-23");
+}
+
+void TestCliStation::unitsOfEveryDialect_readBackAndPass()
+{
+    QFETCH(QString, model);
+    Rig rig;
+    QVERIFY(writeFile(rig.path("profile.cfg"), readFile(golden(model.toLatin1().constData()))));
+    StationRun station(rig, QStringList{rig.path("profile.cfg"), QStringLiteral("--verify"),
+                                        QStringLiteral("--report"), rig.path("report.jsonl")} +
+                                kUnits);
+    QVERIFY2(station.ready(), station.err().constData());
+    const QString stray = model == QStringLiteral("ZM-23") ? QStringLiteral("\\r\\nA9:1 \\r\\n")
+                                                           : QStringLiteral("*A#9 *K77\\r\\n");
+    const QStringList modelOption{QStringLiteral("--model"), model};
+    QCOMPARE(rig.startNamedSim(QStringLiteral("unit-1"),
+                               modelOption +
+                                   QStringList{QStringLiteral("--layout"), QStringLiteral("two-lines"),
+                                               QStringLiteral("--line-end"), QStringLiteral("lf"),
+                                               QStringLiteral("--no-listing-ok"), QStringLiteral("--echo")}),
+             QStringLiteral("unit-1"));
+    QCOMPARE(rig.startNamedSim(QStringLiteral("unit-2"),
+                               modelOption +
+                                   QStringList{QStringLiteral("--layout"), QStringLiteral("one-line"),
+                                               QStringLiteral("--line-end"), QStringLiteral("cr"),
+                                               QStringLiteral("--separator"), QStringLiteral("blank"),
+                                               QStringLiteral("--unasked"), stray,
+                                               QStringLiteral("--unasked-before"), QStringLiteral("ati4:1")}),
+             QStringLiteral("unit-2"));
+    QTRY_VERIFY_WITH_TIMEOUT(station.lines() == 2, 3 * kWaitMs);
+    QCOMPARE(station.end(SIGINT), 0);
+    QCOMPARE(station.out().count("PASS unit-"), 2);
+    for (const char *unit : {"unit-1", "unit-2"}) {
+        const QByteArray log = rig.namedSimLog(QString::fromLatin1(unit));
+        QCOMPARE(log.count("in  AT&W"), 1);
+        // Written, then read back to verify.
+        QVERIFY2(log.lastIndexOf("in  ati4") > log.indexOf("in  AT&W"), log.constData());
+    }
 }
 
 QTEST_MAIN(TestCliStation)
