@@ -11,7 +11,8 @@
 # installed: the host's own kernel stays what it is. The guest's /init mounts
 # the host's root, a writable share for the test's jobs at the path given on
 # the kernel command line (zmjobs=PATH), then proc, sysfs, devtmpfs, devpts
-# and tmpfs for /run and /tmp inside it, starts udev in that chroot and runs
+# and tmpfs for /run and /tmp inside it (showing again the folders named by
+# zmkeep=PATH[:PATH], the build, where they lie there), starts udev in that chroot and runs
 # every PATH/N.job it finds, writing N.out and N.rc beside it.
 set -euo pipefail
 
@@ -40,7 +41,10 @@ if [[ -z $kpkg ]]; then
   exit 1
 fi
 
-if [[ $(cat "$cache/kernel.name" 2>/dev/null) != "$kpkg" || ! -s $cache/vmlinuz || ! -s $cache/initrd.cpio.gz ]]; then
+# The guest's /init changes with this script: a cache made by another one is made anew.
+initver=2
+if [[ $(cat "$cache/kernel.name" 2>/dev/null) != "$kpkg" || $(cat "$cache/init.version" 2>/dev/null) != "$initver" ||
+  ! -s $cache/vmlinuz || ! -s $cache/initrd.cpio.gz ]]; then
   rm -rf "$cache/deb" "$cache/root" "$cache/initrd" "$cache"/*.deb
   mkdir -p "$cache/deb"
   # A mirror that fails once is tried again before the tests give up.
@@ -79,7 +83,10 @@ mount -t sysfs sys /sys
 mount -t devtmpfs dev /dev
 for m in $(cat /lib/modules/order); do insmod /lib/modules/$m.ko || echo "zmguest: insmod $m failed"; done
 jobs=$(sed -n 's/.*zmjobs=\([^ ]*\).*/\1/p' /proc/cmdline)
+keep=$(sed -n 's/.*zmkeep=\([^ ]*\).*/\1/p' /proc/cmdline)
 mount -t 9p -o trans=virtio,version=9p2000.L,ro host /host || { echo "zmguest: no host root"; poweroff -f; }
+# The host's root once more, for the folders the tmpfs below will hide.
+mkdir -p /below && mount -o bind /host /below
 mount -t proc proc /host/proc
 mount -t sysfs sys /host/sys
 mount -t devtmpfs dev /host/dev
@@ -89,6 +96,12 @@ mount -t tmpfs -o mode=1777 tmpfs /host/dev/shm
 mount -t tmpfs -o mode=755 tmpfs /host/run
 mkdir -p /host/run/lock /host/run/udev && chmod 1777 /host/run/lock
 mount -t tmpfs -o mode=1777 tmpfs /host/tmp
+# A build that lies under /tmp or /run (a clone made there) is shown again.
+for k in $(echo "$keep" | tr ':' ' '); do
+  case "$k" in
+    /tmp/* | /run/*) { mkdir -p "/host$k" && mount -o bind "/below$k" "/host$k"; } || echo "zmguest: cannot keep $k" ;;
+  esac
+done
 # Last: the share may lie under /tmp or /run.
 mkdir -p /host$jobs 2>/dev/null
 mount -t 9p -o trans=virtio,version=9p2000.L,rw jobs /host$jobs || { echo "zmguest: no job share"; poweroff -f; }
@@ -113,5 +126,6 @@ EOF
   (cd "$ir" && find . | /bin/busybox cpio -o -H newc 2>/dev/null | gzip -1 >"$cache/initrd.cpio.gz")
   rm -rf "$cache/root" "$cache/deb" "$ir"
   echo "$kpkg" >"$cache/kernel.name"
+  echo "$initver" >"$cache/init.version"
 fi
 echo "$cache"

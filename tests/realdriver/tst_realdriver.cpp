@@ -291,7 +291,7 @@ void RealDriver::initTestCase()
         QStringLiteral("-initrd"),
         cache + QStringLiteral("/initrd.cpio.gz"),
         QStringLiteral("-append"),
-        QStringLiteral("console=ttyS0 quiet panic=-1 zmjobs=") + m_jobs,
+        QStringLiteral("console=ttyS0 quiet panic=-1 zmjobs=") + m_jobs + QStringLiteral(" zmkeep=") + kBuild,
         QStringLiteral("-virtfs"),
         QStringLiteral("local,path=/,mount_tag=host,security_model=none,readonly=on,multidevs=remap"),
         QStringLiteral("-virtfs"),
