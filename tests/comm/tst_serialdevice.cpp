@@ -14,8 +14,10 @@
 #include "support/RecordingPrompter.h"
 
 #include <QAction>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMenu>
@@ -573,6 +575,16 @@ private Q_SLOTS:
         else
             ::close(lock); // as a provider killed with SIGKILL: link and lock file stay
         // The menu is never opened: the list follows by itself.
+        if (event == QLatin1String("hangup")) {
+            QDeadlineTimer deadline(5000);
+            while (rig.items() != items && !deadline.hasExpired())
+                QTest::qWait(20);
+            // Programs running beside this test open terminals too: one that
+            // was given the freed number at once makes the link lead to its
+            // terminal, which is then a port like any other.
+            if (rig.items() != items && QFileInfo::exists(QString::fromLatin1(rig.b.slavePath())))
+                QSKIP("another program was given the pty's number at once");
+        }
         QTRY_COMPARE_WITH_TIMEOUT(rig.items(), items, 5000);
         QCOMPARE(opens.opens(), 0);
         QVERIFY(rig.changes.isEmpty());
