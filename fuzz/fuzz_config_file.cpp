@@ -74,12 +74,12 @@ namespace {
 void fuzzOne(const std::uint8_t *data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-    // The loader deletes an empty file and reads nothing else of it.
+    // An empty file is refused and kept: another program may be writing it.
     if (!writeFile(bytes))
         return;
     if (size == 0) {
-        if (load(sets->command21, true) || QFile::exists(filePath))
-            zm::fuzz::broken("an empty file was loaded or kept");
+        if (load(sets->command21, true) || !QFile::exists(filePath))
+            zm::fuzz::broken("an empty file was loaded or deleted");
         return;
     }
 
