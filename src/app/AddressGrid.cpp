@@ -2,6 +2,7 @@
 #include "app/AddressGrid.h"
 
 #include "core/AtolValue.h"
+#include "core/Digits.h"
 #include "params/AddressParam.h"
 #include "widgets/RadioGroup.h"
 
@@ -26,8 +27,8 @@ namespace zm {
 namespace {
 
 constexpr int kHeaderHeight = 19;
-constexpr int kLowest = 1;
-constexpr int kHighest = 254;
+constexpr int kLowest = kLowestAddress;
+constexpr int kHighest = kHighestAddress;
 
 const char *const kAddressHeader = QT_TRANSLATE_NOOP("zm::AddressGrid", "  Адрес");
 const char *const kSpeedHeader = QT_TRANSLATE_NOOP("zm::AddressGrid", "   Скорость");
@@ -68,11 +69,6 @@ bool isEnter(int key)
 bool isTab(int key)
 {
     return key == Qt::Key_Tab || key == Qt::Key_Backtab;
-}
-
-bool isDigit(int key)
-{
-    return key >= Qt::Key_0 && key <= Qt::Key_9;
 }
 
 bool isFinishingKey(int key)

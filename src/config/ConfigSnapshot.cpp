@@ -28,7 +28,7 @@ AddressList addressListOf(const TAddressList &from)
     list.command = from.GetCommand();
     if (const auto *zm23 = qobject_cast<const TZM23Address *>(&from)) {
         list.letters = "A";
-        for (int address = 1; address <= 254; ++address) {
+        for (int address = kLowestAddress; address <= kHighestAddress; ++address) {
             const int speed = zm23->SpeedOf(address);
             if (speed >= 0)
                 list.entries.append({address, speed, zm23SpeedText(speed)});
@@ -38,7 +38,7 @@ AddressList addressListOf(const TAddressList &from)
         // Exchange with every station: the entries kept are not used.
         list.allStations = zm21->addresses[0] == 1;
         if (!*list.allStations) {
-            for (int address = 1; address <= 254; ++address) {
+            for (int address = kLowestAddress; address <= kHighestAddress; ++address) {
                 if (zm21->addresses[static_cast<size_t>(address)])
                     list.entries.append({address, -1, QString()});
             }

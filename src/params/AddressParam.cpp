@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "params/AddressParam.h"
 
+#include "core/Digits.h"
 #include "core/Prompter.h"
 
 #include <QCoreApplication>
@@ -8,8 +9,8 @@
 
 namespace {
 
-constexpr int kLowest = 1;
-constexpr int kHighest = 254;
+constexpr int kLowest = zm::kLowestAddress;
+constexpr int kHighest = zm::kHighestAddress;
 constexpr int kDigitsPerNumber = 5;
 
 const char *const kRangeMessage = QT_TRANSLATE_NOOP("zm::AddressParam", "Диапазон адресов 1-254");
@@ -18,10 +19,7 @@ const char *const kListedMessage = QT_TRANSLATE_NOOP("zm::AddressParam", "Адр
 const char *const kZM21Caption = QT_TRANSLATE_NOOP("zm::AddressParam", "Неверный параметр");
 const char *const kZM23Caption = QT_TRANSLATE_NOOP("zm::AddressParam", "Ошибка!");
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+using zm::isDigit;
 
 QByteArray number(int n)
 {

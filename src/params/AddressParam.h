@@ -9,7 +9,15 @@
 
 namespace zm {
 class IPrompter;
+
+// The station addresses both models' lists take.
+constexpr int kLowestAddress = 1;
+constexpr int kHighestAddress = 254;
+constexpr bool isStationAddress(int n)
+{
+    return n >= kLowestAddress && n <= kHighestAddress;
 }
+} // namespace zm
 
 // The address list of a model: a set of station addresses 1..254 kept as a
 // membership table, so every text and every listing comes out ascending. It
