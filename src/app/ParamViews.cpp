@@ -268,7 +268,7 @@ ParamViews::ParamViews(ParamSet &set, const ParamControls &controls, QObject *pa
     , m_controls(controls)
 {
     connect(&set, &ParamSet::modelBuilt, this, &ParamViews::bind);
-    if (!set.ModemType.isEmpty())
+    if (!set.ModemType().isEmpty())
         bind();
 }
 
@@ -277,7 +277,7 @@ ParamViews::~ParamViews() = default;
 void ParamViews::bind()
 {
     m_grid.reset();
-    if (m_set.ModemType == "ZM-23")
+    if (m_set.model() == Model::ZM23)
         bindZM23();
     else
         bindZM21();

@@ -71,7 +71,7 @@ QString exchangeText(bool allStations)
 ConfigSnapshot snapshotOf(const ParamSet &params, const QList<QByteArray> &absent)
 {
     ConfigSnapshot snapshot;
-    snapshot.model = params.ModemType;
+    snapshot.model = params.ModemType();
     for (const auto &param : params.ModemParams) {
         if (!param || absent.contains(QByteArray(param->letters)))
             continue;

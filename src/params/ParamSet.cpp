@@ -101,7 +101,7 @@ ParamSet::~ParamSet()
 void BuildZM21Params(ParamSet &set)
 {
     DestroyParams(set);
-    set.ModemType = QByteArrayLiteral("ZM-21");
+    set.m_model = zm::Model::ZM21;
 
     auto &p = set.ModemParams;
     p[0] = std::make_unique<TComboBoxParam>(kSerialSpeed, "*B", ZM21SpeedUART, 8, countOf(ZM21SpeedUART));
@@ -135,7 +135,7 @@ void BuildZM21Params(ParamSet &set)
 void BuildZM23Params(ParamSet &set)
 {
     DestroyParams(set);
-    set.ModemType = QByteArrayLiteral("ZM-23");
+    set.m_model = zm::Model::ZM23;
 
     auto &p = set.ModemParams;
     p[0] = std::make_unique<TComboBoxParam>(kSerialSpeed, "*B", ZM23SpeedUART, 2, countOf(ZM23SpeedUART));
@@ -152,9 +152,9 @@ void BuildZM23Params(ParamSet &set)
     Q_EMIT set.modelBuilt();
 }
 
-void BuildModel(ParamSet &set, QByteArray model)
+void BuildModel(ParamSet &set, zm::Model model)
 {
-    if (model == "ZM-23")
+    if (model == zm::Model::ZM23)
         BuildZM23Params(set);
     else
         BuildZM21Params(set);
@@ -167,9 +167,9 @@ void DestroyParams(ParamSet &set)
     set.AddressParam.reset();
 }
 
-bool SwitchModel(ParamSet &set, const QByteArray &model)
+bool SwitchModel(ParamSet &set, zm::Model model)
 {
-    if (set.ModemType == model)
+    if (set.model() == model)
         return false;
     BuildModel(set, model);
     return true;

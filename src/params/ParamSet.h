@@ -2,12 +2,14 @@
 #pragma once
 
 #include "params/AddressParam.h"
+#include "params/Model.h"
 #include "params/ModemParam.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <array>
 #include <memory>
+#include <optional>
 
 namespace zm {
 class IPrompter;
@@ -16,8 +18,8 @@ class IPrompter;
 constexpr int kParamSlots = 13;
 
 // The current model's parameters: 13 slots (null where the model has none),
-// the address list, and the model name "ZM-21" or "ZM-23". It knows no
-// window: whoever shows the parameters follows modelBuilt.
+// the address list, and the model they are (none before the first build).
+// It knows no window: whoever shows the parameters follows modelBuilt.
 class ParamSet : public QObject {
     Q_OBJECT
 public:
@@ -26,7 +28,10 @@ public:
 
     std::array<std::unique_ptr<TModemParam>, kParamSlots> ModemParams;
     std::unique_ptr<TAddressList> AddressParam;
-    QByteArray ModemType;
+    std::optional<zm::Model> model() const { return m_model; }
+    // The model's name as the modem and the files carry it; empty before the
+    // first build.
+    QByteArray ModemType() const { return m_model ? zm::modelName(*m_model) : QByteArray(); }
 
     // Where the address list tells its limits (none when null); the lists
     // built from now on use it.
@@ -38,12 +43,16 @@ Q_SIGNALS:
     void modelBuilt();
 
 private:
+    friend void BuildZM21Params(ParamSet &set);
+    friend void BuildZM23Params(ParamSet &set);
+
     zm::IPrompter *m_prompter = nullptr;
+    std::optional<zm::Model> m_model;
 };
 
 // The one model switch: empties the set (DestroyParams), then builds the
-// model named ("ZM-23", anything else ZM-21) with every value at its default.
-void BuildModel(ParamSet &set, QByteArray model);
+// model with every value at its default.
+void BuildModel(ParamSet &set, zm::Model model);
 // The same for one model each.
 void BuildZM21Params(ParamSet &set);
 void BuildZM23Params(ParamSet &set);
@@ -51,4 +60,4 @@ void BuildZM23Params(ParamSet &set);
 void DestroyParams(ParamSet &set);
 // The " Модем " menu's items: picking the current model changes nothing
 // (false); any other rebuilds the set for model.
-bool SwitchModel(ParamSet &set, const QByteArray &model);
+bool SwitchModel(ParamSet &set, zm::Model model);

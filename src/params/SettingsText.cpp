@@ -37,7 +37,7 @@ int lineOf(const char *data, unsigned offset)
 
 bool zm23(const ParamSet &params)
 {
-    return params.ModemType == "ZM-23";
+    return params.model() == zm::Model::ZM23;
 }
 
 bool isSeparator(char c)

@@ -91,7 +91,7 @@ void TestConfForm::window_titleSizeAndStartState()
     QVERIFY(!f.ExitCommandModeButton->isVisible());
     QCOMPARE(f.StatusLabel->text(), QStringLiteral("Модем не подключен"));
     QVERIFY(f.StatusLabel->isReadOnly());
-    QCOMPARE(f.state().Params.ModemType, QByteArray("ZM-21"));
+    QCOMPARE(f.state().Params.ModemType(), QByteArray("ZM-21"));
     QVERIFY(f._ZM21->isChecked());
     QVERIFY(!f.FilesItem->isEnabled()); // no recent files yet
     QVERIFY(!f.Terminal->isEnabled());  // no port open
@@ -225,7 +225,7 @@ void TestConfForm::modelMenu_reshapesWindowAndBackRestoresDefaults()
     TConfForm &f = *rig.form;
     f.SpeedUART->setCurrentIndex(3);
     f._ZM23->trigger();
-    QCOMPARE(f.state().Params.ModemType, QByteArray("ZM-23"));
+    QCOMPARE(f.state().Params.ModemType(), QByteArray("ZM-23"));
     QVERIFY(f._ZM23->isChecked() && !f._ZM21->isChecked());
     QVERIFY(f.VoltageOutputSpin->isVisible());
     QVERIFY(!f.VoltageOutput->isVisible());
@@ -239,7 +239,7 @@ void TestConfForm::modelMenu_reshapesWindowAndBackRestoresDefaults()
     QCOMPARE(f.SpeedUART->currentText(), QStringLiteral("9600"));
 
     f._ZM21->trigger();
-    QCOMPARE(f.state().Params.ModemType, QByteArray("ZM-21"));
+    QCOMPARE(f.state().Params.ModemType(), QByteArray("ZM-21"));
     QVERIFY(f.VoltageOutput->isVisible());
     QVERIFY(!f.VoltageOutputSpin->isVisible());
     QCOMPARE(f.SpeedUART->currentText(), QStringLiteral("9600"));
@@ -388,7 +388,7 @@ void TestConfForm::recentFilesMenu_opensInTheWindowAndLoadsThePickedEntry()
     QVERIFY(entry);
     QCOMPARE(entry->text(), path);
     QTest::mouseClick(f.FilesItem, Qt::LeftButton, {}, f.FilesItem->actionGeometry(entry).center());
-    QTRY_COMPARE(f.state().Params.ModemType, QByteArray("ZM-23"));
+    QTRY_COMPARE(f.state().Params.ModemType(), QByteArray("ZM-23"));
     QVERIFY(f._ZM23->isChecked());
     QCOMPARE(f.SpeedUART->currentText(), QStringLiteral("57600")); // code 4
     QCOMPARE(f.state().Params.ModemParams[0]->GetCommand(), QByteArray("*B4"));

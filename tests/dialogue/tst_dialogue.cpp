@@ -303,7 +303,7 @@ void TestDialogue::reply()
     QTEST(rig.state.LastError, "lastError");
     QTEST(int(rig.state.ReplyCountdown), "replyCountdown");
     QCOMPARE(rig.state.ModemVersion, versionBefore);
-    QCOMPARE(rig.params.ModemType, QByteArray("ZM-21"));
+    QCOMPARE(rig.params.ModemType(), QByteArray("ZM-21"));
     QVERIFY(rig.prompter.boxes.isEmpty());
 }
 
@@ -320,7 +320,7 @@ void TestDialogue::unsupportedModel_showsBoxAndFallsBackToZm21()
              QStringLiteral("  Обнаруженный модем ZM-99\n\nпрограммой не поддерживается"));
     QCOMPARE(rig.prompter.boxes[0].caption, QStringLiteral("Ошибка подключения модема!"));
     QCOMPARE(rig.prompter.boxes[0].type, 0x4000);
-    QCOMPARE(rig.params.ModemType, QByteArray("ZM-21"));
+    QCOMPARE(rig.params.ModemType(), QByteArray("ZM-21"));
     QVERIFY(!rig.state.CommandMode);
     QVERIFY(rig.state.ModemQueries.empty());
     QVERIFY(rig.host.timerRunning);
@@ -341,7 +341,7 @@ void TestDialogue::otherModel_rebuildsAndDisablesModemMenu()
 {
     DialogueRig rig(logPath());
     rig.connect("\r\nZM-23 v1.80\r\n");
-    QCOMPARE(rig.params.ModemType, QByteArray("ZM-23"));
+    QCOMPARE(rig.params.ModemType(), QByteArray("ZM-23"));
     QVERIFY(rig.params.ModemParams[2] == nullptr);
     QVERIFY(rig.params.ModemParams[4] != nullptr);
     QCOMPARE(rig.state.ModemVersion, QByteArray("V1.80"));

@@ -174,7 +174,7 @@ private Q_SLOTS:
     {
         checkDefaults(kZM21Defaults, std::size(kZM21Defaults));
         QCOMPARE(set.AddressParam->GetCommand(), QByteArray("*A#000"));
-        QCOMPARE(set.ModemType, QByteArray("ZM-21"));
+        QCOMPARE(set.ModemType(), QByteArray("ZM-21"));
         QCOMPARE(QByteArray(slot(4)->description), QByteArray("Длина кадра в \"прозрачном\" режиме"));
     }
 
@@ -232,7 +232,7 @@ private Q_SLOTS:
         for (int empty : {2, 6, 7, 9, 10, 11})
             QVERIFY(slot(empty) == nullptr);
         QCOMPARE(set.AddressParam->GetCommand(), QByteArray("A0 "));
-        QCOMPARE(set.ModemType, QByteArray("ZM-23"));
+        QCOMPARE(set.ModemType(), QByteArray("ZM-23"));
         QVERIFY(dynamic_cast<TZM23Address *>(set.AddressParam.get()));
     }
 
@@ -331,8 +331,8 @@ private Q_SLOTS:
     void everyParameter_takesExactlyTheCodesItCanSendBack()
     {
         QFETCH(QByteArray, model);
-        SwitchModel(set, model);
-        QCOMPARE(set.ModemType, model);
+        SwitchModel(set, *zm::modelNamed(model));
+        QCOMPARE(set.ModemType(), model);
         QList<int> codes;
         for (int code = -2; code <= 300; ++code)
             codes << code;
@@ -376,7 +376,7 @@ private Q_SLOTS:
     void spinEdits_numbersOffTheStepOrRange_sendTheNearestCodeInRange()
     {
         QFETCH(QByteArray, model);
-        SwitchModel(set, model);
+        SwitchModel(set, *zm::modelNamed(model));
         int spins = 0;
         for (const auto &param : set.ModemParams) {
             auto *spin = dynamic_cast<TSpinEditParam *>(param.get());
@@ -411,8 +411,8 @@ private Q_SLOTS:
         set.AddressParam->ParseText(list.constData(), &length);
         QCOMPARE(slot(0)->GetCommand(), QByteArray("*B13"));
 
-        QVERIFY(SwitchModel(set, "ZM-23"));
-        QVERIFY(SwitchModel(set, "ZM-21"));
+        QVERIFY(SwitchModel(set, zm::Model::ZM23));
+        QVERIFY(SwitchModel(set, zm::Model::ZM21));
         checkDefaults(kZM21Defaults, std::size(kZM21Defaults));
         QCOMPARE(set.AddressParam->GetCommand(), QByteArray("*A#000"));
         QVERIFY(c.FrameSizeBox->isEnabled());
@@ -436,7 +436,7 @@ private Q_SLOTS:
     {
         slot(0)->SelectByCode(13);
         TModemParam *before = slot(0);
-        QVERIFY(!SwitchModel(set, "ZM-21"));
+        QVERIFY(!SwitchModel(set, zm::Model::ZM21));
         QCOMPARE(slot(0), before);
         QCOMPARE(slot(0)->GetCommand(), QByteArray("*B13"));
     }
