@@ -25,10 +25,8 @@ SettingsState stateOf(const ParamSet &set)
         state.present.at(static_cast<std::size_t>(i)) = param != nullptr;
         state.codes.at(static_cast<std::size_t>(i)) = param ? param->GetCode() : 0;
     }
-    if (const auto *zm23 = qobject_cast<const TZM23Address *>(set.AddressParam.get()))
-        state.list = zm23->speeds;
-    else if (const auto *zm21 = qobject_cast<const TAddress *>(set.AddressParam.get()))
-        state.list = zm21->addresses;
+    if (set.AddressParam)
+        state.list = set.AddressParam->saved();
     return state;
 }
 

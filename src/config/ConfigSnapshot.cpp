@@ -36,10 +36,10 @@ AddressList addressListOf(const TAddressList &from)
     } else if (const auto *zm21 = qobject_cast<const TAddress *>(&from)) {
         list.letters = "*A";
         // Exchange with every station: the entries kept are not used.
-        list.allStations = zm21->addresses[0] == 1;
+        list.allStations = zm21->allStations();
         if (!*list.allStations) {
             for (int address = kLowestAddress; address <= kHighestAddress; ++address) {
-                if (zm21->addresses[static_cast<size_t>(address)])
+                if (zm21->listed(address))
                     list.entries.append({address, -1, QString()});
             }
         }

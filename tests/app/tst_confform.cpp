@@ -289,11 +289,11 @@ void TestConfForm::modelMenu_sameModelChangesNothing()
 {
     Rig rig;
     TConfForm &f = *rig.form;
-    TModemParam *before = f.state().Params.ModemParams[0].get();
-    f.state().Params.ModemParams[0]->SelectByCode(3);
+    TModemParam *before = f.state().Params.param(Slot::SerialSpeed);
+    f.state().Params.param(Slot::SerialSpeed)->SelectByCode(3);
     f._ZM21->trigger();
-    QCOMPARE(f.state().Params.ModemParams[0].get(), before);
-    QCOMPARE(f.state().Params.ModemParams[0]->GetCommand(), QByteArray("*B3"));
+    QCOMPARE(f.state().Params.param(Slot::SerialSpeed), before);
+    QCOMPARE(f.state().Params.param(Slot::SerialSpeed)->GetCommand(), QByteArray("*B3"));
 }
 
 void TestConfForm::closing_data()
@@ -391,7 +391,7 @@ void TestConfForm::recentFilesMenu_opensInTheWindowAndLoadsThePickedEntry()
     QTRY_COMPARE(f.state().Params.ModemType(), QByteArray("ZM-23"));
     QVERIFY(f._ZM23->isChecked());
     QCOMPARE(f.SpeedUART->currentText(), QStringLiteral("57600")); // code 4
-    QCOMPARE(f.state().Params.ModemParams[0]->GetCommand(), QByteArray("*B4"));
+    QCOMPARE(f.state().Params.param(Slot::SerialSpeed)->GetCommand(), QByteArray("*B4"));
     QCOMPARE(f.state().Params.AddressParam->GetCommand(), QByteArray("A7:4 "));
     QVERIFY(!f.FilesItem->isVisible());
 }

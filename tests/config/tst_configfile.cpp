@@ -276,7 +276,7 @@ void TestConfigFile::load_decidesTheModelFromTheText()
     ConfigTestWindow window(model);
     window.apply({"*B1", "*T7"});
     const QByteArray textBefore = ConfigFileText(window.set);
-    const TModemParam *slot0Before = window.set.ModemParams[0].get();
+    const TModemParam *slot0Before = window.set.param(Slot::SerialSpeed);
 
     QCOMPARE(LoadConfigFile(path, window.set, commandMode, &window.prompter), applied);
     QCOMPARE(window.set.ModemType(), modelAfter);
@@ -292,7 +292,7 @@ void TestConfigFile::load_decidesTheModelFromTheText()
     }
     if (!applied) {
         QCOMPARE(ConfigFileText(window.set), textBefore);
-        QCOMPARE(window.set.ModemParams[0].get(), slot0Before);
+        QCOMPARE(window.set.param(Slot::SerialSpeed), slot0Before);
     } else {
         QVERIFY(ConfigFileText(window.set) != textBefore);
     }

@@ -161,9 +161,9 @@ void E2eConfig::valuesTheModelLacks_namedInOneBoxAndNeverSent()
     QVERIFY(s.waitReady());
 
     // Shown before: 300 baud, 17 for the transmitter, error control off.
-    s.state.Params.ModemParams[0]->SelectByCode(3);
-    s.state.Params.ModemParams[9]->SelectByCode(0);
-    s.state.Params.ModemParams[10]->SelectByCode(17);
+    s.state.Params.param(Slot::SerialSpeed)->SelectByCode(3);
+    s.state.Params.param(Slot::ErrorControl)->SelectByCode(0);
+    s.state.Params.param(Slot::TransmitterTime)->SelectByCode(17);
 
     if (fromModem) {
         s.form->ButtonRead->click();
