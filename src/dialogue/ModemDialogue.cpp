@@ -479,7 +479,7 @@ char *ModemDialogue::ParseReply(char *data, unsigned *length)
         break;
 
     case QueryKeepAlive:
-        if (!m_params.ModemType().isEmpty() && text.contains(m_params.ModemType())) {
+        if (m_params.model() && namesModel(text, *m_params.model())) {
             m_state.CommandMode = true;
             m_state.PendingCode = QueryNone;
         }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/Model.h"
 #include "params/AddressParam.h"
-#include "params/Model.h"
 #include "params/ModemParam.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "params/Model.h"
+#include "core/Model.h"
 
 #include <QByteArray>
 #include <QString>

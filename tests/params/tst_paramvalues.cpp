@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/Model.h"
 #include "params/AddressParam.h"
-#include "params/Model.h"
 #include "params/ParamKinds.h"
 #include "params/ParamSet.h"
 

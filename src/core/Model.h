@@ -21,5 +21,7 @@ std::optional<Model> modelNamed(QByteArrayView name);
 // The model whose name stands anywhere in `text` (ZM-21 looked for first),
 // as a .cfg file's text is read.
 std::optional<Model> modelIn(QByteArrayView text);
+// Whether `text` (a modem's reply) holds the model's name.
+bool namesModel(QByteArrayView text, Model model);
 
 } // namespace zm

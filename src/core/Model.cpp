@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "params/Model.h"
+#include "core/Model.h"
 
 namespace zm {
 namespace {
@@ -25,10 +25,15 @@ std::optional<Model> modelNamed(QByteArrayView name)
 std::optional<Model> modelIn(QByteArrayView text)
 {
     for (Model m : kModels) {
-        if (text.contains(modelName(m)))
+        if (namesModel(text, m))
             return m;
     }
     return std::nullopt;
+}
+
+bool namesModel(QByteArrayView text, Model model)
+{
+    return text.contains(modelName(model));
 }
 
 } // namespace zm
