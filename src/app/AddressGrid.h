@@ -13,6 +13,7 @@ class QComboBox;
 class QEvent;
 class QLineEdit;
 class QTableWidget;
+
 namespace zm {
 
 class IPrompter;
