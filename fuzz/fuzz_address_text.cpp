@@ -46,22 +46,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     TAddress &zm21 = lists->zm21;
     parse(zm21, block.get(), length);
-    if (zm21.count < 0 || zm21.count > zm21.maxCount)
+    if (zm21.count() < 0 || zm21.count() > zm21.capacity())
         zm::fuzz::broken("ZM-21 list count out of bounds");
     const QByteArray command21 = zm21.GetCommand();
-    const auto addresses21 = zm21.addresses;
+    const auto addresses21 = zm21.saved();
     parseCommand(zm21, command21);
-    if (zm21.GetCommand() != command21 || zm21.addresses != addresses21)
+    if (zm21.GetCommand() != command21 || zm21.saved() != addresses21)
         zm::fuzz::broken("ZM-21 list does not survive its command text");
 
     TZM23Address &zm23 = lists->zm23;
     parse(zm23, block.get(), length);
-    if (zm23.count < 0 || zm23.count > zm23.maxCount)
+    if (zm23.count() < 0 || zm23.count() > zm23.capacity())
         zm::fuzz::broken("ZM-23 list count out of bounds");
     const QByteArray command23 = zm23.GetCommand();
-    const auto speeds23 = zm23.speeds;
+    const auto speeds23 = zm23.saved();
     parseCommand(zm23, command23);
-    if (zm23.GetCommand() != command23 || zm23.speeds != speeds23)
+    if (zm23.GetCommand() != command23 || zm23.saved() != speeds23)
         zm::fuzz::broken("ZM-23 list does not survive its command text");
     zm::fuzz::settleEvents();
     return 0;

@@ -104,7 +104,7 @@ void fuzzOne(const std::uint8_t *data, std::size_t size)
     const bool wantSwitch = (size & 15) == 0;
     ParamSet *open = &sets->open[0];
     for (ParamSet &candidate : sets->open) {
-        if ((candidate.ModemType == fileModel) != wantSwitch) {
+        if ((candidate.ModemType() == fileModel) != wantSwitch) {
             open = &candidate;
             break;
         }

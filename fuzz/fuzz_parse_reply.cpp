@@ -61,7 +61,7 @@ struct Rig {
     {
         params.setPrompter(&prompter);
         host.prompter = &prompter;
-        BuildModel(params, model);
+        BuildModel(params, *zm::modelNamed(model));
         dialogue = std::make_unique<ModemDialogue>(state, params, host, prompter);
         dialogue->setLine(&line);
         dialogue->setErrorLogPath(logPath);
@@ -70,7 +70,7 @@ struct Rig {
     }
 
     // A reply may switch the model; the next input expects this rig's own.
-    void restoreModel() { SwitchModel(params, model); }
+    void restoreModel() { SwitchModel(params, *zm::modelNamed(model)); }
 };
 
 constexpr std::array<int, 8> kCodes = {QueryNone,      QueryIdentify,        QueryKeepAlive,
@@ -146,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         zm::fuzz::broken("ParseReply returned another block");
     if (length != 0)
         zm::fuzz::broken("ParseReply left the block unconsumed");
-    if (rig.params.ModemType != "ZM-21" && rig.params.ModemType != "ZM-23")
+    if (!rig.params.model())
         zm::fuzz::broken("ParseReply left an unknown model");
 
     for (int i = 0; i < 3; ++i)

@@ -2,6 +2,8 @@
 #include "app/AddressGrid.h"
 
 #include "core/AtolValue.h"
+#include "core/Digits.h"
+#include "core/Prompter.h"
 #include "params/AddressParam.h"
 #include "widgets/RadioGroup.h"
 
@@ -26,8 +28,32 @@ namespace zm {
 namespace {
 
 constexpr int kHeaderHeight = 19;
-constexpr int kLowest = 1;
-constexpr int kHighest = 254;
+constexpr int kLowest = kLowestAddress;
+constexpr int kHighest = kHighestAddress;
+
+// The list's refusals, in the words (and the translation context) they have
+// always had.
+const char *const kRangeMessage = QT_TRANSLATE_NOOP("zm::AddressParam", "Диапазон адресов 1-254");
+const char *const kLimitMessage = QT_TRANSLATE_NOOP("zm::AddressParam", "Максимальное количество адресов: ");
+const char *const kListedMessage = QT_TRANSLATE_NOOP("zm::AddressParam", "Адрес уже есть в списке: ");
+const char *const kZM21Caption = QT_TRANSLATE_NOOP("zm::AddressParam", "Неверный параметр");
+const char *const kZM23Caption = QT_TRANSLATE_NOOP("zm::AddressParam", "Ошибка!");
+
+QString refusalText(const TAddressList &list, AddressEdit outcome, int address)
+{
+    const auto tr = [](const char *text) { return QCoreApplication::translate("zm::AddressParam", text); };
+    switch (outcome) {
+    case AddressEdit::Done:
+        break;
+    case AddressEdit::OutOfRange:
+        return tr(kRangeMessage);
+    case AddressEdit::ListFull:
+        return tr(kLimitMessage) + QString::number(list.capacity());
+    case AddressEdit::AlreadyListed:
+        return tr(kListedMessage) + QString::number(address);
+    }
+    return QString();
+}
 
 const char *const kAddressHeader = QT_TRANSLATE_NOOP("zm::AddressGrid", "  Адрес");
 const char *const kSpeedHeader = QT_TRANSLATE_NOOP("zm::AddressGrid", "   Скорость");
@@ -68,11 +94,6 @@ bool isEnter(int key)
 bool isTab(int key)
 {
     return key == Qt::Key_Tab || key == Qt::Key_Backtab;
-}
-
-bool isDigit(int key)
-{
-    return key >= Qt::Key_0 && key <= Qt::Key_9;
 }
 
 bool isFinishingKey(int key)
@@ -245,9 +266,28 @@ bool editorPressConsumed(int key)
 
 } // namespace
 
-AddressGridBase::AddressGridBase(QTableWidget *grid)
-    : grid(grid)
+AddressRefusal refusalOf(const TAddress &list, AddressEdit outcome, int address)
 {
+    return {refusalText(list, outcome, address),
+            QCoreApplication::translate("zm::AddressParam", kZM21Caption), MsgPlain};
+}
+
+AddressRefusal refusalOf(const TZM23Address &list, AddressEdit outcome, int address)
+{
+    return {refusalText(list, outcome, address),
+            QCoreApplication::translate("zm::AddressParam", kZM23Caption), MsgError};
+}
+
+AddressGridBase::AddressGridBase(QTableWidget *grid, IPrompter *prompter)
+    : grid(grid)
+    , m_prompter(prompter)
+{
+}
+
+void AddressGridBase::tell(const AddressRefusal &refusal) const
+{
+    if (m_prompter && !refusal.text.isEmpty())
+        m_prompter->message(refusal.text, refusal.caption, refusal.type);
 }
 
 QObject *AddressGridBase::hookInput()
@@ -353,8 +393,8 @@ bool AddressGridBase::otherEditorEvent(QObject *, QEvent *)
     return false;
 }
 
-AddressGrid::AddressGrid(TAddress &list, QTableWidget *grid, RadioGroup *modeGroup)
-    : AddressGridBase(grid)
+AddressGrid::AddressGrid(TAddress &list, QTableWidget *grid, RadioGroup *modeGroup, IPrompter *prompter)
+    : AddressGridBase(grid, prompter)
     , modeGroup(modeGroup)
     , m_list(&list)
 {
@@ -384,7 +424,7 @@ AddressGrid::AddressGrid(TAddress &list, QTableWidget *grid, RadioGroup *modeGro
     connect(&list, &QObject::destroyed, this, &AddressGrid::release);
 
     cleared();
-    if (!list.addresses[0]) {
+    if (!list.allStations()) {
         grid->setEnabled(true);
         setActiveLook(true);
         if (modeGroup)
@@ -431,7 +471,7 @@ void AddressGrid::cleared()
 // A text gave the list: with addresses in it, the list is used.
 void AddressGrid::textTaken()
 {
-    if (m_list && !m_list->addresses[0]) {
+    if (m_list && !m_list->allStations()) {
         if (grid)
             grid->setEnabled(true);
         setActiveLook(true);
@@ -446,12 +486,12 @@ void AddressGrid::ShowList(int row)
     if (!grid || !m_list)
         return;
     Quiet quiet(m_quiet);
-    const int count = m_list->count;
-    const int rows = count < m_list->maxCount ? count + 1 : count;
+    const int count = m_list->count();
+    const int rows = count < m_list->capacity() ? count + 1 : count;
     grid->setRowCount(rows);
     int r = 1;
     for (int n = kLowest; n <= kHighest; ++n) {
-        if (m_list->addresses[n])
+        if (m_list->listed(n))
             setCellText(grid, r++, 0, QString::number(n));
     }
     if (r <= rows)
@@ -478,7 +518,7 @@ bool AddressGrid::gridKeyPressed(int key)
         return false;
     // A new address, on the empty row (the last row when the list is full,
     // so that the limit is said rather than an address overwritten).
-    const int row = std::min(m_list->count + 1, grid->rowCount());
+    const int row = std::min(m_list->count() + 1, grid->rowCount());
     keyFlag = 0;
     {
         Quiet quiet(m_quiet);
@@ -524,16 +564,18 @@ void AddressGrid::editorLeft()
     // Digits that make 0 ("0", "000") are an address out of range like 255,
     // and are said so.
     const int n = editorNumber(editor);
-    const bool known = n >= kLowest && n <= kHighest && m_list->addresses[n];
-    const int p = from != 0 ? m_list->ReplaceAddress(from, n) : m_list->AddAddress(n);
+    const bool known = m_list->listed(n);
+    const AddressEditResult result = from != 0 ? m_list->ReplaceAddress(from, n) : m_list->AddAddress(n);
+    tell(refusalOf(*m_list, result.outcome, n));
+    const int p = result.position;
     const QWidget *now = QApplication::focusWidget();
     const bool stayed = now == nullptr || now == grid || now == editor;
-    if (p >= 1 && from == 0 && !known && m_list->count < m_list->maxCount && stayed) {
+    if (p >= 1 && from == 0 && !known && m_list->count() < m_list->capacity() && stayed) {
         // A new address, wherever it falls in the list: the empty row opens
         // again for the next one, so typing goes on into the list.
-        ShowList(m_list->count + 1);
+        ShowList(m_list->count() + 1);
         keyFlag = 1;
-        openEditor(m_list->count + 1);
+        openEditor(m_list->count() + 1);
         return;
     }
     keyFlag = 0;
@@ -568,8 +610,8 @@ void AddressGrid::modeClicked(int item)
     }
 }
 
-ZM23AddressGrid::ZM23AddressGrid(TZM23Address &list, QTableWidget *grid)
-    : AddressGridBase(grid)
+ZM23AddressGrid::ZM23AddressGrid(TZM23Address &list, QTableWidget *grid, IPrompter *prompter)
+    : AddressGridBase(grid, prompter)
     , m_list(&list)
 {
     prepareGrid(grid, QT_TRANSLATE_NOOP("zm::AddressGrid", "Установка индивидуальной скорости обмена"));
@@ -651,7 +693,7 @@ int ZM23AddressGrid::ShowList(int address)
     if (!grid || !m_list)
         return 1;
     Quiet quiet(m_quiet);
-    const int count = m_list->count;
+    const int count = m_list->count();
     grid->setRowCount(count + 1);
     setHeader(grid, 0, kAddressHeader);
     setHeader(grid, 1, kSpeedHeader);
@@ -670,7 +712,7 @@ int ZM23AddressGrid::ShowList(int address)
             rowOfAddress = r;
         ++r;
     }
-    if (count < m_list->maxCount) {
+    if (count < m_list->capacity()) {
         setCellText(grid, r, 0, QString());
         setCellText(grid, r, 1, QString());
     } else {
@@ -685,7 +727,7 @@ void ZM23AddressGrid::ShowAtRow(int r)
     ShowList(0);
     if (!grid || !m_list)
         return;
-    const int count = m_list->count;
+    const int count = m_list->count();
     const int row = (r < 1 || count == 0) ? 1 : qMin(r, count);
     setCurrent(row, currentColumn(grid));
 }
@@ -718,7 +760,7 @@ bool ZM23AddressGrid::gridKeyPressed(int key)
         return true;
     if (isDigit(key)) {
         // As on ZM-21: a new address on the empty row (the last when full).
-        const int row = std::min(m_list->count + 1, grid->rowCount());
+        const int row = std::min(m_list->count() + 1, grid->rowCount());
         setCurrent(row, 0);
         keyFlag = 0;
         openNewAddressEditor(row, QString(QChar(u'0' + (key - Qt::Key_0))));
@@ -785,7 +827,12 @@ void ZM23AddressGrid::editorLeft()
     // Digits that make 0 are out of range and said so; a listed address
     // typed over becomes the new one, keeping its speed.
     const int n = editorNumber(editor);
-    const int position = blank ? 0 : from != 0 ? m_list->ReplaceAddress(from, n) : m_list->AddAddress(n);
+    AddressEditResult result{AddressEdit::Done, 0};
+    if (!blank) {
+        result = from != 0 ? m_list->ReplaceAddress(from, n) : m_list->AddAddress(n);
+        tell(refusalOf(*m_list, result.outcome, n));
+    }
+    const int position = result.position;
     if (position != 0) {
         const int row = ShowList(n);
         setCurrent(row, currentColumn(grid));

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "params/AddressParam.h"
+
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 #include <memory>
 
@@ -10,16 +13,28 @@ class QComboBox;
 class QEvent;
 class QLineEdit;
 class QTableWidget;
-class TAddress;
-class TZM23Address;
 
 namespace zm {
 
+class IPrompter;
 class RadioGroup;
+
+// The box that says why the grid's edit of a list was refused: the text,
+// caption and box type each model has always used. Done says nothing (an
+// empty text). `address` is the address typed.
+struct AddressRefusal {
+    QString text;
+    QString caption;
+    int type = 0;
+};
+AddressRefusal refusalOf(const TAddress &list, AddressEdit outcome, int address);
+AddressRefusal refusalOf(const TZM23Address &list, AddressEdit outcome, int address);
 
 // The grid editors of the two address lists: each shows its list in the main
 // window's QTableWidget and turns the operator's keys, clicks and typing into
-// the list's operations. The list itself (params/AddressParam.h) knows no grid.
+// the list's operations, and tells the operator (through the prompter, when
+// there is one) what the list refused. The list itself
+// (params/AddressParam.h) knows no grid and opens no box.
 //
 // The grid's horizontal header is the fixed row 0, so grid row r (1-based, as
 // used here) is table row r-1. An editor owns the cell editors it creates
@@ -38,7 +53,7 @@ public:
     QPointer<QTableWidget> grid;
 
 protected:
-    explicit AddressGridBase(QTableWidget *grid);
+    AddressGridBase(QTableWidget *grid, IPrompter *prompter);
 
     // Puts the filter on the grid and its viewport. The object it gives
     // filters the editors too and is the context of the grid's connections:
@@ -52,6 +67,8 @@ protected:
     // After an edit the grid takes the focus back, unless the operator has
     // put it somewhere else meanwhile (a click on another control).
     void focusGridUnlessMoved();
+    // Says a refusal, when there is a prompter to say it.
+    void tell(const AddressRefusal &refusal) const;
 
     int m_editRow = 0;     // the row the address editor was last opened on
     int m_editAddress = 0; // the address that row held then; 0 for a new one
@@ -70,6 +87,7 @@ private:
     virtual bool otherEditorEvent(QObject *watched, QEvent *event);
 
     std::unique_ptr<QObject> m_hooks;
+    IPrompter *m_prompter = nullptr;
 };
 
 // ZM-21: one column of addresses, and the radio group `modeGroup` choosing
@@ -78,7 +96,7 @@ private:
 class AddressGrid : public AddressGridBase {
     Q_OBJECT
 public:
-    AddressGrid(TAddress &list, QTableWidget *grid, RadioGroup *modeGroup);
+    AddressGrid(TAddress &list, QTableWidget *grid, RadioGroup *modeGroup, IPrompter *prompter = nullptr);
     ~AddressGrid() override;
 
     // Shows the list; row (when not 0) becomes current.
@@ -109,7 +127,7 @@ private:
 class ZM23AddressGrid : public AddressGridBase {
     Q_OBJECT
 public:
-    ZM23AddressGrid(TZM23Address &list, QTableWidget *grid);
+    ZM23AddressGrid(TZM23Address &list, QTableWidget *grid, IPrompter *prompter = nullptr);
     ~ZM23AddressGrid() override;
 
     // Shows the list; gives the row of address (1 when it is 0 or not listed).

@@ -47,10 +47,10 @@ QString modemLabel(const QByteArray &model, const QByteArray &version)
 // not reach the window's controls: no view shows it.
 class ScratchParams {
 public:
-    ScratchParams(const QByteArray &model, IPrompter *prompter)
+    ScratchParams(std::optional<Model> model, IPrompter *prompter)
     {
         m_set.setPrompter(prompter);
-        BuildModel(m_set, model);
+        BuildModel(m_set, model.value_or(Model::ZM21));
     }
     ScratchParams(const ScratchParams &) = delete;
     ScratchParams &operator=(const ScratchParams &) = delete;
@@ -203,7 +203,7 @@ void CompareCommands::CompareWithFileClick()
     // Read, not loaded: the window keeps its values and its model. What the
     // file lacks or holds out of range was named in the loader's box and is
     // shown as not there.
-    ScratchParams scratch(m_params.ModemType, m_prompter());
+    ScratchParams scratch(m_params.model(), m_prompter());
     ConfigLoad load;
     if (!LoadConfigFile(path, scratch.set(), false, m_prompter(), &load))
         return;
@@ -216,7 +216,7 @@ void CompareCommands::CompareWithFileClick()
 
 ConfigSnapshot CompareCommands::modemSnapshot(const QByteArray &listing) const
 {
-    ScratchParams scratch(m_params.ModemType, nullptr);
+    ScratchParams scratch(m_params.model(), nullptr);
     const SettingIssues refused =
         ApplySettingsList(scratch.set(), listing.constData(), static_cast<unsigned>(listing.size()));
     ConfigSnapshot modem = snapshotOf(scratch.set(), IssueLetters(refused));
@@ -231,7 +231,7 @@ void CompareCommands::CompareWithModemClick()
     m_dialogue().ReadForComparison([this](const QByteArray &listing) {
         show(QCoreApplication::translate("zm::CompareCommands", "Сравнение с модемом"),
              QCoreApplication::translate("zm::CompareCommands", "Окно"),
-             modemLabel(m_params.ModemType, m_state.ModemVersion),
+             modemLabel(m_params.ModemType(), m_state.ModemVersion),
              compareSnapshots(snapshotOf(m_params), modemSnapshot(listing)));
     });
 }
@@ -256,7 +256,7 @@ void CompareCommands::AfterWriteClick()
         if (!differences.isEmpty())
             show(QCoreApplication::translate("zm::CompareCommands", "Модем не принял параметры"),
                  QCoreApplication::translate("zm::CompareCommands", "Записано"),
-                 modemLabel(m_params.ModemType, m_state.ModemVersion), differences);
+                 modemLabel(m_params.ModemType(), m_state.ModemVersion), differences);
     });
 }
 

@@ -697,12 +697,12 @@ void TConfForm::AboutItemClick()
 // The action group has already ticked the item; the model tells whether it changed.
 void TConfForm::ModemZM21Click()
 {
-    SwitchModel(m_state.Params, "ZM-21");
+    SwitchModel(m_state.Params, zm::Model::ZM21);
 }
 
 void TConfForm::ModemZM23Click()
 {
-    SwitchModel(m_state.Params, "ZM-23");
+    SwitchModel(m_state.Params, zm::Model::ZM23);
 }
 
 void TConfForm::OnModemSendTimer()

@@ -63,13 +63,13 @@ void tickModel(QAction *on, QAction *off)
     }
 }
 
-template <typename Kind> Kind *slot(ParamSet &set, int i)
+template <typename Kind> Kind *slot(ParamSet &set, Slot s)
 {
-    return dynamic_cast<Kind *>(set.ModemParams.at(static_cast<std::size_t>(i)).get());
+    return dynamic_cast<Kind *>(set.param(s));
 }
 
 template <typename View, typename Kind, typename Control, typename... Extra>
-void bindSlot(ParamSet &set, int i, Control *control, Extra... extra)
+void bindSlot(ParamSet &set, Slot i, Control *control, Extra... extra)
 {
     Kind *param = slot<Kind>(set, i);
     if (param && control)
@@ -114,7 +114,7 @@ ComboBoxView::ComboBoxView(TComboBoxParam &param, QComboBox *control)
     control->addItems(itemTexts(param));
     control->setToolTip(uiText(param.description));
     control->setEditable(false);
-    control->setCurrentIndex(param.index);
+    control->setCurrentIndex(param.Index());
     // activated follows the operator's choices only.
     connect(control, &QComboBox::activated, context(), [&param, control] {
         // The parameter's own text, not the shown one: it may be a translation.
@@ -123,7 +123,7 @@ ComboBoxView::ComboBoxView(TComboBoxParam &param, QComboBox *control)
             param.ControlChanged(cp1251(param.values[i].text));
     });
     connect(&param, &TModemParam::changed, context(),
-            [&param, control] { control->setCurrentIndex(param.index); });
+            [&param, control] { control->setCurrentIndex(param.Index()); });
 }
 
 RadioGroupView::RadioGroupView(TRadioGroupParam &param, RadioGroup *control, QWidget *dependent)
@@ -133,10 +133,10 @@ RadioGroupView::RadioGroupView(TRadioGroupParam &param, RadioGroup *control, QWi
     connect(control, &RadioGroup::itemClicked, context(),
             [&param, control] { param.ControlChanged(control->itemIndex()); });
     connect(&param, &TModemParam::changed, context(),
-            [&param, control] { control->setItemIndex(param.index); });
+            [&param, control] { control->setItemIndex(param.Index()); });
     control->setItems(itemTexts(param));
     control->setTitle(uiText(param.description));
-    control->setItemIndex(param.index);
+    control->setItemIndex(param.Index());
     auto *expand = qobject_cast<TRadioGroupExpandParam *>(&param);
     if (expand && dependent) {
         this->dependent = dependent;
@@ -163,11 +163,11 @@ CheckBoxView::CheckBoxView(TCheckBoxParam &param, QCheckBox *control)
 {
     control->setText(uiText(param.description));
     control->setTristate(false);
-    control->setCheckState(param.index != 0 ? Qt::Checked : Qt::Unchecked);
+    control->setCheckState(param.Index() != 0 ? Qt::Checked : Qt::Unchecked);
     connect(control, &QCheckBox::clicked, context(),
             [&param, control] { param.ControlChanged(control->isChecked()); });
     connect(&param, &TModemParam::changed, context(),
-            [&param, control] { control->setChecked(param.index == 1); });
+            [&param, control] { control->setChecked(param.Index() == 1); });
 }
 
 SpinEditView::SpinEditView(TSpinEditParam &param, SpinEdit *control)
@@ -268,7 +268,7 @@ ParamViews::ParamViews(ParamSet &set, const ParamControls &controls, QObject *pa
     , m_controls(controls)
 {
     connect(&set, &ParamSet::modelBuilt, this, &ParamViews::bind);
-    if (!set.ModemType.isEmpty())
+    if (!set.ModemType().isEmpty())
         bind();
 }
 
@@ -277,7 +277,7 @@ ParamViews::~ParamViews() = default;
 void ParamViews::bind()
 {
     m_grid.reset();
-    if (m_set.ModemType == "ZM-23")
+    if (m_set.model() == Model::ZM23)
         bindZM23();
     else
         bindZM21();
@@ -295,20 +295,23 @@ void ParamViews::bindZM21()
     setEnabled(c.FrameSizeBox, true);
 
     ParamSet &s = m_set;
-    bindSlot<ComboBoxView, TComboBoxParam>(s, 0, c.SpeedUART);
-    bindSlot<ComboBoxView, TComboBoxParam>(s, 1, c.SpeedRadiochannel);
-    bindSlot<ComboBoxView, TComboBoxParam>(s, 2, c.VoltageInput);
-    bindSlot<ComboBoxView, TComboBoxParam>(s, 3, c.VoltageOutput);
-    bindSlot<ComboBoxView, TComboBoxParam>(s, 4, c.FrameSizeBox);
-    bindSlot<RadioGroupView, TRadioGroupParam>(s, 5, c.ExchangeMode, static_cast<QWidget *>(c.FrameSizeBox));
-    bindSlot<RadioGroupView, TRadioGroupParam>(s, 6, c.SelectUART, static_cast<QWidget *>(c.AutoRTSCTS));
-    bindSlot<RadioGroupView, TRadioGroupParam>(s, 7, c.ParityControl, static_cast<QWidget *>(nullptr));
-    bindSlot<CheckBoxView, TCheckBoxParam>(s, 8, c.AutoRTSCTS);
-    // Slots 9 to 11 have no control: those values are only read, written and saved.
-    bindSlot<SpinEditView, TSpinEditParam>(s, 12, c.StartUpTimeEdit);
+    bindSlot<ComboBoxView, TComboBoxParam>(s, Slot::SerialSpeed, c.SpeedUART);
+    bindSlot<ComboBoxView, TComboBoxParam>(s, Slot::RadioSpeed, c.SpeedRadiochannel);
+    bindSlot<ComboBoxView, TComboBoxParam>(s, Slot::VoltageInput, c.VoltageInput);
+    bindSlot<ComboBoxView, TComboBoxParam>(s, Slot::VoltageOutput, c.VoltageOutput);
+    bindSlot<ComboBoxView, TComboBoxParam>(s, Slot::FrameSize, c.FrameSizeBox);
+    bindSlot<RadioGroupView, TRadioGroupParam>(s, Slot::ExchangeMode, c.ExchangeMode,
+                                               static_cast<QWidget *>(c.FrameSizeBox));
+    bindSlot<RadioGroupView, TRadioGroupParam>(s, Slot::Interface, c.SelectUART,
+                                               static_cast<QWidget *>(c.AutoRTSCTS));
+    bindSlot<RadioGroupView, TRadioGroupParam>(s, Slot::Parity, c.ParityControl,
+                                               static_cast<QWidget *>(nullptr));
+    bindSlot<CheckBoxView, TCheckBoxParam>(s, Slot::RtsCts, c.AutoRTSCTS);
+    // The error control and the two times have no control: those values are only read, written and saved.
+    bindSlot<SpinEditView, TSpinEditParam>(s, Slot::StartUpTime, c.StartUpTimeEdit);
 
     if (auto *list = dynamic_cast<TAddress *>(s.AddressParam.get()); list && c.AddressStringGrid)
-        m_grid = std::make_unique<AddressGrid>(*list, c.AddressStringGrid, c.AddressExchange);
+        m_grid = std::make_unique<AddressGrid>(*list, c.AddressStringGrid, c.AddressExchange, s.prompter());
 }
 
 void ParamViews::bindZM23()
@@ -326,16 +329,18 @@ void ParamViews::bindZM23()
     setEnabled(c.FrameSizeBox, false);
 
     ParamSet &s = m_set;
-    bindSlot<ComboBoxView, TComboBoxParam>(s, 0, c.SpeedUART);
-    bindSlot<ComboBoxView, TComboBoxParam>(s, 1, c.SpeedRadiochannel);
-    bindSlot<SpinEditView, TSpinEditParam>(s, 3, c.VoltageOutputSpin);
-    bindSlot<RadioGroupView, TRadioGroupParam>(s, 4, c.AddressExchange, static_cast<QWidget *>(nullptr));
-    bindSlot<RadioGroupView, TRadioGroupParam>(s, 5, c.ExchangeMode, static_cast<QWidget *>(nullptr));
-    bindSlot<CheckBoxView, TCheckBoxParam>(s, 8, c.AutoRTSCTS);
-    bindSlot<SpinEditView, TSpinEditParam>(s, 12, c.StartUpTimeEdit);
+    bindSlot<ComboBoxView, TComboBoxParam>(s, Slot::SerialSpeed, c.SpeedUART);
+    bindSlot<ComboBoxView, TComboBoxParam>(s, Slot::RadioSpeed, c.SpeedRadiochannel);
+    bindSlot<SpinEditView, TSpinEditParam>(s, Slot::VoltageOutput, c.VoltageOutputSpin);
+    bindSlot<RadioGroupView, TRadioGroupParam>(s, Slot::ExchangePermission, c.AddressExchange,
+                                               static_cast<QWidget *>(nullptr));
+    bindSlot<RadioGroupView, TRadioGroupParam>(s, Slot::ExchangeMode, c.ExchangeMode,
+                                               static_cast<QWidget *>(nullptr));
+    bindSlot<CheckBoxView, TCheckBoxParam>(s, Slot::RtsCts, c.AutoRTSCTS);
+    bindSlot<SpinEditView, TSpinEditParam>(s, Slot::StartUpTime, c.StartUpTimeEdit);
 
     if (auto *list = dynamic_cast<TZM23Address *>(s.AddressParam.get()); list && c.AddressStringGrid)
-        m_grid = std::make_unique<ZM23AddressGrid>(*list, c.AddressStringGrid);
+        m_grid = std::make_unique<ZM23AddressGrid>(*list, c.AddressStringGrid, s.prompter());
 }
 
 } // namespace zm

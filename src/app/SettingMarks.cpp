@@ -93,7 +93,7 @@ SettingMarks::SettingMarks(ParamSet &set, const ParamControls &controls, QWidget
     // The operator's own changes raise no signal of the parameters: every
     // key and click that ends in the window has the marks looked at again.
     qApp->installEventFilter(this);
-    if (!set.ModemType.isEmpty())
+    if (!set.ModemType().isEmpty())
         bind();
 }
 
@@ -157,7 +157,7 @@ void SettingMarks::bind()
         c.SpeedUART,       c.SpeedRadiochannel, c.VoltageInput,     c.VoltageOutput, c.VoltageOutputSpin,
         c.FrameSizeBox,    c.ExchangeMode,      c.SelectUART,       c.ParityControl, c.AutoRTSCTS,
         c.StartUpTimeEdit, c.AddressExchange,   c.AddressStringGrid};
-    const QByteArray model = m_set.ModemType;
+    const std::optional<Model> model = m_set.model();
     m_shown.clear();
     delete m_context.data();
     m_context = new QObject(this);
@@ -169,7 +169,7 @@ void SettingMarks::bind()
         if (TModemParam *param = ParamView::boundTo(control)) {
             letters = param->letters;
             caption = uiText(param->description);
-        } else if (control == c.AddressStringGrid || (control == c.AddressExchange && model == "ZM-21")) {
+        } else if (control == c.AddressStringGrid || (control == c.AddressExchange && model == Model::ZM21)) {
             if (m_set.AddressParam) {
                 letters = m_set.AddressParam->letters;
                 caption = uiText(m_set.AddressParam->listName);

@@ -19,23 +19,21 @@ namespace zm {
 SettingsState stateOf(const ParamSet &set)
 {
     SettingsState state;
-    state.model = set.ModemType;
+    state.model = set.model();
     for (int i = 0; i < kParamSlots; ++i) {
         const auto &param = set.ModemParams.at(static_cast<std::size_t>(i));
         state.present.at(static_cast<std::size_t>(i)) = param != nullptr;
         state.codes.at(static_cast<std::size_t>(i)) = param ? param->GetCode() : 0;
     }
-    if (const auto *zm23 = qobject_cast<const TZM23Address *>(set.AddressParam.get()))
-        state.list = zm23->speeds;
-    else if (const auto *zm21 = qobject_cast<const TAddress *>(set.AddressParam.get()))
-        state.list = zm21->addresses;
+    if (set.AddressParam)
+        state.list = set.AddressParam->saved();
     return state;
 }
 
 void restoreState(ParamSet &set, const SettingsState &state)
 {
-    if (set.ModemType != state.model)
-        BuildModel(set, state.model);
+    if (set.model() != state.model)
+        BuildModel(set, state.model.value_or(Model::ZM21));
     for (int i = 0; i < kParamSlots; ++i) {
         const auto &param = set.ModemParams.at(static_cast<std::size_t>(i));
         if (param && state.present.at(static_cast<std::size_t>(i)))
@@ -69,12 +67,12 @@ WorkGuard::WorkGuard(ParamSet &set, ConfigFileCommands &files, std::function<boo
     connect(&files, &ConfigFileCommands::fileLoaded, this, [this](const QString &path) {
         settle();
         m_loadedFile = path;
-        m_loadedModel = m_set.ModemType;
+        m_loadedModel = m_set.model();
         markClean();
     });
     // Input anywhere (the window, its lists' popups) may have changed a setting.
     qApp->installEventFilter(this);
-    if (!set.ModemType.isEmpty())
+    if (!set.ModemType().isEmpty())
         modelBuilt();
 }
 
@@ -156,9 +154,9 @@ void WorkGuard::modelBuilt()
         return;
     // A modem identified as another model: nothing the operator had shown
     // is left to lose, and a file just loaded is not what the window shows.
-    const bool replaced = !m_loadedFile.isEmpty() && m_loadedModel != m_set.ModemType;
+    const bool replaced = !m_loadedFile.isEmpty() && m_loadedModel != m_set.model();
     if (replaced)
-        m_replacedBy = m_set.ModemType;
+        m_replacedBy = m_set.model();
     settle();
     m_clean = m_current;
     // Said once the reply that identified the modem has been handled.
@@ -169,11 +167,11 @@ void WorkGuard::modelBuilt()
 void WorkGuard::sayFileReplaced()
 {
     const QString file = m_loadedFile;
-    const QByteArray fileModel = m_loadedModel;
-    const QByteArray modemModel = m_replacedBy;
+    const QByteArray fileModel = m_loadedModel ? modelName(*m_loadedModel) : QByteArray();
+    const QByteArray modemModel = m_replacedBy ? modelName(*m_replacedBy) : QByteArray();
     m_loadedFile.clear();
-    m_loadedModel.clear();
-    m_replacedBy.clear();
+    m_loadedModel.reset();
+    m_replacedBy.reset();
     if (m_files)
         m_files->forgetLoadedFile();
     IPrompter *prompter = m_prompter ? m_prompter() : nullptr;
@@ -192,7 +190,7 @@ void WorkGuard::sayFileReplaced()
 
 void WorkGuard::settle()
 {
-    if (m_restoring || !m_started || m_set.ModemType.isEmpty())
+    if (m_restoring || !m_started || m_set.ModemType().isEmpty())
         return;
     const SettingsState now = stateOf(m_set);
     if (now == m_current)
@@ -203,9 +201,9 @@ void WorkGuard::settle()
     m_future.clear();
     m_current = now;
     // Another model built by hand or by a load: the file is no longer shown.
-    if (!m_loadedFile.isEmpty() && m_loadedModel != now.model && m_replacedBy.isEmpty()) {
+    if (!m_loadedFile.isEmpty() && m_loadedModel != now.model && !m_replacedBy) {
         m_loadedFile.clear();
-        m_loadedModel.clear();
+        m_loadedModel.reset();
     }
 }
 
@@ -215,7 +213,7 @@ void WorkGuard::undo()
     if (m_past.isEmpty())
         return;
     const SettingsState target = m_past.last();
-    if (target.model != m_set.ModemType && m_modemConnected && m_modemConnected()) {
+    if (target.model != m_set.model() && m_modemConnected && m_modemConnected()) {
         if (IPrompter *prompter = m_prompter ? m_prompter() : nullptr)
             prompter->message(
                 QCoreApplication::translate("zm::WorkGuard", "Модем подключен: смена модели не отменяется"),
@@ -237,7 +235,7 @@ void WorkGuard::redo()
     if (m_future.isEmpty())
         return;
     const SettingsState target = m_future.last();
-    if (target.model != m_set.ModemType && m_modemConnected && m_modemConnected()) {
+    if (target.model != m_set.model() && m_modemConnected && m_modemConnected()) {
         if (IPrompter *prompter = m_prompter ? m_prompter() : nullptr)
             prompter->message(
                 QCoreApplication::translate("zm::WorkGuard", "Модем подключен: смена модели не отменяется"),

@@ -24,7 +24,7 @@ class IPrompter;
 // code and the address list's table (for ZM-21 with the every-station flag
 // and the addresses kept under it).
 struct SettingsState {
-    QByteArray model;
+    std::optional<Model> model;
     std::array<int, kParamSlots> codes{};
     std::array<bool, kParamSlots> present{};
     std::array<unsigned char, 256> list{};
@@ -103,8 +103,8 @@ private:
     // The file loaded last and its model, until something else stands for
     // what the window shows.
     QString m_loadedFile;
-    QByteArray m_loadedModel;
-    QByteArray m_replacedBy;
+    std::optional<Model> m_loadedModel;
+    std::optional<Model> m_replacedBy;
     QObject *m_paramHooks = nullptr;
 };
 

@@ -13,9 +13,6 @@
 
 namespace {
 
-const QByteArray kZM21 = QByteArrayLiteral("ZM-21");
-const QByteArray kZM23 = QByteArrayLiteral("ZM-23");
-
 void tell(zm::IPrompter *prompter, const QString &text, int type)
 {
     if (prompter)
@@ -26,7 +23,7 @@ void tell(zm::IPrompter *prompter, const QString &text, int type)
 
 QByteArray ConfigFileText(const ParamSet &params)
 {
-    QByteArray text = params.ModemType + "\r\n";
+    QByteArray text = params.ModemType() + "\r\n";
     for (const auto &param : params.ModemParams) {
         if (!param)
             continue;
@@ -67,39 +64,35 @@ bool LoadConfigFile(const QString &path, ParamSet &params, bool commandMode, zm:
         return false;
     }
 
-    QByteArray fileModel;
-    if (data.contains(kZM21))
-        fileModel = kZM21;
-    else if (data.contains(kZM23))
-        fileModel = kZM23;
+    const std::optional<zm::Model> fileModel = zm::modelIn(data);
 
-    if (commandMode && fileModel != params.ModemType) {
+    if (commandMode && fileModel != params.model()) {
         // Both models, on a line of their own.
-        const QString fileSide = fileModel.isEmpty()
+        const QString fileSide = !fileModel
                                      ? QCoreApplication::translate("zm::ConfigFile", "модель не указана")
-                                     : QString::fromLatin1(fileModel);
+                                     : QString::fromLatin1(zm::modelName(*fileModel));
         tell(prompter,
              QCoreApplication::translate("zm::ConfigFile", "Файл конфигурации другого модема") +
                  QStringLiteral("\n\n") +
                  QCoreApplication::translate("zm::ConfigFile", "Файл: %1, модем: %2")
-                     .arg(fileSide, QString::fromLatin1(params.ModemType)),
+                     .arg(fileSide, QString::fromLatin1(params.ModemType())),
              zm::MsgError);
         return false;
     }
-    if (fileModel != params.ModemType) {
-        if (fileModel.isEmpty()) {
+    if (fileModel != params.model()) {
+        if (!fileModel) {
             tell(prompter, QCoreApplication::translate("zm::ConfigFile", "Неизвестный файл конфигурации"),
                  zm::MsgPlain);
             return false;
         }
-        BuildModel(params, fileModel);
+        BuildModel(params, *fileModel);
     }
 
     const SettingIssues issues =
         ApplyConfigText(params, data.constData(), static_cast<unsigned>(data.size()));
     const QString shownPath = QDir::toNativeSeparators(path);
     if (HasUnknownValue(issues)) {
-        QString text = DescribeUnknownValues(issues, params.ModemType, false, shownPath);
+        QString text = DescribeUnknownValues(issues, params.ModemType(), false, shownPath);
         if (issues.size() > 1 && std::any_of(issues.begin(), issues.end(), [](const SettingIssue &issue) {
                 return issue.kind == SettingIssue::Missing;
             }))

@@ -28,7 +28,7 @@ AddressList addressListOf(const TAddressList &from)
     list.command = from.GetCommand();
     if (const auto *zm23 = qobject_cast<const TZM23Address *>(&from)) {
         list.letters = "A";
-        for (int address = 1; address <= 254; ++address) {
+        for (int address = kLowestAddress; address <= kHighestAddress; ++address) {
             const int speed = zm23->SpeedOf(address);
             if (speed >= 0)
                 list.entries.append({address, speed, zm23SpeedText(speed)});
@@ -36,10 +36,10 @@ AddressList addressListOf(const TAddressList &from)
     } else if (const auto *zm21 = qobject_cast<const TAddress *>(&from)) {
         list.letters = "*A";
         // Exchange with every station: the entries kept are not used.
-        list.allStations = zm21->addresses[0] == 1;
+        list.allStations = zm21->allStations();
         if (!*list.allStations) {
-            for (int address = 1; address <= 254; ++address) {
-                if (zm21->addresses[static_cast<size_t>(address)])
+            for (int address = kLowestAddress; address <= kHighestAddress; ++address) {
+                if (zm21->listed(address))
                     list.entries.append({address, -1, QString()});
             }
         }
@@ -71,7 +71,7 @@ QString exchangeText(bool allStations)
 ConfigSnapshot snapshotOf(const ParamSet &params, const QList<QByteArray> &absent)
 {
     ConfigSnapshot snapshot;
-    snapshot.model = params.ModemType;
+    snapshot.model = params.ModemType();
     for (const auto &param : params.ModemParams) {
         if (!param || absent.contains(QByteArray(param->letters)))
             continue;

@@ -8,12 +8,12 @@ namespace zm {
 
 QList<Difference> differencesFromFactory(const ParamSet &params)
 {
-    if (params.ModemType.isEmpty())
+    if (!params.model())
         return {};
     // A set of its own, shown by no view, with no prompter: building it
     // touches nothing of the window's.
     ParamSet factory;
-    BuildModel(factory, params.ModemType);
+    BuildModel(factory, *params.model());
     return compareSnapshots(snapshotOf(params), snapshotOf(factory));
 }
 

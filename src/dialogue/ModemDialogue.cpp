@@ -432,9 +432,10 @@ char *ModemDialogue::ParseReply(char *data, unsigned *length)
                     ++z;
                 const unsigned nameEnd = std::min(n, z + 5);
                 const QByteArray model(data + z, static_cast<qsizetype>(nameEnd - z));
-                if (model != m_params.ModemType) {
-                    if (model == "ZM-21" || model == "ZM-23") {
-                        BuildModel(m_params, model);
+                const std::optional<Model> named = modelNamed(model);
+                if (!named || named != m_params.model()) {
+                    if (named) {
+                        BuildModel(m_params, *named);
                     } else {
                         // Refused: the modem answered the poll and sits in
                         // command mode, so it goes back to data mode first.
@@ -446,7 +447,7 @@ char *ModemDialogue::ParseReply(char *data, unsigned *length)
                         report(unsupported);
                         DestroyParams(m_params);
                         ResetDialogue();
-                        BuildModel(m_params, "ZM-21");
+                        BuildModel(m_params, Model::ZM21);
                         m_host.startSendTimer();
                         if (length)
                             *length = 0;
@@ -478,7 +479,7 @@ char *ModemDialogue::ParseReply(char *data, unsigned *length)
         break;
 
     case QueryKeepAlive:
-        if (!m_params.ModemType.isEmpty() && text.contains(m_params.ModemType)) {
+        if (m_params.model() && namesModel(text, *m_params.model())) {
             m_state.CommandMode = true;
             m_state.PendingCode = QueryNone;
         }
@@ -562,7 +563,7 @@ void ModemDialogue::readListingBlock(const char *data, unsigned n, const QByteAr
     // taken only when its reply time has run out with nothing more, and
     // never from a modem that has ended a list with "OK" before (one cut
     // short at the end of a line looks just like it).
-    if (verdict == ListingVerdict::Whole && m_params.ModemType == "ZM-23")
+    if (verdict == ListingVerdict::Whole && m_params.model() == Model::ZM23)
         m_listingsEndWithOk = true;
     if (verdict == ListingVerdict::WholeUnlessMore && m_listingsEndWithOk)
         verdict = ListingVerdict::Partial;
@@ -606,7 +607,7 @@ void ModemDialogue::takeListing()
     } else if (!m_state.RefusedValues.isEmpty()) {
         m_host.stopSendTimer();
         Outcome refused{OutcomeKind::UnknownValues};
-        refused.model = m_params.ModemType;
+        refused.model = m_params.ModemType();
         refused.issues = m_state.RefusedValues;
         report(refused);
         m_host.startSendTimer();
@@ -640,8 +641,8 @@ void ModemDialogue::ButtonResetClick()
         EnqueueQuery(proto::readQuery());
         return;
     }
-    if (m_params.ModemType == "ZM-21" || m_params.ModemType == "ZM-23")
-        BuildModel(m_params, m_params.ModemType);
+    if (const std::optional<Model> model = m_params.model())
+        BuildModel(m_params, *model);
 }
 
 void ModemDialogue::ButtonWriteParametrsClick()
@@ -651,7 +652,7 @@ void ModemDialogue::ButtonWriteParametrsClick()
             EnqueueQuery({"AT" + param->GetCommand() + "\r\n", QueryParameter});
     }
     const QByteArray list = m_params.AddressParam ? m_params.AddressParam->GetCommand() : QByteArray();
-    if (m_params.ModemType == "ZM-23") {
+    if (m_params.model() == Model::ZM23) {
         EnqueueQuery({proto::bytes(proto::kZm23ListStart), QueryParameter});
         if (list != "A0 ") {
             // One 10-byte command per token: "AT*" + token, blanks up to
@@ -862,7 +863,7 @@ void ModemDialogue::showStatus()
     if (!m_state.CommandMode) {
         m_host.showProgress(false, 0);
         m_host.showStatus(QCoreApplication::translate("zm::ModemDialogue", "Модем отключен"), kMaroon);
-        m_host.setModelPanel(fromCp1251(m_params.ModemType) + QStringLiteral("    - - -"));
+        m_host.setModelPanel(fromCp1251(m_params.ModemType()) + QStringLiteral("    - - -"));
         return;
     }
     auto &queue = m_state.ModemQueries;
@@ -906,7 +907,7 @@ void ModemDialogue::showStatus()
             m_host.showStatus(QCoreApplication::translate("zm::ModemDialogue", "Параметры не приняты"), kRed);
         else
             m_host.showStatus(QCoreApplication::translate("zm::ModemDialogue", "Модем готов"), kGreen);
-        m_host.setModelPanel(fromCp1251(m_params.ModemType) + ' ' + fromCp1251(m_state.ModemVersion));
+        m_host.setModelPanel(fromCp1251(m_params.ModemType()) + ' ' + fromCp1251(m_state.ModemVersion));
         if (m_state.ProgressTotal != 0 && (queue.empty() || queue.front().Code != QueryParameter))
             m_state.ProgressTotal = 0;
         break;

@@ -1,27 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "params/AddressParam.h"
 
-#include "core/Prompter.h"
-
-#include <QCoreApplication>
-#include <QString>
+#include "core/Digits.h"
 
 namespace {
 
-constexpr int kLowest = 1;
-constexpr int kHighest = 254;
+constexpr int kLowest = zm::kLowestAddress;
+constexpr int kHighest = zm::kHighestAddress;
 constexpr int kDigitsPerNumber = 5;
 
-const char *const kRangeMessage = QT_TRANSLATE_NOOP("zm::AddressParam", "Диапазон адресов 1-254");
-const char *const kLimitMessage = QT_TRANSLATE_NOOP("zm::AddressParam", "Максимальное количество адресов: ");
-const char *const kListedMessage = QT_TRANSLATE_NOOP("zm::AddressParam", "Адрес уже есть в списке: ");
-const char *const kZM21Caption = QT_TRANSLATE_NOOP("zm::AddressParam", "Неверный параметр");
-const char *const kZM23Caption = QT_TRANSLATE_NOOP("zm::AddressParam", "Ошибка!");
-
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+using zm::isDigit;
 
 QByteArray number(int n)
 {
@@ -32,125 +20,115 @@ QByteArray number(int n)
 
 const char *const TZM23Address::kSpeedTexts[kSpeedCount] = {"1200", "2400", "4800", "300", "9600"};
 
-TAddressList::TAddressList(zm::IPrompter *prompter)
-    : m_prompter(prompter)
+TAddressList::TAddressList(int capacity)
+    : m_capacity(capacity)
 {
 }
 
 TAddressList::~TAddressList() = default;
 
-// number < 0: the text alone.
-void TAddressList::tell(const char *text, int number, const char *caption, int type) const
+int TAddressList::positionOf(int n) const
 {
-    if (!m_prompter)
-        return;
-    QString shown = QCoreApplication::translate("zm::AddressParam", text);
-    if (number >= 0)
-        shown += QString::number(number);
-    m_prompter->message(shown, QCoreApplication::translate("zm::AddressParam", caption), type);
+    int position = 0;
+    for (int i = kLowest; i <= n; ++i)
+        position += m_table[static_cast<std::size_t>(i)] != 0 ? 1 : 0;
+    return position;
 }
 
-bool TAddressList::mayReplaceWith(int n, bool listed, const char *caption, int type) const
+zm::AddressEditResult TAddressList::mayAdd(int n) const
 {
-    if (n < kLowest || n > kHighest) {
-        tell(kRangeMessage, -1, caption, type);
-        return false;
-    }
-    if (listed) {
-        tell(kListedMessage, n, caption, type);
-        return false;
-    }
-    return true;
+    if (!zm::isStationAddress(n))
+        return {zm::AddressEdit::OutOfRange, 0};
+    if (!listed(n) && m_count == m_capacity)
+        return {zm::AddressEdit::ListFull, 0};
+    return {};
 }
 
-TAddress::TAddress(zm::IPrompter *prompter)
-    : TAddressList(prompter)
+zm::AddressEditResult TAddressList::mayReplaceWith(int n) const
+{
+    if (!zm::isStationAddress(n))
+        return {zm::AddressEdit::OutOfRange, 0};
+    if (listed(n))
+        return {zm::AddressEdit::AlreadyListed, 0};
+    return {};
+}
+
+TAddress::TAddress()
+    : TAddressList(32)
 {
     Clear();
 }
 
 void TAddress::Clear()
 {
-    addresses.fill(0);
-    addresses[0] = 1;
-    count = 0;
+    m_table.fill(0);
+    m_table[0] = 1;
+    m_count = 0;
     Q_EMIT cleared();
 }
 
-int TAddress::AddAddress(int n)
+zm::AddressEditResult TAddress::AddAddress(int n)
 {
-    if (n < kLowest || n > kHighest) {
-        tell(kRangeMessage, -1, kZM21Caption, zm::MsgPlain);
-        return 0;
+    if (const zm::AddressEditResult refused = mayAdd(n); refused.outcome != zm::AddressEdit::Done)
+        return refused;
+    if (!m_table[n]) {
+        m_table[n] = 1;
+        ++m_count;
     }
-    if (!addresses[n]) {
-        if (count == maxCount) {
-            tell(kLimitMessage, maxCount, kZM21Caption, zm::MsgPlain);
-            return 0;
-        }
-        addresses[n] = 1;
-        ++count;
-    }
-    int position = 0;
-    for (int i = kLowest; i <= n; ++i)
-        position += addresses[i];
-    return position;
+    return {zm::AddressEdit::Done, positionOf(n)};
 }
 
 int TAddress::RemoveAtRow(int r)
 {
-    if (r < 1 || r > count)
+    if (r < 1 || r > m_count)
         return 0;
     int seen = 0;
     for (int n = kLowest; n <= kHighest; ++n) {
-        if (addresses[n] && ++seen == r) {
-            addresses[n] = 0;
-            --count;
+        if (m_table[n] && ++seen == r) {
+            m_table[n] = 0;
+            --m_count;
             break;
         }
     }
-    return r <= count ? r : r - 1;
+    return r <= m_count ? r : r - 1;
 }
 
-int TAddress::ReplaceAddress(int from, int n)
+zm::AddressEditResult TAddress::ReplaceAddress(int from, int n)
 {
-    if (from < kLowest || from > kHighest || !addresses[from])
+    if (!listed(from))
         return AddAddress(n);
     if (n != from) {
-        if (!mayReplaceWith(n, n >= kLowest && n <= kHighest && addresses[n], kZM21Caption, zm::MsgPlain))
-            return 0;
-        addresses[from] = 0;
-        addresses[n] = 1;
+        if (const zm::AddressEditResult refused = mayReplaceWith(n); refused.outcome != zm::AddressEdit::Done)
+            return refused;
+        m_table[from] = 0;
+        m_table[n] = 1;
     }
-    int position = 0;
-    for (int i = kLowest; i <= n; ++i)
-        position += addresses[i];
-    return position;
+    return {zm::AddressEdit::Done, positionOf(n)};
 }
 
-void TAddress::Restore(const std::array<unsigned char, 256> &table)
+void TAddress::Restore(const Table &table)
 {
     Clear();
-    addresses = table;
-    addresses[255] = 0;
-    count = 0;
+    m_table = table;
+    m_table[255] = 0;
+    m_count = 0;
     for (int n = kLowest; n <= kHighest; ++n)
-        count += addresses[n] ? 1 : 0;
+        m_count += m_table[n] ? 1 : 0;
     Q_EMIT textTaken();
 }
 
 void TAddress::ExchangeWithAll(bool all)
 {
-    addresses[0] = all ? 1 : 0;
+    m_table[0] = all ? 1 : 0;
 }
 
 QByteArray TAddress::GetCommand() const
 {
     QByteArray out(letters);
-    if (addresses[0] == 1)
+    if (m_table[0] == 1)
         return out + "#000";
     for (int n = kLowest; n <= kHighest; ++n) {
-        if (addresses[n])
+        if (m_table[n])
             out += '#' + number(n);
     }
     return out;
@@ -170,7 +148,7 @@ void TAddress::ParseText(const char *text, const unsigned *length)
     if (found) {
         i += 2;
         Clear();
-        addresses[0] = 0;
+        m_table[0] = 0;
         while (i < len && text[i] != '\0' && text[i] != '*') {
             if (text[i] != '#') {
                 ++i;
@@ -184,56 +162,50 @@ void TAddress::ParseText(const char *text, const unsigned *length)
                 ++digits;
                 ++i;
             }
-            if (digits > 0 && value >= kLowest && value <= kHighest && !addresses[value] &&
-                count < maxCount) {
-                addresses[value] = 1;
-                ++count;
+            if (digits > 0 && value >= kLowest && value <= kHighest && !m_table[value] &&
+                m_count < m_capacity) {
+                m_table[value] = 1;
+                ++m_count;
             }
         }
         // Nothing listed: back to every station.
-        if (count == 0)
-            addresses[0] = 1;
+        if (m_count == 0)
+            m_table[0] = 1;
     }
     Q_EMIT textTaken();
 }
 
-TZM23Address::TZM23Address(zm::IPrompter *prompter)
-    : TAddressList(prompter)
+TZM23Address::TZM23Address()
+    : TAddressList(zm::kHighestAddress)
 {
     Clear();
 }
 
 void TZM23Address::Clear()
 {
-    speeds.fill(0);
-    count = 0;
+    m_table.fill(0);
+    m_count = 0;
     Q_EMIT cleared();
 }
 
-int TZM23Address::AddAddress(int n)
+zm::AddressEditResult TZM23Address::AddAddress(int n)
 {
-    if (n < kLowest || n > kHighest) {
-        tell(kRangeMessage, -1, kZM23Caption, zm::MsgError);
-        return 0;
+    if (const zm::AddressEditResult refused = mayAdd(n); refused.outcome != zm::AddressEdit::Done)
+        return refused;
+    if (!m_table[n]) {
+        m_table[n] = 1;
+        ++m_count;
     }
-    if (!speeds[n]) {
-        if (count == maxCount) {
-            tell(kLimitMessage, maxCount, kZM23Caption, zm::MsgError);
-            return 0;
-        }
-        speeds[n] = 1;
-        ++count;
-    }
-    return RowOfAddress(n);
+    return {zm::AddressEdit::Done, RowOfAddress(n)};
 }
 
 int TZM23Address::AddressAtRow(int r) const
 {
-    if (r < 1 || r > count)
+    if (r < 1 || r > m_count)
         return 0;
     int seen = 0;
     for (int n = kLowest; n <= kHighest; ++n) {
-        if (speeds[n] && ++seen == r)
+        if (m_table[n] && ++seen == r)
             return n;
     }
     return 0;
@@ -241,70 +213,70 @@ int TZM23Address::AddressAtRow(int r) const
 
 int TZM23Address::RowOfAddress(int n) const
 {
-    if (n < kLowest || n > kHighest || !speeds[n])
+    if (n < kLowest || n > kHighest || !m_table[n])
         return 0;
     int position = 0;
     for (int i = kLowest; i <= n; ++i)
-        position += speeds[i] != 0 ? 1 : 0;
+        position += m_table[i] != 0 ? 1 : 0;
     return position;
 }
 
 bool TZM23Address::RemoveAddress(int n)
 {
-    if (n < kLowest || n > kHighest || !speeds[n])
+    if (n < kLowest || n > kHighest || !m_table[n])
         return false;
-    speeds[n] = 0;
-    --count;
+    m_table[n] = 0;
+    --m_count;
     return true;
 }
 
-int TZM23Address::ReplaceAddress(int from, int n)
+zm::AddressEditResult TZM23Address::ReplaceAddress(int from, int n)
 {
-    if (from < kLowest || from > kHighest || !speeds[from])
+    if (!listed(from))
         return AddAddress(n);
     if (n != from) {
-        if (!mayReplaceWith(n, n >= kLowest && n <= kHighest && speeds[n], kZM23Caption, zm::MsgError))
-            return 0;
-        speeds[n] = speeds[from];
-        speeds[from] = 0;
+        if (const zm::AddressEditResult refused = mayReplaceWith(n); refused.outcome != zm::AddressEdit::Done)
+            return refused;
+        m_table[n] = m_table[from];
+        m_table[from] = 0;
     }
-    return RowOfAddress(n);
+    return {zm::AddressEdit::Done, RowOfAddress(n)};
 }
 
-void TZM23Address::Restore(const std::array<unsigned char, 256> &table)
+void TZM23Address::Restore(const Table &table)
 {
     Clear();
-    speeds = table;
-    speeds[0] = speeds[255] = 0;
-    count = 0;
+    m_table = table;
+    m_table[0] = m_table[255] = 0;
+    m_count = 0;
     for (int n = kLowest; n <= kHighest; ++n)
-        count += speeds[n] ? 1 : 0;
+        m_count += m_table[n] ? 1 : 0;
     Q_EMIT textTaken();
 }
 
 int TZM23Address::SpeedOf(int n) const
 {
-    if (n < kLowest || n > kHighest || !speeds[n])
+    if (n < kLowest || n > kHighest || !m_table[n])
         return -1;
-    return speeds[n] - 1;
+    return m_table[n] - 1;
 }
 
 bool TZM23Address::SetSpeed(int n, int code)
 {
-    if (n < kLowest || n > kHighest || !speeds[n])
+    if (n < kLowest || n > kHighest || !m_table[n])
         return false;
-    speeds[n] = static_cast<unsigned char>(code + 1);
+    m_table[n] = static_cast<unsigned char>(code + 1);
     return true;
 }
 
 QByteArray TZM23Address::GetCommand() const
 {
-    if (count == 0)
+    if (m_count == 0)
         return QByteArrayLiteral("A0 ");
     QByteArray out;
     for (int n = kLowest; n <= kHighest; ++n) {
-        if (speeds[n])
-            out += 'A' + number(n) + ':' + number(speeds[n] - 1) + ' ';
+        if (m_table[n])
+            out += 'A' + number(n) + ':' + number(m_table[n] - 1) + ' ';
     }
     return out;
 }
@@ -337,13 +309,13 @@ void TZM23Address::ParseText(const char *text, const unsigned *length)
         if (digits == 0)
             continue;
         const bool inRange = value >= kLowest && value <= kHighest;
-        if (inRange && !speeds[value] && count < maxCount) {
-            speeds[value] = 1;
-            ++count;
+        if (inRange && !m_table[value] && m_count < m_capacity) {
+            m_table[value] = 1;
+            ++m_count;
         }
         if (i + 1 < len && text[i] == ':' && isDigit(text[i + 1])) {
-            if (inRange && speeds[value])
-                speeds[value] = static_cast<unsigned char>(text[i + 1] - '0' + 1);
+            if (inRange && m_table[value])
+                m_table[value] = static_cast<unsigned char>(text[i + 1] - '0' + 1);
             i += 2;
         }
     }

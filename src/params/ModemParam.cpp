@@ -3,12 +3,12 @@
 
 TModemParam::TModemParam(const char *description, const char *letters, const ParamValue *values,
                          int defaultIndex, int count)
-    : index(defaultIndex)
-    , description(description)
+    : description(description)
     , letters(letters)
     , values(values)
     , defaultIndex(defaultIndex)
     , count(count)
+    , index(defaultIndex)
 {
 }
 

@@ -17,8 +17,9 @@ struct ParamValue {
 // has to follow the value. A parameter nobody shows still lives, is read,
 // written and saved.
 //
-// `index` is the current value: an index into `values` for the list kinds,
-// the modem code itself for the spin edit kind.
+// Index() is the current value: an index into `values` for the list kinds,
+// the modem code itself for the spin edit kind. Only the kinds' operations
+// change it, so `changed` can tell every real change.
 class TModemParam : public QObject {
     Q_OBJECT
 public:
@@ -41,7 +42,8 @@ public:
     // The code GetCommand sends (8 for "*B8"); 0 from the base.
     virtual int GetCode() const;
 
-    int index;
+    int Index() const { return index; }
+
     const char *description; // UTF-8
     const char *letters;     // "*" + one capital Latin letter
     const ParamValue *values;
@@ -50,8 +52,13 @@ public:
 
 Q_SIGNALS:
     // What the control shows has to follow the value: raised exactly where an
-    // operation puts its value on the control (never by SelectByText on the
+    // operation puts a new value on the control (never by SelectByText on the
     // list kinds, which leave the control alone, nor by the operator's own
-    // change, which the control already shows).
+    // change, which the control already shows, nor when the value taken is the
+    // one already held). The spin edit's ControlChanged raises it always: the
+    // control shows the number as typed until it is snapped.
     void changed();
+
+protected:
+    int index;
 };

@@ -63,7 +63,7 @@ QByteArray TListParam::GetValueText() const
 void TListParam::SelectByCode(int code)
 {
     const int i = lastIndexOfCode(values, count, code);
-    if (i < 0)
+    if (i < 0 || i == index)
         return;
     index = i;
     Q_EMIT changed();
@@ -71,7 +71,7 @@ void TListParam::SelectByCode(int code)
 
 void TListParam::SelectItem(int item)
 {
-    if (item < 0 || item >= count)
+    if (item < 0 || item >= count || item == index)
         return;
     index = item;
     Q_EMIT changed();
@@ -108,7 +108,7 @@ TExpandComboBoxParam::TExpandComboBoxParam(const char *description, const char *
 void TExpandComboBoxParam::ControlChanged(const QByteArray &shownText)
 {
     TComboBoxParam::ControlChanged(shownText);
-    if (index != 0 || !partner || partner->index == 0)
+    if (index != 0 || !partner || partner->Index() == 0)
         return;
     // The partner's control goes to its first item, then its own change runs
     // once as the operator's would; it finds this one on its first item.
@@ -161,11 +161,12 @@ QByteArray TCheckBoxParam::GetValueText() const
 
 void TCheckBoxParam::SelectByCode(int code)
 {
+    const int before = index;
     if (code == values[0].code)
         index = 0;
     if (code == values[1].code)
         index = 1;
-    if (AcceptsCode(code))
+    if (index != before)
         Q_EMIT changed();
 }
 
@@ -224,9 +225,12 @@ void TSpinEditParam::SelectByText(const QByteArray &text)
 {
     const long v = zm::atolBytes(text.constData(), static_cast<int>(text.size()));
     const long long held = boundLL(m_minValue, v, m_maxValue);
+    const int indexBefore = index;
+    const int shownBefore = m_shown;
     m_shown = static_cast<int>(held);
     takeNumber(held);
-    Q_EMIT changed();
+    if (index != indexBefore || m_shown != shownBefore)
+        Q_EMIT changed();
 }
 
 QByteArray TSpinEditParam::GetValueText() const
@@ -245,8 +249,12 @@ void TSpinEditParam::SelectByCode(int code)
     // only show the limit): it is refused instead.
     if (!AcceptsCode(code))
         return;
+    const int shown =
+        static_cast<int>(boundLL(m_minValue, static_cast<long long>(code) * m_increment, m_maxValue));
+    if (code == index && shown == m_shown)
+        return;
     index = code;
-    m_shown = static_cast<int>(boundLL(m_minValue, static_cast<long long>(code) * m_increment, m_maxValue));
+    m_shown = shown;
     Q_EMIT changed();
 }
 

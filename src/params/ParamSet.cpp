@@ -89,6 +89,11 @@ template <std::size_t N> constexpr int countOf(const ParamValue (&)[N])
     return static_cast<int>(N);
 }
 
+constexpr std::size_t at(Slot s)
+{
+    return static_cast<std::size_t>(s);
+}
+
 } // namespace
 
 ParamSet::ParamSet() = default;
@@ -101,60 +106,70 @@ ParamSet::~ParamSet()
 void BuildZM21Params(ParamSet &set)
 {
     DestroyParams(set);
-    set.ModemType = QByteArrayLiteral("ZM-21");
+    set.m_model = zm::Model::ZM21;
 
     auto &p = set.ModemParams;
-    p[0] = std::make_unique<TComboBoxParam>(kSerialSpeed, "*B", ZM21SpeedUART, 8, countOf(ZM21SpeedUART));
-    p[1] = std::make_unique<TComboBoxParam>(kRadioSpeed, "*R", ZM21SpeedRadio, 0, countOf(ZM21SpeedRadio));
+    p[at(Slot::SerialSpeed)] =
+        std::make_unique<TComboBoxParam>(kSerialSpeed, "*B", ZM21SpeedUART, 8, countOf(ZM21SpeedUART));
+    p[at(Slot::RadioSpeed)] =
+        std::make_unique<TComboBoxParam>(kRadioSpeed, "*R", ZM21SpeedRadio, 0, countOf(ZM21SpeedRadio));
     auto voltageIn = std::make_unique<TExpandComboBoxParam>(kVoltageIn, "*H", ZM21VoltageInput, 0,
                                                             countOf(ZM21VoltageInput));
     auto voltageOut = std::make_unique<TExpandComboBoxParam>(kVoltageOut, "*G", ZM21VoltageOutput, 0,
                                                              countOf(ZM21VoltageOutput), voltageIn.get());
     voltageIn->partner = voltageOut.get();
-    p[2] = std::move(voltageIn);
-    p[3] = std::move(voltageOut);
-    p[4] = std::make_unique<TComboBoxParam>(kFrameSize, "*N", ZM21FrameSize, 4, countOf(ZM21FrameSize));
+    p[at(Slot::VoltageInput)] = std::move(voltageIn);
+    p[at(Slot::VoltageOutput)] = std::move(voltageOut);
+    p[at(Slot::FrameSize)] =
+        std::make_unique<TComboBoxParam>(kFrameSize, "*N", ZM21FrameSize, 4, countOf(ZM21FrameSize));
     // Frames are counted only in the transparent mode; RTS/CTS exists only on RS-232.
-    p[5] = std::make_unique<TRadioGroupExpandParam>(kExchangeMode, "*M", ExchangeMode, 0,
-                                                    countOf(ExchangeMode), 0);
-    p[6] = std::make_unique<TRadioGroupExpandParam>(kInterface, "*D", ZM21Interface, 1,
-                                                    countOf(ZM21Interface), 1);
-    p[7] = std::make_unique<TRadioGroupParam>(kParity, "*P", ZM21Parity, 0, countOf(ZM21Parity));
-    p[8] = std::make_unique<TCheckBoxParam>(kRtsCts, "*F", RtsCts, 0, countOf(RtsCts));
-    p[9] =
+    p[at(Slot::ExchangeMode)] = std::make_unique<TRadioGroupExpandParam>(kExchangeMode, "*M", ExchangeMode, 0,
+                                                                         countOf(ExchangeMode), 0);
+    p[at(Slot::Interface)] = std::make_unique<TRadioGroupExpandParam>(kInterface, "*D", ZM21Interface, 1,
+                                                                      countOf(ZM21Interface), 1);
+    p[at(Slot::Parity)] =
+        std::make_unique<TRadioGroupParam>(kParity, "*P", ZM21Parity, 0, countOf(ZM21Parity));
+    p[at(Slot::RtsCts)] = std::make_unique<TCheckBoxParam>(kRtsCts, "*F", RtsCts, 0, countOf(RtsCts));
+    p[at(Slot::ErrorControl)] =
         std::make_unique<TCheckBoxParam>(kErrorControl, "*E", ZM21ErrorControl, 1, countOf(ZM21ErrorControl));
-    p[10] = std::make_unique<TSpinEditParam>(kTxTime, "*K", ZM21OperatingTime, 0, countOf(ZM21OperatingTime));
-    p[11] =
+    p[at(Slot::TransmitterTime)] =
+        std::make_unique<TSpinEditParam>(kTxTime, "*K", ZM21OperatingTime, 0, countOf(ZM21OperatingTime));
+    p[at(Slot::InterfaceTime)] =
         std::make_unique<TSpinEditParam>(kUartTime, "*L", ZM21OperatingTime, 0, countOf(ZM21OperatingTime));
-    p[12] = std::make_unique<TSpinEditParam>(kStartUp, "*T", StartUpTime, 0, countOf(StartUpTime));
+    p[at(Slot::StartUpTime)] =
+        std::make_unique<TSpinEditParam>(kStartUp, "*T", StartUpTime, 0, countOf(StartUpTime));
 
-    set.AddressParam = std::make_unique<TAddress>(set.prompter());
+    set.AddressParam = std::make_unique<TAddress>();
     Q_EMIT set.modelBuilt();
 }
 
 void BuildZM23Params(ParamSet &set)
 {
     DestroyParams(set);
-    set.ModemType = QByteArrayLiteral("ZM-23");
+    set.m_model = zm::Model::ZM23;
 
     auto &p = set.ModemParams;
-    p[0] = std::make_unique<TComboBoxParam>(kSerialSpeed, "*B", ZM23SpeedUART, 2, countOf(ZM23SpeedUART));
-    p[1] = std::make_unique<TComboBoxParam>(kRadioSpeed, "*R", ZM23SpeedRadio, 1, countOf(ZM23SpeedRadio));
-    p[3] =
+    p[at(Slot::SerialSpeed)] =
+        std::make_unique<TComboBoxParam>(kSerialSpeed, "*B", ZM23SpeedUART, 2, countOf(ZM23SpeedUART));
+    p[at(Slot::RadioSpeed)] =
+        std::make_unique<TComboBoxParam>(kRadioSpeed, "*R", ZM23SpeedRadio, 1, countOf(ZM23SpeedRadio));
+    p[at(Slot::VoltageOutput)] =
         std::make_unique<TSpinEditParam>(kVoltageOut, "*G", ZM23VoltageOutput, 0, countOf(ZM23VoltageOutput));
-    p[4] =
+    p[at(Slot::ExchangePermission)] =
         std::make_unique<TRadioGroupParam>(kExchangePermission, "*V", ZM23Exchange, 0, countOf(ZM23Exchange));
-    p[5] = std::make_unique<TRadioGroupParam>(kExchangeMode, "*M", ExchangeMode, 0, countOf(ExchangeMode));
-    p[8] = std::make_unique<TCheckBoxParam>(kRtsCts, "*F", RtsCts, 1, countOf(RtsCts));
-    p[12] = std::make_unique<TSpinEditParam>(kStartUp, "*T", StartUpTime, 0, countOf(StartUpTime));
+    p[at(Slot::ExchangeMode)] =
+        std::make_unique<TRadioGroupParam>(kExchangeMode, "*M", ExchangeMode, 0, countOf(ExchangeMode));
+    p[at(Slot::RtsCts)] = std::make_unique<TCheckBoxParam>(kRtsCts, "*F", RtsCts, 1, countOf(RtsCts));
+    p[at(Slot::StartUpTime)] =
+        std::make_unique<TSpinEditParam>(kStartUp, "*T", StartUpTime, 0, countOf(StartUpTime));
 
-    set.AddressParam = std::make_unique<TZM23Address>(set.prompter());
+    set.AddressParam = std::make_unique<TZM23Address>();
     Q_EMIT set.modelBuilt();
 }
 
-void BuildModel(ParamSet &set, QByteArray model)
+void BuildModel(ParamSet &set, zm::Model model)
 {
-    if (model == "ZM-23")
+    if (model == zm::Model::ZM23)
         BuildZM23Params(set);
     else
         BuildZM21Params(set);
@@ -167,9 +182,9 @@ void DestroyParams(ParamSet &set)
     set.AddressParam.reset();
 }
 
-bool SwitchModel(ParamSet &set, const QByteArray &model)
+bool SwitchModel(ParamSet &set, zm::Model model)
 {
-    if (set.ModemType == model)
+    if (set.model() == model)
         return false;
     BuildModel(set, model);
     return true;

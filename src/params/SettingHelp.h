@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/Model.h"
+
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
 #include <span>
 
 // What every setting of the two models does and what its values mean, for
@@ -13,7 +16,7 @@
 namespace zm {
 
 struct SettingHelpEntry {
-    const char *model;   // "ZM-21", "ZM-23"
+    Model model;
     const char *letters; // "*B"; "*A" for the address list (with, for ZM-21, its exchange choice)
     const char *text;    // UTF-8 source text
 };
@@ -23,9 +26,9 @@ std::span<const SettingHelpEntry> settingHelpTable();
 
 // The help of the model's setting with these letters, in the language
 // installed now; empty when the model has no such setting.
-QString settingHelp(const QByteArray &model, const QByteArray &letters);
+QString settingHelp(std::optional<Model> model, const QByteArray &letters);
 
 // The note a control gets while the current model binds nothing to it.
-QString notInModelHelp(const QByteArray &model);
+QString notInModelHelp(std::optional<Model> model);
 
 } // namespace zm

@@ -3,6 +3,7 @@
 
 #include "core/AtolValue.h"
 #include "core/Cp1251.h"
+#include "core/Digits.h"
 #include "params/ParamSet.h"
 
 #include <QCoreApplication>
@@ -13,10 +14,7 @@
 
 namespace {
 
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
+using zm::isDigit;
 
 // The text up to its first zero byte, as the address lists read it.
 unsigned textLength(const char *data, unsigned length)
@@ -39,7 +37,7 @@ int lineOf(const char *data, unsigned offset)
 
 bool zm23(const ParamSet &params)
 {
-    return params.ModemType == "ZM-23";
+    return params.model() == zm::Model::ZM23;
 }
 
 bool isSeparator(char c)

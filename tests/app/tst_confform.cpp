@@ -91,7 +91,7 @@ void TestConfForm::window_titleSizeAndStartState()
     QVERIFY(!f.ExitCommandModeButton->isVisible());
     QCOMPARE(f.StatusLabel->text(), QStringLiteral("Модем не подключен"));
     QVERIFY(f.StatusLabel->isReadOnly());
-    QCOMPARE(f.state().Params.ModemType, QByteArray("ZM-21"));
+    QCOMPARE(f.state().Params.ModemType(), QByteArray("ZM-21"));
     QVERIFY(f._ZM21->isChecked());
     QVERIFY(!f.FilesItem->isEnabled()); // no recent files yet
     QVERIFY(!f.Terminal->isEnabled());  // no port open
@@ -225,7 +225,7 @@ void TestConfForm::modelMenu_reshapesWindowAndBackRestoresDefaults()
     TConfForm &f = *rig.form;
     f.SpeedUART->setCurrentIndex(3);
     f._ZM23->trigger();
-    QCOMPARE(f.state().Params.ModemType, QByteArray("ZM-23"));
+    QCOMPARE(f.state().Params.ModemType(), QByteArray("ZM-23"));
     QVERIFY(f._ZM23->isChecked() && !f._ZM21->isChecked());
     QVERIFY(f.VoltageOutputSpin->isVisible());
     QVERIFY(!f.VoltageOutput->isVisible());
@@ -239,7 +239,7 @@ void TestConfForm::modelMenu_reshapesWindowAndBackRestoresDefaults()
     QCOMPARE(f.SpeedUART->currentText(), QStringLiteral("9600"));
 
     f._ZM21->trigger();
-    QCOMPARE(f.state().Params.ModemType, QByteArray("ZM-21"));
+    QCOMPARE(f.state().Params.ModemType(), QByteArray("ZM-21"));
     QVERIFY(f.VoltageOutput->isVisible());
     QVERIFY(!f.VoltageOutputSpin->isVisible());
     QCOMPARE(f.SpeedUART->currentText(), QStringLiteral("9600"));
@@ -289,11 +289,11 @@ void TestConfForm::modelMenu_sameModelChangesNothing()
 {
     Rig rig;
     TConfForm &f = *rig.form;
-    TModemParam *before = f.state().Params.ModemParams[0].get();
-    f.state().Params.ModemParams[0]->SelectByCode(3);
+    TModemParam *before = f.state().Params.param(Slot::SerialSpeed);
+    f.state().Params.param(Slot::SerialSpeed)->SelectByCode(3);
     f._ZM21->trigger();
-    QCOMPARE(f.state().Params.ModemParams[0].get(), before);
-    QCOMPARE(f.state().Params.ModemParams[0]->GetCommand(), QByteArray("*B3"));
+    QCOMPARE(f.state().Params.param(Slot::SerialSpeed), before);
+    QCOMPARE(f.state().Params.param(Slot::SerialSpeed)->GetCommand(), QByteArray("*B3"));
 }
 
 void TestConfForm::closing_data()
@@ -388,10 +388,10 @@ void TestConfForm::recentFilesMenu_opensInTheWindowAndLoadsThePickedEntry()
     QVERIFY(entry);
     QCOMPARE(entry->text(), path);
     QTest::mouseClick(f.FilesItem, Qt::LeftButton, {}, f.FilesItem->actionGeometry(entry).center());
-    QTRY_COMPARE(f.state().Params.ModemType, QByteArray("ZM-23"));
+    QTRY_COMPARE(f.state().Params.ModemType(), QByteArray("ZM-23"));
     QVERIFY(f._ZM23->isChecked());
     QCOMPARE(f.SpeedUART->currentText(), QStringLiteral("57600")); // code 4
-    QCOMPARE(f.state().Params.ModemParams[0]->GetCommand(), QByteArray("*B4"));
+    QCOMPARE(f.state().Params.param(Slot::SerialSpeed)->GetCommand(), QByteArray("*B4"));
     QCOMPARE(f.state().Params.AddressParam->GetCommand(), QByteArray("A7:4 "));
     QVERIFY(!f.FilesItem->isVisible());
 }

@@ -308,7 +308,7 @@ void TestFitting::everyTextFits()
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         if (model == "ZM-23")
             form._ZM23->trigger();
-        QCOMPARE(state.Params.ModemType, model);
+        QCOMPARE(state.Params.ModemType(), model);
         // Texts the running window shows in its panels.
         form.Panels[1]->setText(QStringLiteral("zmsim-demo 9600-8N1"));
         form.setModelPanel(QString::fromLatin1(model) + QStringLiteral(" V1.80"));

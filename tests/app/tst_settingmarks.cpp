@@ -168,7 +168,7 @@ void TestSettingMarks::readAndModelSwitch_markAndUnmark()
     TConfForm &f = *window.form;
     settle();
     // Values that arrive from the modem or a file are marked as well.
-    f.state().Params.ModemParams[0]->SelectByCode(11);
+    f.state().Params.param(Slot::SerialSpeed)->SelectByCode(11);
     const QByteArray list = "*A#5#17";
     const unsigned length = static_cast<unsigned>(list.size());
     f.state().Params.AddressParam->ParseText(list.constData(), &length);

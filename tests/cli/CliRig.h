@@ -48,7 +48,7 @@ inline QString golden(const char *model)
 // A parameter set without a window, as the tool keeps one.
 class Params {
 public:
-    explicit Params(const QByteArray &model) { BuildModel(m_set, model); }
+    explicit Params(const QByteArray &model) { BuildModel(m_set, *zm::modelNamed(model)); }
 
     // Every setting moved off its factory value to another entry of its own
     // table (the top of a spin range), and the address list replaced.

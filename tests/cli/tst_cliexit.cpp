@@ -96,7 +96,7 @@ void TestCliExit::refusedParameter_stopsOrGoesOnByKeepGoing()
     QVERIFY(run.err.contains(keepGoing ? "(answered Yes" : "(answered No)"));
     QVERIFY(readFile(rig.errorLogPath()).contains("AT*R"));
     // The last setting reaches the modem's store only when the write went on.
-    const QByteArray last = wanted.set().ModemParams[12]->GetCommand();
+    const QByteArray last = wanted.set().param(Slot::StartUpTime)->GetCommand();
     QCOMPARE(readFile(rig.path("stored")).contains(last + '\n'), keepGoing);
     QVERIFY(rig.simLog().contains(kLeave));
 }

@@ -139,8 +139,8 @@ void TestCliSession::verify_reportsTheSettingTheModemStoredWrong()
     Params wanted("ZM-23");
     wanted.changeEverything("A0 ");
     // The modem stores another radio speed than the one written.
-    const QByteArray written = wanted.set().ModemParams[1]->GetCommand();
-    const int corrupt = wanted.set().ModemParams[1]->values[0].code;
+    const QByteArray written = wanted.set().param(Slot::RadioSpeed)->GetCommand();
+    const int corrupt = wanted.set().param(Slot::RadioSpeed)->values[0].code;
     QVERIFY(written != "*R" + QByteArray::number(corrupt));
     QVERIFY(rig.startSim({QStringLiteral("--model"), QStringLiteral("ZM-23"), QStringLiteral("--corrupt"),
                           QStringLiteral("R=%1").arg(corrupt)}));

@@ -21,10 +21,10 @@ public:
     {
         set.setPrompter(&prompter);
         QObject::connect(&set, &ParamSet::modelBuilt, &set, [this] {
-            zm21.checked = set.ModemType == "ZM-21";
-            zm23.checked = set.ModemType == "ZM-23";
+            zm21.checked = set.model() == zm::Model::ZM21;
+            zm23.checked = set.model() == zm::Model::ZM23;
         });
-        BuildModel(set, model);
+        BuildModel(set, *zm::modelNamed(model));
     }
     ConfigTestWindow(const ConfigTestWindow &) = delete;
     ConfigTestWindow &operator=(const ConfigTestWindow &) = delete;

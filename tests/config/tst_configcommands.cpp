@@ -244,7 +244,7 @@ void TestConfigCommands::openClick_addsOnlyLoadedFiles()
         shown.append(box.text);
     QCOMPARE(shown, messages);
     QCOMPARE(bench.menuPaths(), (entered ? QStringList{chosen, older} : QStringList{older}));
-    QCOMPARE(bench.window.set.ModemType, QByteArray(entered ? "ZM-23" : "ZM-21"));
+    QCOMPARE(bench.window.set.ModemType(), QByteArray(entered ? "ZM-23" : "ZM-21"));
 }
 
 void TestConfigCommands::saveClick_failedSave_namesFileAndReasonAndKeepsTheList_data()
@@ -330,7 +330,7 @@ void TestConfigCommands::recentClick_success_movesEntryToTopAndPresetsSaveName()
 
     bench.click(2);
     QVERIFY(bench.window.prompter.boxes.isEmpty());
-    QCOMPARE(bench.window.set.ModemType, QByteArray("ZM-23"));
+    QCOMPARE(bench.window.set.ModemType(), QByteArray("ZM-23"));
     QCOMPARE(bench.menuPaths(), (QStringList{c, a, b}));
     QCOMPARE(bench.commands->saveFileName(), c);
 
@@ -404,7 +404,7 @@ void TestConfigCommands::menu_ampersandInPath_isShownLiterallyAndReopened()
 
     bench.click(1);
     QVERIFY(bench.window.prompter.boxes.isEmpty());
-    QCOMPARE(bench.window.set.ModemType, QByteArray("ZM-23"));
+    QCOMPARE(bench.window.set.ModemType(), QByteArray("ZM-23"));
     QCOMPARE(bench.menuPaths(), (QStringList{amp, other}));
     QCOMPARE(bench.menu.actions().value(0)->text(), escaped);
 }

@@ -137,7 +137,7 @@ void TestConfigFile::loadThenSave_isByteIdentical()
     ConfigTestWindow target(model == "ZM-21" ? "ZM-23" : "ZM-21");
     QVERIFY(LoadConfigFile(first, target.set, false, &target.prompter));
     QVERIFY(target.prompter.boxes.isEmpty());
-    QCOMPARE(target.set.ModemType, model);
+    QCOMPARE(target.set.ModemType(), model);
     QCOMPARE(target.commands(), source.commands());
 
     const QString second = dir.filePath("second.cfg");
@@ -219,7 +219,7 @@ void TestConfigFile::load_takesEachCodeFromTheFirstValueLine()
     window.apply(before);
     QVERIFY(LoadConfigFile(path, window.set, false, &window.prompter));
     QVERIFY(onlyMissingSettingsNote(window.prompter));
-    QCOMPARE(window.set.ModemType, model);
+    QCOMPARE(window.set.ModemType(), model);
     const QByteArrayList commands = window.commands();
     for (const QByteArray &command : expected)
         QVERIFY2(commands.contains(command), (command + " not in " + commands.join(' ')).constData());
@@ -276,10 +276,10 @@ void TestConfigFile::load_decidesTheModelFromTheText()
     ConfigTestWindow window(model);
     window.apply({"*B1", "*T7"});
     const QByteArray textBefore = ConfigFileText(window.set);
-    const TModemParam *slot0Before = window.set.ModemParams[0].get();
+    const TModemParam *slot0Before = window.set.param(Slot::SerialSpeed);
 
     QCOMPARE(LoadConfigFile(path, window.set, commandMode, &window.prompter), applied);
-    QCOMPARE(window.set.ModemType, modelAfter);
+    QCOMPARE(window.set.ModemType(), modelAfter);
     QCOMPARE(window.zm21.isChecked(), modelAfter == "ZM-21");
     QCOMPARE(window.zm23.isChecked(), modelAfter == "ZM-23");
     if (message.isEmpty()) {
@@ -292,7 +292,7 @@ void TestConfigFile::load_decidesTheModelFromTheText()
     }
     if (!applied) {
         QCOMPARE(ConfigFileText(window.set), textBefore);
-        QCOMPARE(window.set.ModemParams[0].get(), slot0Before);
+        QCOMPARE(window.set.param(Slot::SerialSpeed), slot0Before);
     } else {
         QVERIFY(ConfigFileText(window.set) != textBefore);
     }
@@ -475,7 +475,7 @@ void TestConfigFile::load_fileAtTheSizeBound_isRead()
     ConfigTestWindow window("ZM-21");
 
     QVERIFY(LoadConfigFile(path, window.set, false, &window.prompter));
-    QCOMPARE(window.set.ModemType, QByteArray("ZM-23"));
+    QCOMPARE(window.set.ModemType(), QByteArray("ZM-23"));
     QVERIFY(window.commands().contains("*B3"));
 }
 

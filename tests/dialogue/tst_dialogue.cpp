@@ -303,7 +303,7 @@ void TestDialogue::reply()
     QTEST(rig.state.LastError, "lastError");
     QTEST(int(rig.state.ReplyCountdown), "replyCountdown");
     QCOMPARE(rig.state.ModemVersion, versionBefore);
-    QCOMPARE(rig.params.ModemType, QByteArray("ZM-21"));
+    QCOMPARE(rig.params.ModemType(), QByteArray("ZM-21"));
     QVERIFY(rig.prompter.boxes.isEmpty());
 }
 
@@ -320,7 +320,7 @@ void TestDialogue::unsupportedModel_showsBoxAndFallsBackToZm21()
              QStringLiteral("  Обнаруженный модем ZM-99\n\nпрограммой не поддерживается"));
     QCOMPARE(rig.prompter.boxes[0].caption, QStringLiteral("Ошибка подключения модема!"));
     QCOMPARE(rig.prompter.boxes[0].type, 0x4000);
-    QCOMPARE(rig.params.ModemType, QByteArray("ZM-21"));
+    QCOMPARE(rig.params.ModemType(), QByteArray("ZM-21"));
     QVERIFY(!rig.state.CommandMode);
     QVERIFY(rig.state.ModemQueries.empty());
     QVERIFY(rig.host.timerRunning);
@@ -341,18 +341,18 @@ void TestDialogue::otherModel_rebuildsAndDisablesModemMenu()
 {
     DialogueRig rig(logPath());
     rig.connect("\r\nZM-23 v1.80\r\n");
-    QCOMPARE(rig.params.ModemType, QByteArray("ZM-23"));
-    QVERIFY(rig.params.ModemParams[2] == nullptr);
-    QVERIFY(rig.params.ModemParams[4] != nullptr);
+    QCOMPARE(rig.params.ModemType(), QByteArray("ZM-23"));
+    QVERIFY(rig.params.param(Slot::VoltageInput) == nullptr);
+    QVERIFY(rig.params.param(Slot::ExchangePermission) != nullptr);
     QCOMPARE(rig.state.ModemVersion, QByteArray("V1.80"));
     QVERIFY(!rig.host.modemMenuEnabled);
 
     // The same model again keeps the parameter objects.
-    TModemParam *before = rig.params.ModemParams[0].get();
+    TModemParam *before = rig.params.param(Slot::SerialSpeed);
     rig.state.CommandMode = false;
     rig.state.PendingCode = QueryIdentify;
     rig.reply("\r\nZM-23 v1.81\r\n");
-    QCOMPARE(rig.params.ModemParams[0].get(), before);
+    QCOMPARE(rig.params.param(Slot::SerialSpeed), before);
     QCOMPARE(rig.state.ModemVersion, QByteArray("V1.81"));
 }
 
@@ -389,12 +389,12 @@ void TestDialogue::readReplySplit_firstFailsSecondAccepted()
     rig.reply("\r\n*B3 *R1 *H0 ");
     QCOMPARE(rig.state.ErrorCount, std::int8_t(1));
     QCOMPARE(rig.state.LastError, QByteArray("\r\n*B3 *R1 *H0 "));
-    QCOMPARE(rig.params.ModemParams[0]->GetCommand(), QByteArray("*B8"));
+    QCOMPARE(rig.params.param(Slot::SerialSpeed)->GetCommand(), QByteArray("*B8"));
     rig.reply("*G0 *N4 *M0 *D1 *P0 *F0 *E1 *K0 *L0 *T0 *A#000\r\nOK\r\n");
     QCOMPARE(rig.state.ErrorCount, std::int8_t(0));
     QVERIFY(rig.state.ModemQueries.empty());
-    QCOMPARE(rig.params.ModemParams[0]->GetCommand(), QByteArray("*B3"));
-    QCOMPARE(rig.params.ModemParams[1]->GetCommand(), QByteArray("*R1"));
+    QCOMPARE(rig.params.param(Slot::SerialSpeed)->GetCommand(), QByteArray("*B3"));
+    QCOMPARE(rig.params.param(Slot::RadioSpeed)->GetCommand(), QByteArray("*R1"));
 }
 
 void TestDialogue::readListing_zm23WithoutOk_takenWhenItsReplyTimeRunsOut()
@@ -416,7 +416,7 @@ void TestDialogue::readListing_zm23WithoutOk_takenWhenItsReplyTimeRunsOut()
     rig.tick(); // the 6th tick after the one that sent it: the reply time is over
     QVERIFY(rig.state.ModemQueries.empty());
     QCOMPARE(rig.state.PendingCode, int(QueryNone));
-    QCOMPARE(rig.params.ModemParams[0]->GetCommand(), QByteArray("*B5"));
+    QCOMPARE(rig.params.param(Slot::SerialSpeed)->GetCommand(), QByteArray("*B5"));
     QCOMPARE(rig.params.AddressParam->GetCommand(), QByteArray("A5:0 A120:4 "));
     QCOMPARE(rig.line.sent.size(), 1);
 
@@ -431,7 +431,7 @@ void TestDialogue::readListing_zm23WithoutOk_takenWhenItsReplyTimeRunsOut()
     rig.tick(2);
     QCOMPARE(rig.line.sent.last(), QByteArray("ati0\r\n"));
     QCOMPARE(rig.state.ModemQueries.size(), std::size_t(1));
-    QCOMPARE(rig.params.ModemParams[0]->GetCommand(), QByteArray("*B4"));
+    QCOMPARE(rig.params.param(Slot::SerialSpeed)->GetCommand(), QByteArray("*B4"));
 }
 
 void TestDialogue::readListing_data()
@@ -1307,10 +1307,10 @@ void TestDialogue::factoryReset_online_queuesResetThenRead()
 void TestDialogue::factoryReset_offline_restoresDefaults()
 {
     DialogueRig rig(logPath());
-    rig.params.ModemParams[0]->SelectByCode(3);
-    QCOMPARE(rig.params.ModemParams[0]->GetCommand(), QByteArray("*B3"));
+    rig.params.param(Slot::SerialSpeed)->SelectByCode(3);
+    QCOMPARE(rig.params.param(Slot::SerialSpeed)->GetCommand(), QByteArray("*B3"));
     rig.dialogue->ButtonResetClick();
-    QCOMPARE(rig.params.ModemParams[0]->GetCommand(), QByteArray("*B8"));
+    QCOMPARE(rig.params.param(Slot::SerialSpeed)->GetCommand(), QByteArray("*B8"));
     QVERIFY(rig.state.ModemQueries.empty());
     QVERIFY(rig.line.sent.isEmpty());
 }

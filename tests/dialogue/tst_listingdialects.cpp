@@ -55,7 +55,7 @@ QByteArray identification(const QByteArray &model)
 // The state's settings given to a parameter set through the loader.
 void loadState(ParamSet &params, const ModemState &s)
 {
-    BuildModel(params, s.model);
+    BuildModel(params, *zm::modelNamed(s.model));
     QByteArray text;
     for (const QByteArray &line : s.state.split('\n')) {
         if (line.startsWith("*A") && s.model == "ZM-23")

@@ -158,7 +158,7 @@ void E2eCompare::compareWithModem_readsIntoTheDialogNotTheControls()
     openFileMenu(s);
     QVERIFY(compare->compareModemItem()->isEnabled());
 
-    s.state.Params.ModemParams[1]->SelectByCode(2);
+    s.state.Params.param(Slot::RadioSpeed)->SelectByCode(2);
     const qsizetype before = sim.received().count("ati4");
     compare->compareModemItem()->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(openDialog(), kWaitMs);
@@ -218,7 +218,7 @@ void E2eCompare::verifyAfterWrite_readsBackOnlyWhenChosen()
              verify);
     QVERIFY(s.choosePort(sim));
     QVERIFY(s.waitReady());
-    s.state.Params.ModemParams[1]->SelectByCode(2);
+    s.state.Params.param(Slot::RadioSpeed)->SelectByCode(2);
 
     s.form->ButtonWrite->click();
     QTRY_VERIFY_WITH_TIMEOUT(sim.received().contains("AT&W\r"), 2 * kWaitMs);

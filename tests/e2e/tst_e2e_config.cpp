@@ -82,7 +82,7 @@ void E2eConfig::openConfig_takesFileOnlyOfTheConnectedModel()
         s.form->_ZM21->trigger();
     else
         s.form->ButtonReset->click();
-    QCOMPARE(s.state.Params.ModemType, QByteArray("ZM-21"));
+    QCOMPARE(s.state.Params.ModemType(), QByteArray("ZM-21"));
     QCOMPARE(s.describeLike(kZm21Factory), kZm21Factory);
 
     if (modem) {
@@ -99,13 +99,13 @@ void E2eConfig::openConfig_takesFileOnlyOfTheConnectedModel()
                  QStringLiteral("Файл конфигурации другого модема\n\nФайл: ZM-23, модем: ZM-21"));
         QCOMPARE(s.prompter.boxes[0].caption, QStringLiteral("Ошибка!"));
         QCOMPARE(s.prompter.boxes[0].type, int(zm::MsgError));
-        QCOMPARE(s.state.Params.ModemType, QByteArray("ZM-21"));
+        QCOMPARE(s.state.Params.ModemType(), QByteArray("ZM-21"));
         QCOMPARE(s.describeLike(kZm21Factory), kZm21Factory);
         QVERIFY(s.state.Dialogue.CommandMode);
         return;
     }
     QVERIFY(s.prompter.boxes.isEmpty());
-    QCOMPARE(s.state.Params.ModemType, fileModel.toLatin1());
+    QCOMPARE(s.state.Params.ModemType(), fileModel.toLatin1());
     QCOMPARE(s.describeLike(shown), shown);
     if (!modem)
         return;
@@ -161,9 +161,9 @@ void E2eConfig::valuesTheModelLacks_namedInOneBoxAndNeverSent()
     QVERIFY(s.waitReady());
 
     // Shown before: 300 baud, 17 for the transmitter, error control off.
-    s.state.Params.ModemParams[0]->SelectByCode(3);
-    s.state.Params.ModemParams[9]->SelectByCode(0);
-    s.state.Params.ModemParams[10]->SelectByCode(17);
+    s.state.Params.param(Slot::SerialSpeed)->SelectByCode(3);
+    s.state.Params.param(Slot::ErrorControl)->SelectByCode(0);
+    s.state.Params.param(Slot::TransmitterTime)->SelectByCode(17);
 
     if (fromModem) {
         s.form->ButtonRead->click();

@@ -139,7 +139,7 @@ void E2eDesktop::startFile_opensAsTheMenuDoes()
     s.form->setStartFile(bareName ? QFileInfo(path).fileName() : path);
     QVERIFY(s.show());
     if (good) {
-        QTRY_COMPARE_WITH_TIMEOUT(s.state.Params.ModemType, QByteArray("ZM-23"), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(s.state.Params.ModemType(), QByteArray("ZM-23"), kWaitMs);
         QCOMPARE(s.describeLike(zm::e2e::kZm23Shown), zm::e2e::kZm23Shown);
         QVERIFY(s.prompter.boxes.isEmpty());
         QVERIFY(QDir::setCurrent(before));
@@ -148,7 +148,7 @@ void E2eDesktop::startFile_opensAsTheMenuDoes()
     }
     QTRY_COMPARE_WITH_TIMEOUT(s.prompter.boxes.size(), 1, kWaitMs);
     QCOMPARE(s.prompter.boxes[0].text, box);
-    QCOMPARE(s.state.Params.ModemType, QByteArray("ZM-21"));
+    QCOMPARE(s.state.Params.ModemType(), QByteArray("ZM-21"));
     QCOMPARE(s.describeLike(zm::e2e::kZm21Factory), zm::e2e::kZm21Factory);
     // Another program may be writing it this very moment: it stays.
     QVERIFY(QFileInfo(path).isFile());

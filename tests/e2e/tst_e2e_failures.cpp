@@ -266,7 +266,7 @@ void E2eFailures::splitReplies_readAcceptedFromItsFirstBlock()
         s.form->_ZM23->trigger();
     QVERIFY(s.choosePort(sim));
     QVERIFY(s.waitReady());
-    QCOMPARE(s.state.Params.ModemType, model.toLatin1());
+    QCOMPARE(s.state.Params.ModemType(), model.toLatin1());
     QCOMPARE(s.prompter.boxes.size(), 0);
 
     s.form->ButtonRead->click();
@@ -286,7 +286,7 @@ void E2eFailures::unsupportedModel_isRefusedAndZm21DefaultsShown()
     Session s;
     QVERIFY(s.show());
     s.form->_ZM23->trigger();
-    QCOMPARE(s.state.Params.ModemType, QByteArray("ZM-23"));
+    QCOMPARE(s.state.Params.ModemType(), QByteArray("ZM-23"));
     QVERIFY(s.choosePort(sim));
 
     QTRY_VERIFY_WITH_TIMEOUT(!s.prompter.boxes.isEmpty(), kWaitMs);
@@ -294,7 +294,7 @@ void E2eFailures::unsupportedModel_isRefusedAndZm21DefaultsShown()
              QStringLiteral("  Обнаруженный модем ZM-99\n\nпрограммой не поддерживается"));
     QCOMPARE(s.prompter.boxes[0].caption, QStringLiteral("Ошибка подключения модема!"));
     QCOMPARE(s.prompter.boxes[0].type, int(zm::MsgError));
-    QCOMPARE(s.state.Params.ModemType, QByteArray("ZM-21"));
+    QCOMPARE(s.state.Params.ModemType(), QByteArray("ZM-21"));
     QVERIFY(s.form->_ZM21->isChecked());
     QCOMPARE(s.describeLike(kZm21Factory), kZm21Factory);
     QVERIFY(!s.state.Dialogue.CommandMode);

@@ -40,13 +40,13 @@ namespace {
 // The stored settings the window stands for, in the simulator's state format.
 QByteArray windowState(const ParamSet &params)
 {
-    QByteArray text = params.ModemType + '\n';
+    QByteArray text = params.ModemType() + '\n';
     for (const auto &param : params.ModemParams) {
         if (param)
             text += param->GetCommand() + '\n';
     }
     const QByteArray list = params.AddressParam->GetCommand();
-    if (params.ModemType == "ZM-23") {
+    if (params.ModemType() == "ZM-23") {
         text += "*A-\n";
         for (const QByteArray &entry : list.split(' ')) {
             if (!entry.isEmpty() && entry != "A0")
@@ -141,7 +141,7 @@ void E2eSession::openingPort_identifiesModemBeforeAnyTick()
     QVERIFY(QTest::qWaitFor([&] { return !s.state.Dialogue.ModemVersion.isEmpty(); }, kWaitMs));
     QCOMPARE(ticks.count(), 0);
     QVERIFY(s.state.Dialogue.CommandMode);
-    QCOMPARE(s.state.Params.ModemType, QByteArray("ZM-21"));
+    QCOMPARE(s.state.Params.ModemType(), QByteArray("ZM-21"));
     QCOMPARE(sim.received(), QByteArray("at*c\r\nati0\r\n"));
     QVERIFY(sim.traffic().first().toModem);
     QCOMPARE(sim.traffic().first().bytes, QByteArray("at*c\r\n"));
@@ -184,13 +184,13 @@ void E2eSession::identify_switchesWindowToReportedModel()
     QVERIFY(s.show());
     if (startAsZm23)
         s.form->_ZM23->trigger();
-    QCOMPARE(s.state.Params.ModemType, QByteArray(startAsZm23 ? "ZM-23" : "ZM-21"));
+    QCOMPARE(s.state.Params.ModemType(), QByteArray(startAsZm23 ? "ZM-23" : "ZM-21"));
 
     QVERIFY(s.choosePort(sim));
     QVERIFY(s.waitReady());
 
     const bool zm23 = model == QStringLiteral("ZM-23");
-    QCOMPARE(s.state.Params.ModemType, model.toLatin1());
+    QCOMPARE(s.state.Params.ModemType(), model.toLatin1());
     QCOMPARE(s.form->_ZM23->isChecked(), zm23);
     QCOMPARE(s.form->_ZM21->isChecked(), !zm23);
     QCOMPARE(s.form->VoltageOutputSpin->isVisible(), zm23);

@@ -293,7 +293,7 @@ void E2eTraps::fileReplacedByTheModemsModel_isSaid()
     QVERIFY2(text.startsWith(QStringLiteral("Файл конфигурации другого модема")), qPrintable(text));
     QVERIFY2(text.contains(path + QStringLiteral(" (ZM-23)")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Подключен модем: ZM-21")), qPrintable(text));
-    QCOMPARE(s.state.Params.ModemType, QByteArray("ZM-21"));
+    QCOMPARE(s.state.Params.ModemType(), QByteArray("ZM-21"));
     // The file is not offered as the one the window shows.
     QVERIFY(!s.form->configCommands()->recentFiles().shown().contains(QFile::encodeName(path)));
     QVERIFY(s.form->configCommands()->saveFileName().isEmpty());
@@ -342,7 +342,7 @@ void E2eTraps::undo_restoresThePreviousValues()
         QCOMPARE(after.at(0), QStringLiteral("SpeedUART=10472"));
     } else if (change == QLatin1String("load")) {
         s.form->configCommands()->openPath(path);
-        QCOMPARE(s.state.Params.ModemType, QByteArray("ZM-23"));
+        QCOMPARE(s.state.Params.ModemType(), QByteArray("ZM-23"));
         after = s.describeLike(zm::e2e::kZm23Shown);
         QCOMPARE(after, zm::e2e::kZm23Shown);
     } else {
@@ -356,7 +356,7 @@ void E2eTraps::undo_restoresThePreviousValues()
     QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : s.form.get();
     QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);
     QTRY_COMPARE(s.describeLike(zm::e2e::kZm21Factory), before);
-    QCOMPARE(s.state.Params.ModemType, QByteArray("ZM-21"));
+    QCOMPARE(s.state.Params.ModemType(), QByteArray("ZM-21"));
 
     target = QApplication::focusWidget() ? QApplication::focusWidget() : s.form.get();
     QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
@@ -375,7 +375,7 @@ void E2eTraps::undo_ofTheModelAConnectedModemBrought_isRefusedWithAWord()
     QVERIFY(s.show());
     QVERIFY(s.choosePort(sim));
     QVERIFY(s.waitReady());
-    QCOMPARE(s.state.Params.ModemType, QByteArray("ZM-23"));
+    QCOMPARE(s.state.Params.ModemType(), QByteArray("ZM-23"));
     QVERIFY(activate(s.form.get()));
     // Connecting is no change of the operator's: closing would not ask.
     QVERIFY(!s.form->workGuard()->hasUnsavedChanges());
@@ -384,7 +384,7 @@ void E2eTraps::undo_ofTheModelAConnectedModemBrought_isRefusedWithAWord()
     QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);
     QTRY_COMPARE(s.prompter.boxes.size(), 1);
     QCOMPARE(s.prompter.boxes[0].text, QStringLiteral("Модем подключен: смена модели не отменяется"));
-    QCOMPARE(s.state.Params.ModemType, QByteArray("ZM-23"));
+    QCOMPARE(s.state.Params.ModemType(), QByteArray("ZM-23"));
     QCOMPARE(s.describeLike(zm::e2e::kZm23Factory), zm::e2e::kZm23Factory);
 }
 

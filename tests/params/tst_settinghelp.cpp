@@ -21,7 +21,7 @@ bool hasCyrillic(const QString &text)
 QByteArrayList settingsOf(const QByteArray &model)
 {
     ParamSet set;
-    BuildModel(set, model);
+    BuildModel(set, *zm::modelNamed(model));
     QByteArrayList letters;
     for (const auto &param : set.ModemParams) {
         if (param)
@@ -60,11 +60,11 @@ void TestSettingHelp::everySetting_hasHelpInBothLanguages()
     QFETCH(QByteArray, model);
     QFETCH(QByteArray, letters);
     QVERIFY(zm::installTranslations(Language::Russian));
-    const QString russian = zm::settingHelp(model, letters);
+    const QString russian = zm::settingHelp(zm::modelNamed(model), letters);
     QVERIFY2(!russian.trimmed().isEmpty(), "no help");
     QVERIFY(hasCyrillic(russian));
     QVERIFY(zm::installTranslations(Language::English));
-    const QString english = zm::settingHelp(model, letters);
+    const QString english = zm::settingHelp(zm::modelNamed(model), letters);
     QVERIFY2(!english.trimmed().isEmpty(), "no English help");
     QVERIFY2(!hasCyrillic(english), qPrintable(english));
     QVERIFY(english != russian);
@@ -76,13 +76,13 @@ void TestSettingHelp::table_holdsOnlySettingsTheModelHas()
     const QByteArrayList zm23 = settingsOf("ZM-23");
     qsizetype entries = 0;
     for (const zm::SettingHelpEntry &entry : zm::settingHelpTable()) {
-        const QByteArrayList &model = QByteArray(entry.model) == "ZM-21" ? zm21 : zm23;
+        const QByteArrayList &model = entry.model == zm::Model::ZM21 ? zm21 : zm23;
         QVERIFY2(model.contains(entry.letters), entry.letters);
         ++entries;
     }
     // One entry a setting: none missing, none twice.
     QCOMPARE(entries, zm21.size() + zm23.size());
-    QVERIFY(zm::settingHelp("ZM-23", "*H").isEmpty());
+    QVERIFY(zm::settingHelp(zm::Model::ZM23, "*H").isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSettingHelp)

@@ -17,7 +17,7 @@ struct Set {
     ParamSet params;
     explicit Set(const QByteArray &model)
     {
-        BuildModel(params, model);
+        BuildModel(params, *zm::modelNamed(model));
         for (auto &param : params.ModemParams) {
             if (param)
                 param->SelectByCode(1);

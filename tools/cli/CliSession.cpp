@@ -87,10 +87,10 @@ int CliSession::run()
         // something other than the file: nothing is sent at all.
         if (HasUnknownValue(load.issues)) {
             m_prompter.note(Cli::tr("%1 holds values the %2 does not have; nothing was sent")
-                                .arg(m_options.inputFile, fromCp1251(m_params.ModemType)));
+                                .arg(m_options.inputFile, fromCp1251(m_params.ModemType())));
             return ExitFileError;
         }
-        m_fileModel = m_params.ModemType;
+        m_fileModel = m_params.model();
         for (int i = 0; i < kParamSlots; ++i) {
             if (const auto &param = m_params.ModemParams[static_cast<size_t>(i)])
                 m_written[static_cast<size_t>(i)] = param->GetCommand();
@@ -299,7 +299,7 @@ void CliSession::afterReply()
         m_answered = true;
     if (!m_identified && m_state.CommandMode && !m_state.ModemInfo.isEmpty()) {
         m_identified = true;
-        if (m_options.operation == Operation::Write && m_params.ModemType != m_fileModel) {
+        if (m_options.operation == Operation::Write && m_params.model() != m_fileModel) {
             // Nothing has been sent yet: the identification comes before the
             // first queued query.
             m_state.ModemQueries.clear();
@@ -307,7 +307,8 @@ void CliSession::afterReply()
             m_prompter.message(
                 QCoreApplication::translate("zmcli::CliSession", "Файл конфигурации другого модема"),
                 QCoreApplication::translate("zmcli::CliSession", "Ошибка!"), MsgError,
-                Cli::tr("file: %1, modem: %2").arg(fromCp1251(m_fileModel), fromCp1251(m_params.ModemType)));
+                Cli::tr("file: %1, modem: %2")
+                    .arg(fromCp1251(fileModel()), fromCp1251(m_params.ModemType())));
         }
     }
     // Once the modem is in command mode with nothing outstanding (identified,
@@ -360,7 +361,7 @@ void CliSession::evaluate()
         if (m_identified && !m_options.printResult) {
             finish(ExitDone);
         } else if (m_identified) {
-            QByteArray text = m_params.ModemType;
+            QByteArray text = m_params.ModemType();
             if (!m_state.ModemVersion.isEmpty())
                 text += ' ' + m_state.ModemVersion;
             const QByteArray line = modemText(text).toUtf8() + '\n';
@@ -403,7 +404,7 @@ void CliSession::operationDone()
     case Operation::Reset:
         if (refused) {
             m_prompter.note(Cli::tr("no configuration written: the modem holds values the %1 does not have")
-                                .arg(fromCp1251(m_params.ModemType)));
+                                .arg(fromCp1251(m_params.ModemType())));
             finish(ExitCommandFailed);
             return;
         }
@@ -429,7 +430,7 @@ ConfigSnapshot CliSession::identity() const
 {
     ConfigSnapshot s;
     if (m_identified) {
-        s.model = m_params.ModemType;
+        s.model = m_params.ModemType();
         s.version = m_state.ModemVersion;
     }
     return s;

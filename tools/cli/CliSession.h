@@ -91,7 +91,7 @@ public:
     const zm::Outcome *givenUp() const { return m_givenUp ? &*m_givenUp : nullptr; }
     QByteArray unsupportedModel() const { return m_unsupportedModel; }
     bool otherModel() const { return m_otherModel; }
-    QByteArray fileModel() const { return m_fileModel; }
+    QByteArray fileModel() const { return m_fileModel ? zm::modelName(*m_fileModel) : QByteArray(); }
     const SettingIssues &refusedValues() const { return m_state.RefusedValues; }
     bool portLost() const { return m_portLost; }
     // The caption of the setting with these letters ("*R"; "*A"/"A" for the
@@ -131,7 +131,7 @@ private:
     int m_sleepFirstTickMs = 0;
     bool m_offPace = false;
 
-    QByteArray m_fileModel;
+    std::optional<zm::Model> m_fileModel;
     std::optional<zm::Outcome> m_givenUp;
     QByteArray m_unsupportedModel;
     std::array<QByteArray, kParamSlots> m_written;

@@ -23,7 +23,7 @@ int loadFileSnapshot(const QString &path, CliPrompter &prompter, ConfigSnapshot 
         code = ExitFileError;
     } else if (HasUnknownValue(load.issues)) {
         prompter.note(
-            Cli::tr("%1 holds values the %2 does not have").arg(path, zm::fromCp1251(params.ModemType)));
+            Cli::tr("%1 holds values the %2 does not have").arg(path, zm::fromCp1251(params.ModemType())));
         code = ExitFileError;
     } else {
         // With no unknown value left, every issue is a setting the file lacks.

@@ -169,7 +169,7 @@ int listPorts()
     return std::fflush(stdout) == 0 ? ExitDone : ExitFileError;
 }
 
-int printDefaults(const QByteArray &model, const QString &output)
+int printDefaults(zm::Model model, const QString &output)
 {
     CliPrompter prompter;
     ParamSet params;
@@ -288,10 +288,10 @@ int main(int argc, char **argv)
     if (is("report"))
         return runReportCommand(positional.mid(1), parser.isSet(options.csv));
     if (is("defaults")) {
-        const QString model = parser.value(modelOption);
-        if (model != QStringLiteral("ZM-21") && model != QStringLiteral("ZM-23"))
+        const std::optional<zm::Model> model = zm::modelNamed(parser.value(modelOption).toLatin1());
+        if (!model)
             return usageError(Cli::tr("defaults needs --model ZM-21 or --model ZM-23"));
-        return printDefaults(model.toLatin1(), parser.value(outputOption));
+        return printDefaults(*model, parser.value(outputOption));
     }
 
     Request request;

@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ModemCore.h"
 
+#include "core/Model.h"
+
 #include <utility>
 
 namespace zmsim {
 namespace {
 
-const QByteArray kZm23 = QByteArrayLiteral("ZM-23");
+// Any name but ZM-23's makes a ZM-21 (answering with that name).
+bool isZm23(const QByteArray &modelName)
+{
+    return zm::modelNamed(modelName) == zm::Model::ZM23;
+}
 
 // Far longer than any command the configurator or a person at the terminal
 // sends; what goes beyond it is dropped and the command refused.
@@ -27,7 +33,7 @@ const QList<ParamSpec> kZm23Params = {
 
 const QList<ParamSpec> &paramsOf(const QByteArray &modelName)
 {
-    return modelName == kZm23 ? kZm23Params : kZm21Params;
+    return isZm23(modelName) ? kZm23Params : kZm21Params;
 }
 
 qsizetype indexOfLetter(const QList<ParamSpec> &params, char letter)
@@ -66,7 +72,7 @@ ModemCore::ModemCore(const QByteArray &modelName, const QByteArray &version, con
                      const Dialect &dialect)
     : m_modelName(modelName)
     , m_version(version.isEmpty() ? defaultVersion(modelName) : version)
-    , m_zm23(modelName == kZm23)
+    , m_zm23(isZm23(modelName))
     , m_faults(faults)
     , m_dialect(dialect)
     , m_random(faults.garbageSeed != 0 ? faults.garbageSeed : QRandomGenerator::global()->generate())
@@ -82,7 +88,7 @@ const QList<ParamSpec> &ModemCore::params() const
 
 QByteArray ModemCore::defaultVersion(const QByteArray &modelName)
 {
-    return modelName == kZm23 ? QByteArrayLiteral("1.80") : QByteArrayLiteral("1.40");
+    return isZm23(modelName) ? QByteArrayLiteral("1.80") : QByteArrayLiteral("1.40");
 }
 
 bool ModemCore::acceptsCode(const QByteArray &modelName, char letter, int code)

@@ -89,7 +89,7 @@ ParsedArguments parseArguments(const QStringList &arguments)
         {QStringLiteral("model")},
         QStringLiteral("Model: ZM-21, ZM-23, or any other name (answers with that name, "
                        "otherwise behaves as a ZM-21)."),
-        QStringLiteral("model"), QStringLiteral("ZM-21"));
+        QStringLiteral("model"), QString::fromLatin1(zm::modelName(zm::Model::ZM21)));
     const QCommandLineOption fwVersion({QStringLiteral("fw-version")},
                                        QStringLiteral("Firmware version text (default 1.40, ZM-23 1.80)."),
                                        QStringLiteral("X.YY"));

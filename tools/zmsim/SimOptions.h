@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ModemCore.h"
+#include "core/Model.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,7 +13,7 @@
 namespace zmsim {
 
 struct SimConfig {
-    QByteArray model = QByteArrayLiteral("ZM-21");
+    QByteArray model = zm::modelName(zm::Model::ZM21);
     QByteArray version; // empty: the model's default
     QString name = QStringLiteral("zmsim");
     QString statePath;

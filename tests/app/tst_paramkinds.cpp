@@ -175,7 +175,7 @@ private Q_SLOTS:
         // A code is taken exactly when the parameter accepts it.
         QCOMPARE(param->AcceptsCode(code), param->values[expectedIndex].code == code);
         param->SelectByCode(code);
-        QCOMPARE(param->index, expectedIndex);
+        QCOMPARE(param->Index(), expectedIndex);
         QCOMPARE(shownIndex(kind), expectedIndex);
         QCOMPARE(param->GetCommand(), expectedCommand);
         QCOMPARE(param->GetValueText(), zm::toCp1251(expectedText));
@@ -203,7 +203,7 @@ private Q_SLOTS:
         const QByteArray bytes = text.isNull() ? QByteArray("Проверка четности") // UTF-8, not 1251
                                                : zm::toCp1251(text);
         param->SelectByText(bytes);
-        QCOMPARE(param->index, expectedIndex);
+        QCOMPARE(param->Index(), expectedIndex);
     }
 
     void duplicateCodesAndTexts_lastEntryWins()
@@ -211,18 +211,18 @@ private Q_SLOTS:
         TComboBoxParam c("d", "*X", kDuplicates, 0, 3);
         new ComboBoxView(c, combo);
         c.SelectByCode(1);
-        QCOMPARE(c.index, 1);
+        QCOMPARE(c.Index(), 1);
         QCOMPARE(combo->currentIndex(), 1);
         c.SelectByText("a");
-        QCOMPARE(c.index, 2);
+        QCOMPARE(c.Index(), 2);
 
         TRadioGroupParam r("d", "*Y", kDuplicates, 0, 3);
         new RadioGroupView(r, group);
         r.SelectByCode(1);
-        QCOMPARE(r.index, 1);
+        QCOMPARE(r.Index(), 1);
         QCOMPARE(group->itemIndex(), 1);
         r.SelectByText("a");
-        QCOMPARE(r.index, 2);
+        QCOMPARE(r.Index(), 2);
     }
 
     void constructors_fillControlsFromTheTable()
@@ -249,7 +249,7 @@ private Q_SLOTS:
         new ComboBoxView(c, combo);
         combo->setFocus();
         QTest::keyClick(combo, Qt::Key_Down); // 2400
-        QCOMPARE(c.index, 2);
+        QCOMPARE(c.Index(), 2);
         QCOMPARE(c.GetCommand(), QByteArray("*R1"));
         QTest::keyClick(combo, Qt::Key_Up);
         QTest::keyClick(combo, Qt::Key_Up); // 300
@@ -284,7 +284,7 @@ private Q_SLOTS:
         operated->setFocus();
         QTest::keyClick(operated, Qt::Key_Down); // not the first item: the other stays
         QCOMPARE(other->currentIndex(), otherBefore);
-        QCOMPARE(otherParam.index, otherBefore);
+        QCOMPARE(otherParam.Index(), otherBefore);
 
         while (operated->currentIndex() > 0)
             QTest::keyClick(operated, Qt::Key_Up);
@@ -300,7 +300,7 @@ private Q_SLOTS:
         new RadioGroupView(*param, group, check);
         QVERIFY(check->isEnabled());
         clickRadioItem(group, 0);
-        QCOMPARE(param->index, 0);
+        QCOMPARE(param->Index(), 0);
         QVERIFY(!check->isEnabled());
         QCOMPARE(param->GetCommand(), QByteArray("*D0"));
         param->SelectByCode(1);
@@ -334,9 +334,9 @@ private Q_SLOTS:
         TCheckBoxParam param("Контроль ошибок", "*E", ZM21ErrorControl, 1, 2);
         new CheckBoxView(param, check);
         param.SelectByText(QByteArray());
-        QCOMPARE(param.index, 0);
+        QCOMPARE(param.Index(), 0);
         param.SelectByText(QByteArray(""));
-        QCOMPARE(param.index, 1);
+        QCOMPARE(param.Index(), 1);
     }
 
     void spinEdit_typedValueAndEnter_snapsToStep_data()
@@ -364,7 +364,7 @@ private Q_SLOTS:
         QCOMPARE(param.increment(), 20);
         typeIntoSpin(typed);
         QTest::keyClick(spin, Qt::Key_Return);
-        QCOMPARE(param.index, expectedCode);
+        QCOMPARE(param.Index(), expectedCode);
         QCOMPARE(spin->value(), expectedShown);
         QCOMPARE(param.GetCommand(), QByteArray("*T") + QByteArray::number(expectedCode));
         QCOMPARE(param.GetValueText(), QByteArray::number(expectedShown));
@@ -375,10 +375,10 @@ private Q_SLOTS:
         TSpinEditParam param("Время включения радиостанции", "*T", StartUpTime, 0, 3);
         new SpinEditView(param, spin);
         typeIntoSpin(QStringLiteral("35"));
-        QCOMPARE(param.index, 0); // typed, not yet taken
+        QCOMPARE(param.Index(), 0); // typed, not yet taken
         elsewhere->setFocus();
         QTRY_VERIFY(elsewhere->hasFocus());
-        QCOMPARE(param.index, 2);
+        QCOMPARE(param.Index(), 2);
         QCOMPARE(spin->value(), 40);
     }
 
@@ -392,12 +392,12 @@ private Q_SLOTS:
         QVERIFY(view->overlay->isVisible());
 
         clickStepButton(spin, QStyle::SC_SpinBoxUp);
-        QCOMPARE(param.index, 1);
+        QCOMPARE(param.Index(), 1);
         QCOMPARE(spin->value(), 20);
         QVERIFY(!view->overlay->isVisible());
 
         clickStepButton(spin, QStyle::SC_SpinBoxDown);
-        QCOMPARE(param.index, 0);
+        QCOMPARE(param.Index(), 0);
         QVERIFY(view->overlay->isVisible());
         QCOMPARE(param.GetValueText(), QByteArray("0"));
     }
@@ -418,7 +418,7 @@ private Q_SLOTS:
         QVERIFY(!view->overlay->isVisible());
         QCOMPARE(spin->cleanText(), QStringLiteral("40"));
         QTest::keyClick(spin, Qt::Key_Return);
-        QCOMPARE(param.index, 2);
+        QCOMPARE(param.Index(), 2);
         QVERIFY(!view->overlay->isVisible());
     }
 
@@ -446,7 +446,7 @@ private Q_SLOTS:
         typeIntoSpin(typed);
         QCOMPARE(spin->text(), typed);
         clickStepButton(spin, static_cast<QStyle::SubControl>(button));
-        QCOMPARE(param.index, expectedCode);
+        QCOMPARE(param.Index(), expectedCode);
         QCOMPARE(spin->text(), QString::number(expectedCode * 20));
     }
 
@@ -491,10 +491,10 @@ private Q_SLOTS:
         TSpinEditParam param("Выходное напряжение интерфейса радиостанции", "*G", ZM23VoltageOutput, 0, 3);
         new SpinEditView(param, spin);
         param.SelectByText("245");
-        QCOMPARE(param.index, 25);
+        QCOMPARE(param.Index(), 25);
         QCOMPARE(spin->value(), 245); // left as set
         param.SelectByText("244");
-        QCOMPARE(param.index, 24);
+        QCOMPARE(param.Index(), 24);
     }
 
     void noControl_keepsTheValueWithoutAnyWidget()
@@ -523,7 +523,7 @@ private Q_SLOTS:
         TComboBoxParam second("Скорость обмена по радиоканалу", "*R", ZM21SpeedRadio, 0, 3);
         new ComboBoxView(second, combo);
         QTest::keyClick(combo, Qt::Key_Down);
-        QCOMPARE(second.index, 1);
+        QCOMPARE(second.Index(), 1);
         QCOMPARE(ParamView::boundTo(combo), &second);
     }
 

@@ -97,10 +97,10 @@ private Q_SLOTS:
 
     void zm21_newList_exchangesWithAllOnDisabledGrid()
     {
-        TAddress list(&prompter);
-        AddressGrid editing(list, grid, mode);
+        TAddress list;
+        AddressGrid editing(list, grid, mode, &prompter);
         QCOMPARE(list.GetCommand(), QByteArray("*A#000"));
-        QCOMPARE(list.maxCount, 32);
+        QCOMPARE(list.capacity(), 32);
         QCOMPARE(mode->itemIndex(), 0);
         QVERIFY(!grid->isEnabled());
         QCOMPARE(grid->rowCount(), 1);
@@ -147,14 +147,14 @@ private Q_SLOTS:
         QFETCH(int, expectedMode);
         QFETCH(QStringList, expectedRows);
 
-        TAddress list(&prompter);
-        AddressGrid editing(list, grid, mode);
+        TAddress list;
+        AddressGrid editing(list, grid, mode, &prompter);
         parse(list, "*A#250#251"); // something to replace
         parseUnterminated(list, text);
         QCOMPARE(list.GetCommand(), expectedCommand);
         QCOMPARE(mode->itemIndex(), expectedMode);
         QCOMPARE(grid->isEnabled(), expectedMode == 1);
-        QCOMPARE(list.addresses[0], expectedMode == 1 ? 0 : 1);
+        QCOMPARE(list.allStations(), expectedMode != 1);
         if (!expectedRows.isEmpty())
             QCOMPARE(column(grid, 0), expectedRows);
         else
@@ -178,8 +178,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, text);
         QFETCH(unsigned, length);
 
-        TAddress list(&prompter);
-        AddressGrid editing(list, grid, mode);
+        TAddress list;
+        AddressGrid editing(list, grid, mode, &prompter);
         parse(list, "*A#5#17");
         auto block = std::make_unique<char[]>(length + 1);
         std::memcpy(block.get(), text.constData(), length);
@@ -190,8 +190,8 @@ private Q_SLOTS:
 
     void zm21_lengthCutsTheList()
     {
-        TAddress list(&prompter);
-        AddressGrid editing(list, grid, mode);
+        TAddress list;
+        AddressGrid editing(list, grid, mode, &prompter);
         const QByteArray text("*A#5#17#200");
         const unsigned length = 6; // "*A#5#1"
         list.ParseText(text.constData(), &length);
@@ -200,8 +200,8 @@ private Q_SLOTS:
 
     void zm21_nullTextOrLength_changesNothing()
     {
-        TAddress list(&prompter);
-        AddressGrid editing(list, grid, mode);
+        TAddress list;
+        AddressGrid editing(list, grid, mode, &prompter);
         parse(list, "*A#5");
         const unsigned length = 4;
         list.ParseText(nullptr, &length);
@@ -211,8 +211,8 @@ private Q_SLOTS:
 
     void zm21_modeSwitch_keepsTheList()
     {
-        TAddress list(&prompter);
-        AddressGrid editing(list, grid, mode);
+        TAddress list;
+        AddressGrid editing(list, grid, mode, &prompter);
         parse(list, "*A#5#17");
         clickRadioItem(mode, 0);
         QCOMPARE(list.GetCommand(), QByteArray("*A#000"));
@@ -225,8 +225,8 @@ private Q_SLOTS:
 
     void zm21_modeSwitchOnEmptyList_givesLettersAlone()
     {
-        TAddress list(&prompter);
-        AddressGrid editing(list, grid, mode);
+        TAddress list;
+        AddressGrid editing(list, grid, mode, &prompter);
         clickRadioItem(mode, 1);
         QCOMPARE(list.GetCommand(), QByteArray("*A"));
         QCOMPARE(grid->currentRow(), 0);
@@ -254,31 +254,35 @@ private Q_SLOTS:
         QFETCH(int, expectedPosition);
         QFETCH(QString, expectedMessage);
 
-        TAddress list(&prompter);
-        AddressGrid editing(list, grid, mode);
+        TAddress list;
+        AddressGrid editing(list, grid, mode, &prompter);
         if (listed > 0)
             parse(list, "*A" + manyAddresses(1, listed, "#"));
-        QCOMPARE(list.AddAddress(address), expectedPosition);
+        const zm::AddressEditResult result = list.AddAddress(address);
+        QCOMPARE(result.position, expectedPosition);
+        // The list opens no box itself; the grid words what it refused.
+        QVERIFY(prompter.boxes.isEmpty());
+        const zm::AddressRefusal said = zm::refusalOf(list, result.outcome, address);
         if (expectedMessage.isEmpty()) {
-            QVERIFY(prompter.boxes.isEmpty());
+            QVERIFY(result.outcome == zm::AddressEdit::Done);
+            QVERIFY(said.text.isEmpty());
             return;
         }
-        QCOMPARE(prompter.boxes.size(), 1);
-        QCOMPARE(prompter.boxes.at(0).text, expectedMessage);
-        QCOMPARE(prompter.boxes.at(0).caption, QStringLiteral("Неверный параметр"));
-        QCOMPARE(prompter.boxes.at(0).type, 0);
-        QCOMPARE(list.count, listed);
+        QCOMPARE(said.text, expectedMessage);
+        QCOMPARE(said.caption, QStringLiteral("Неверный параметр"));
+        QCOMPARE(said.type, 0);
+        QCOMPARE(list.count(), listed);
     }
 
     void addAddress_withoutPrompter_refusesSilently()
     {
         TAddress list;
-        AddressGrid editing(list, grid, mode);
-        QCOMPARE(list.AddAddress(255), 0);
+        AddressGrid editing(list, grid, mode, &prompter);
+        QCOMPARE(list.AddAddress(255).position, 0);
         TZM23Address list23;
-        ZM23AddressGrid view23(list23, grid);
-        QCOMPARE(list23.AddAddress(0), 0);
-        QCOMPARE(list23.count, 0);
+        ZM23AddressGrid view23(list23, grid, &prompter);
+        QCOMPARE(list23.AddAddress(0).position, 0);
+        QCOMPARE(list23.count(), 0);
     }
 
     void zm21_removeAtRow_givesRowToShow_data()
@@ -299,8 +303,8 @@ private Q_SLOTS:
         QFETCH(int, expectedRow);
         QFETCH(QByteArray, expectedCommand);
 
-        TAddress list(&prompter);
-        AddressGrid editing(list, grid, mode);
+        TAddress list;
+        AddressGrid editing(list, grid, mode, &prompter);
         parse(list, "*A#5#17#200");
         QCOMPARE(list.RemoveAtRow(row), expectedRow);
         QCOMPARE(list.GetCommand(), expectedCommand);
@@ -308,8 +312,8 @@ private Q_SLOTS:
 
     void zm23_newList_isEmptyOnEnabledGrid()
     {
-        TZM23Address list(&prompter);
-        ZM23AddressGrid editing(list, grid);
+        TZM23Address list;
+        ZM23AddressGrid editing(list, grid, &prompter);
         QCOMPARE(list.GetCommand(), QByteArray("A0 "));
         QVERIFY(grid->isEnabled());
         QCOMPARE(grid->columnCount(), 2);
@@ -360,8 +364,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, expectedCommand);
         QFETCH(QStringList, expectedSpeeds);
 
-        TZM23Address list(&prompter);
-        ZM23AddressGrid editing(list, grid);
+        TZM23Address list;
+        ZM23AddressGrid editing(list, grid, &prompter);
         parse(list, "A250:2 A251:3"); // something to replace
         parseUnterminated(list, text);
         QCOMPARE(list.GetCommand(), expectedCommand);
@@ -372,8 +376,8 @@ private Q_SLOTS:
 
     void zm23_lengthCutsTheList()
     {
-        TZM23Address list(&prompter);
-        ZM23AddressGrid editing(list, grid);
+        TZM23Address list;
+        ZM23AddressGrid editing(list, grid, &prompter);
         const QByteArray text("A5:1 A17:2");
         const unsigned length = 8; // "A5:1 A17"
         list.ParseText(text.constData(), &length);
@@ -382,32 +386,34 @@ private Q_SLOTS:
 
     void zm23_fullList_hasNoEmptyRow()
     {
-        TZM23Address list(&prompter);
-        ZM23AddressGrid editing(list, grid);
+        TZM23Address list;
+        ZM23AddressGrid editing(list, grid, &prompter);
         parse(list, manyAddresses(1, 254, " A"));
-        QCOMPARE(list.count, 254);
+        QCOMPARE(list.count(), 254);
         QCOMPARE(grid->rowCount(), 254);
-        QCOMPARE(list.AddAddress(254), 254);
+        QCOMPARE(list.AddAddress(254).position, 254);
         QVERIFY(prompter.boxes.isEmpty());
     }
 
     void zm23_addAddress_refusesOutOfRangeWithErrorBox()
     {
-        TZM23Address list(&prompter);
-        ZM23AddressGrid editing(list, grid);
-        QCOMPARE(list.AddAddress(255), 0);
-        QCOMPARE(prompter.boxes.size(), 1);
-        QCOMPARE(prompter.boxes.at(0).text, QStringLiteral("Диапазон адресов 1-254"));
-        QCOMPARE(prompter.boxes.at(0).caption, QStringLiteral("Ошибка!"));
-        QCOMPARE(prompter.boxes.at(0).type, 0x4000);
-        QCOMPARE(list.AddAddress(30), 1);
-        QCOMPARE(list.AddAddress(7), 1);
+        TZM23Address list;
+        ZM23AddressGrid editing(list, grid, &prompter);
+        const zm::AddressEditResult result = list.AddAddress(255);
+        QCOMPARE(result, (zm::AddressEditResult{zm::AddressEdit::OutOfRange, 0}));
+        QVERIFY(prompter.boxes.isEmpty());
+        const zm::AddressRefusal said = zm::refusalOf(list, result.outcome, 255);
+        QCOMPARE(said.text, QStringLiteral("Диапазон адресов 1-254"));
+        QCOMPARE(said.caption, QStringLiteral("Ошибка!"));
+        QCOMPARE(said.type, 0x4000);
+        QCOMPARE(list.AddAddress(30).position, 1);
+        QCOMPARE(list.AddAddress(7).position, 1);
         QCOMPARE(list.GetCommand(), QByteArray("A7:0 A30:0 "));
     }
 
     void destroyedList_leavesGridAndGroupWithoutHandlers()
     {
-        auto list = std::make_unique<TAddress>(&prompter);
+        auto list = std::make_unique<TAddress>();
         AddressGrid editing(*list, grid, mode);
         QPointer<QLineEdit> editor = editing.editor.data();
         list.reset();
@@ -415,7 +421,7 @@ private Q_SLOTS:
         clickRadioItem(mode, 1); // no handler left to run
         QVERIFY(!grid->isEnabled());
 
-        auto list23 = std::make_unique<TZM23Address>(&prompter);
+        auto list23 = std::make_unique<TZM23Address>();
         ZM23AddressGrid view23(*list23, grid);
         QPointer<QComboBox> box = view23.speedBox.data();
         list23.reset();

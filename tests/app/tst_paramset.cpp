@@ -28,36 +28,36 @@ using zm::SpinEditView;
 namespace {
 
 struct Expected {
-    int slot;
+    Slot slot;
     const char *command;
     const char *valueText; // UTF-8
 };
 
 // Every ZM-21 default, slot by slot.
 const Expected kZM21Defaults[] = {
-    {0, "*B8", "9600"},
-    {1, "*R0", "1200"},
-    {2, "*H0", "Соответствует радиостанции"},
-    {3, "*G0", "Соответствует радиостанции"},
-    {4, "*N4", "250"},
-    {5, "*M0", "\"Прозрачный режим\""},
-    {6, "*D1", "RS-232"},
-    {7, "*P0", "Проверка отсутствует"},
-    {8, "*F0", "Управление RTS/CTS выключено"},
-    {9, "*E1", "Проверка вкючена"},
-    {10, "*K0", "0"},
-    {11, "*L0", "0"},
-    {12, "*T0", "0"},
+    {Slot::SerialSpeed, "*B8", "9600"},
+    {Slot::RadioSpeed, "*R0", "1200"},
+    {Slot::VoltageInput, "*H0", "Соответствует радиостанции"},
+    {Slot::VoltageOutput, "*G0", "Соответствует радиостанции"},
+    {Slot::FrameSize, "*N4", "250"},
+    {Slot::ExchangeMode, "*M0", "\"Прозрачный режим\""},
+    {Slot::Interface, "*D1", "RS-232"},
+    {Slot::Parity, "*P0", "Проверка отсутствует"},
+    {Slot::RtsCts, "*F0", "Управление RTS/CTS выключено"},
+    {Slot::ErrorControl, "*E1", "Проверка вкючена"},
+    {Slot::TransmitterTime, "*K0", "0"},
+    {Slot::InterfaceTime, "*L0", "0"},
+    {Slot::StartUpTime, "*T0", "0"},
 };
 
 const Expected kZM23Defaults[] = {
-    {0, "*B2", "9600"},
-    {1, "*R0", "1200"},
-    {3, "*G0", "0"},
-    {4, "*V0", "cо всеми"},
-    {5, "*M0", "\"Прозрачный режим\""},
-    {8, "*F1", "Управление RTS/CTS включено"},
-    {12, "*T0", "0"},
+    {Slot::SerialSpeed, "*B2", "9600"},
+    {Slot::RadioSpeed, "*R0", "1200"},
+    {Slot::VoltageOutput, "*G0", "0"},
+    {Slot::ExchangePermission, "*V0", "cо всеми"},
+    {Slot::ExchangeMode, "*M0", "\"Прозрачный режим\""},
+    {Slot::RtsCts, "*F1", "Управление RTS/CTS включено"},
+    {Slot::StartUpTime, "*T0", "0"},
 };
 
 void clickRadioItem(zm::RadioGroup *group, int item)
@@ -102,13 +102,13 @@ private:
     ParamSet set;
     std::unique_ptr<ParamViews> views;
 
-    TModemParam *slot(int i) const { return set.ModemParams.at(static_cast<std::size_t>(i)).get(); }
+    TModemParam *slot(Slot s) const { return set.param(s); }
 
     // The view of the current parameter on the start-up time's spin edit.
     SpinEditView *startUpView() const
     {
         for (SpinEditView *view : c.StartUpTimeEdit->findChildren<SpinEditView *>()) {
-            if (view->param() == slot(12))
+            if (view->param() == slot(Slot::StartUpTime))
                 return view;
         }
         return nullptr;
@@ -174,8 +174,9 @@ private Q_SLOTS:
     {
         checkDefaults(kZM21Defaults, std::size(kZM21Defaults));
         QCOMPARE(set.AddressParam->GetCommand(), QByteArray("*A#000"));
-        QCOMPARE(set.ModemType, QByteArray("ZM-21"));
-        QCOMPARE(QByteArray(slot(4)->description), QByteArray("Длина кадра в \"прозрачном\" режиме"));
+        QCOMPARE(set.ModemType(), QByteArray("ZM-21"));
+        QCOMPARE(QByteArray(slot(Slot::FrameSize)->description),
+                 QByteArray("Длина кадра в \"прозрачном\" режиме"));
     }
 
     void zm21Build_shapesTheWindow()
@@ -200,13 +201,13 @@ private Q_SLOTS:
 
     void zm21_settingsWithoutControl_keepTheirValuesUnseen()
     {
-        for (int i : {9, 10, 11}) {
+        for (Slot i : {Slot::ErrorControl, Slot::TransmitterTime, Slot::InterfaceTime}) {
             TModemParam *p = slot(i);
             QVERIFY(p);
             p->SelectByCode(1);
         }
-        QCOMPARE(slot(9)->GetCommand(), QByteArray("*E1"));
-        QCOMPARE(slot(10)->GetCommand(), QByteArray("*K1"));
+        QCOMPARE(slot(Slot::ErrorControl)->GetCommand(), QByteArray("*E1"));
+        QCOMPARE(slot(Slot::TransmitterTime)->GetCommand(), QByteArray("*K1"));
         const auto checks = window->findChildren<QCheckBox *>();
         for (QCheckBox *box : checks) {
             if (box != c.AutoRTSCTS)
@@ -222,17 +223,18 @@ private Q_SLOTS:
         QVERIFY(c.FrameSizeBox->isEnabled());
         clickRadioItem(c.SelectUART, 0); // RS-485
         QVERIFY(!c.AutoRTSCTS->isEnabled());
-        QCOMPARE(slot(6)->GetCommand(), QByteArray("*D0"));
+        QCOMPARE(slot(Slot::Interface)->GetCommand(), QByteArray("*D0"));
     }
 
     void zm23Build_givesEveryDefaultAndEmptySlots()
     {
         BuildZM23Params(set);
         checkDefaults(kZM23Defaults, std::size(kZM23Defaults));
-        for (int empty : {2, 6, 7, 9, 10, 11})
+        for (Slot empty : {Slot::VoltageInput, Slot::Interface, Slot::Parity, Slot::ErrorControl,
+                           Slot::TransmitterTime, Slot::InterfaceTime})
             QVERIFY(slot(empty) == nullptr);
         QCOMPARE(set.AddressParam->GetCommand(), QByteArray("A0 "));
-        QCOMPARE(set.ModemType, QByteArray("ZM-23"));
+        QCOMPARE(set.ModemType(), QByteArray("ZM-23"));
         QVERIFY(dynamic_cast<TZM23Address *>(set.AddressParam.get()));
     }
 
@@ -263,8 +265,8 @@ private Q_SLOTS:
     void zm23_exchangeTextsBeginWithLatinC()
     {
         BuildZM23Params(set);
-        slot(4)->SelectByCode(1);
-        const QByteArray text = slot(4)->GetValueText();
+        slot(Slot::FrameSize)->SelectByCode(1);
+        const QByteArray text = slot(Slot::FrameSize)->GetValueText();
         QCOMPARE(text.at(0), 'c');
         QCOMPARE(text, QByteArray("c ") + zm::cp1251("адресным листом"));
     }
@@ -291,7 +293,7 @@ private Q_SLOTS:
 
         BuildZM23Params(set);
         pickComboItem(serial ? c.SpeedUART : c.SpeedRadiochannel, item);
-        QCOMPARE(slot(serial ? 0 : 1)->GetCommand(), expectedCommand);
+        QCOMPARE(slot(serial ? Slot::SerialSpeed : Slot::RadioSpeed)->GetCommand(), expectedCommand);
     }
 
     void zm23_outputVoltageSnapsToTens_data()
@@ -313,7 +315,7 @@ private Q_SLOTS:
 
         BuildZM23Params(set);
         typeAndEnter(c.VoltageOutputSpin, typed);
-        QCOMPARE(slot(3)->GetCommand(), expectedCommand);
+        QCOMPARE(slot(Slot::VoltageOutput)->GetCommand(), expectedCommand);
         QCOMPARE(c.VoltageOutputSpin->value(), expectedShown);
     }
 
@@ -331,8 +333,8 @@ private Q_SLOTS:
     void everyParameter_takesExactlyTheCodesItCanSendBack()
     {
         QFETCH(QByteArray, model);
-        SwitchModel(set, model);
-        QCOMPARE(set.ModemType, model);
+        SwitchModel(set, *zm::modelNamed(model));
+        QCOMPARE(set.ModemType(), model);
         QList<int> codes;
         for (int code = -2; code <= 300; ++code)
             codes << code;
@@ -376,7 +378,7 @@ private Q_SLOTS:
     void spinEdits_numbersOffTheStepOrRange_sendTheNearestCodeInRange()
     {
         QFETCH(QByteArray, model);
-        SwitchModel(set, model);
+        SwitchModel(set, *zm::modelNamed(model));
         int spins = 0;
         for (const auto &param : set.ModemParams) {
             auto *spin = dynamic_cast<TSpinEditParam *>(param.get());
@@ -391,7 +393,7 @@ private Q_SLOTS:
                 const int held = qBound(spin->minValue(), number, spin->maxValue());
                 const int code = qMin(held / step + (2 * (held % step) >= step ? 1 : 0), topCode);
                 const QByteArray where = QByteArray(spin->letters) + " number " + QByteArray::number(number);
-                QVERIFY2(spin->AcceptsCode(spin->index), where.constData());
+                QVERIFY2(spin->AcceptsCode(spin->Index()), where.constData());
                 QVERIFY2(spin->GetCommand() == QByteArray(spin->letters) + QByteArray::number(code),
                          (where + ": " + spin->GetCommand()).constData());
                 QVERIFY2(spin->GetValueText() == QByteArray::number(code * step), where.constData());
@@ -402,17 +404,21 @@ private Q_SLOTS:
 
     void switchingToZM23AndBack_restoresEveryZM21Default()
     {
-        const int changes[][2] = {{0, 13}, {1, 2}, {2, 5}, {3, 7},  {4, 1},  {5, 1},  {6, 0},
-                                  {7, 2},  {8, 1}, {9, 0}, {10, 9}, {11, 4}, {12, 30}};
-        for (const auto &change : changes)
-            slot(change[0])->SelectByCode(change[1]);
+        const std::pair<Slot, int> changes[] = {
+            {Slot::SerialSpeed, 13},  {Slot::RadioSpeed, 2},      {Slot::VoltageInput, 5},
+            {Slot::VoltageOutput, 7}, {Slot::FrameSize, 1},       {Slot::ExchangeMode, 1},
+            {Slot::Interface, 0},     {Slot::Parity, 2},          {Slot::RtsCts, 1},
+            {Slot::ErrorControl, 0},  {Slot::TransmitterTime, 9}, {Slot::InterfaceTime, 4},
+            {Slot::StartUpTime, 30}};
+        for (const auto &[at, code] : changes)
+            slot(at)->SelectByCode(code);
         const QByteArray list("*A#5#17");
         const unsigned length = static_cast<unsigned>(list.size());
         set.AddressParam->ParseText(list.constData(), &length);
-        QCOMPARE(slot(0)->GetCommand(), QByteArray("*B13"));
+        QCOMPARE(slot(Slot::SerialSpeed)->GetCommand(), QByteArray("*B13"));
 
-        QVERIFY(SwitchModel(set, "ZM-23"));
-        QVERIFY(SwitchModel(set, "ZM-21"));
+        QVERIFY(SwitchModel(set, zm::Model::ZM23));
+        QVERIFY(SwitchModel(set, zm::Model::ZM21));
         checkDefaults(kZM21Defaults, std::size(kZM21Defaults));
         QCOMPARE(set.AddressParam->GetCommand(), QByteArray("*A#000"));
         QVERIFY(c.FrameSizeBox->isEnabled());
@@ -434,11 +440,11 @@ private Q_SLOTS:
 
     void pickingTheCurrentModel_changesNothing()
     {
-        slot(0)->SelectByCode(13);
-        TModemParam *before = slot(0);
-        QVERIFY(!SwitchModel(set, "ZM-21"));
-        QCOMPARE(slot(0), before);
-        QCOMPARE(slot(0)->GetCommand(), QByteArray("*B13"));
+        slot(Slot::SerialSpeed)->SelectByCode(13);
+        TModemParam *before = slot(Slot::SerialSpeed);
+        QVERIFY(!SwitchModel(set, zm::Model::ZM21));
+        QCOMPARE(slot(Slot::SerialSpeed), before);
+        QCOMPARE(slot(Slot::SerialSpeed)->GetCommand(), QByteArray("*B13"));
     }
 
     void destroyParams_emptiesEverySlot()

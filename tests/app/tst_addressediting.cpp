@@ -141,8 +141,8 @@ private Q_SLOTS:
 
     void zm21_typingAddressesOneAfterAnother_buildsTheList()
     {
-        TAddress list(&prompter);
-        AddressGrid editing(list, grid, mode);
+        TAddress list;
+        AddressGrid editing(list, grid, mode, &prompter);
         clickRadioItem(mode, 1);
         QVERIFY(grid->isEnabled());
         QCOMPARE(list.GetCommand(), QByteArray("*A"));
@@ -171,8 +171,8 @@ private Q_SLOTS:
 
     void zm21_addressTypedOutOfOrder_typingGoesOnOnTheEmptyRow()
     {
-        TAddress list(&prompter);
-        AddressGrid editing(list, grid, mode);
+        TAddress list;
+        AddressGrid editing(list, grid, mode, &prompter);
         parse(list, "*A#5#17");
         CHECKED(clickCell(3, 0));
         CHECKED(type(QStringLiteral("9")));
@@ -230,15 +230,15 @@ private Q_SLOTS:
         std::unique_ptr<QObject> editing;
         QLineEdit *editor = nullptr;
         if (zm23) {
-            auto *l = new TZM23Address(&prompter);
+            auto *l = new TZM23Address;
             list.reset(l);
-            auto *e = new ZM23AddressGrid(*l, grid);
+            auto *e = new ZM23AddressGrid(*l, grid, &prompter);
             editing.reset(e);
             editor = e->editor;
         } else {
-            auto *l = new TAddress(&prompter);
+            auto *l = new TAddress;
             list.reset(l);
-            auto *e = new AddressGrid(*l, grid, mode);
+            auto *e = new AddressGrid(*l, grid, mode, &prompter);
             editing.reset(e);
             editor = e->editor;
         }
@@ -285,15 +285,15 @@ private Q_SLOTS:
         std::unique_ptr<QObject> editing;
         QLineEdit *editor = nullptr;
         if (zm23) {
-            auto *l = new TZM23Address(&prompter);
+            auto *l = new TZM23Address;
             list.reset(l);
-            auto *e = new ZM23AddressGrid(*l, grid);
+            auto *e = new ZM23AddressGrid(*l, grid, &prompter);
             editing.reset(e);
             editor = e->editor;
         } else {
-            auto *l = new TAddress(&prompter);
+            auto *l = new TAddress;
             list.reset(l);
-            auto *e = new AddressGrid(*l, grid, mode);
+            auto *e = new AddressGrid(*l, grid, mode, &prompter);
             editing.reset(e);
             editor = e->editor;
         }
@@ -317,8 +317,8 @@ private Q_SLOTS:
 
     void zm21_blankEditorLeavesTheFocusWhereTheOperatorPutIt()
     {
-        TAddress list(&prompter);
-        AddressGrid editing(list, grid, mode);
+        TAddress list;
+        AddressGrid editing(list, grid, mode, &prompter);
         parse(list, "*A#5");
         CHECKED(clickCell(2, 0));
         CHECKED(checkEditorOver(editing.editor, 2));
@@ -330,8 +330,8 @@ private Q_SLOTS:
 
     void zm21_listSwitchedOff_closesTheEditor()
     {
-        TAddress list(&prompter);
-        AddressGrid editing(list, grid, mode);
+        TAddress list;
+        AddressGrid editing(list, grid, mode, &prompter);
         parse(list, "*A#5");
         CHECKED(clickCell(2, 0));
         CHECKED(type(QStringLiteral("9")));
@@ -344,8 +344,8 @@ private Q_SLOTS:
 
     void zm21_enterOnListedRow_editsAndEscapeAbandons()
     {
-        TAddress list(&prompter);
-        AddressGrid editing(list, grid, mode);
+        TAddress list;
+        AddressGrid editing(list, grid, mode, &prompter);
         parse(list, "*A#5#17");
         grid->setFocus();
         grid->setCurrentCell(0, 0);
@@ -360,8 +360,8 @@ private Q_SLOTS:
 
     void zm21_deleteKey_removesTheCurrentAddress()
     {
-        TAddress list(&prompter);
-        AddressGrid editing(list, grid, mode);
+        TAddress list;
+        AddressGrid editing(list, grid, mode, &prompter);
         parse(list, "*A#5#17#200");
         grid->setFocus();
         grid->setCurrentCell(1, 0);
@@ -377,8 +377,8 @@ private Q_SLOTS:
 
     void zm21_arrowDownToEmptyRow_opensEditorThatFirstKeyOnlyArms()
     {
-        TAddress list(&prompter);
-        AddressGrid editing(list, grid, mode);
+        TAddress list;
+        AddressGrid editing(list, grid, mode, &prompter);
         parse(list, "*A#5");
         grid->setFocus();
         grid->setCurrentCell(0, 0);
@@ -392,8 +392,8 @@ private Q_SLOTS:
 
     void zm21_tabInEditor_staysUntilArmedThenFinishes()
     {
-        TAddress list(&prompter);
-        AddressGrid editing(list, grid, mode);
+        TAddress list;
+        AddressGrid editing(list, grid, mode, &prompter);
         clickRadioItem(mode, 1);
         grid->setFocus();
         CHECKED(strike(Qt::Key_Insert));
@@ -426,8 +426,8 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, expectedMessage);
 
-        TAddress list(&prompter);
-        AddressGrid editing(list, grid, mode);
+        TAddress list;
+        AddressGrid editing(list, grid, mode, &prompter);
         parse(list, listed);
         const QByteArray before = list.GetCommand();
         grid->setFocus();
@@ -452,8 +452,8 @@ private Q_SLOTS:
 
     void zm21_disabledList_opensNoEditor()
     {
-        TAddress list(&prompter);
-        AddressGrid editing(list, grid, mode);
+        TAddress list;
+        AddressGrid editing(list, grid, mode, &prompter);
         QVERIFY(!grid->isEnabled());
         CHECKED(clickCell(1, 0));
         QVERIFY(!editing.editor->isVisible());
@@ -461,8 +461,8 @@ private Q_SLOTS:
 
     void zm23_typeAddressPickSpeedTypeNext_buildsTheList()
     {
-        TZM23Address list(&prompter);
-        ZM23AddressGrid editing(list, grid);
+        TZM23Address list;
+        ZM23AddressGrid editing(list, grid, &prompter);
         CHECKED(clickCell(1, 0));
         CHECKED(checkEditorOver(editing.editor, 1));
         CHECKED(type(QStringLiteral("5")));
@@ -512,8 +512,8 @@ private Q_SLOTS:
 
     void zm23_deleteKey_removesAddressesDownToTheEmptyRow()
     {
-        TZM23Address list(&prompter);
-        ZM23AddressGrid editing(list, grid);
+        TZM23Address list;
+        ZM23AddressGrid editing(list, grid, &prompter);
         parse(list, "A5:2 A17:4");
         grid->setFocus();
         grid->setCurrentCell(1, 0);
@@ -529,8 +529,8 @@ private Q_SLOTS:
 
     void zm23_rightKeyOnAddress_opensSpeedEditor()
     {
-        TZM23Address list(&prompter);
-        ZM23AddressGrid editing(list, grid);
+        TZM23Address list;
+        ZM23AddressGrid editing(list, grid, &prompter);
         parse(list, "A5:1");
         grid->setFocus();
         grid->setCurrentCell(0, 0);
@@ -542,8 +542,8 @@ private Q_SLOTS:
 
     void zm23_rightKeyOnEmptyRow_staysInAddressColumn()
     {
-        TZM23Address list(&prompter);
-        ZM23AddressGrid editing(list, grid);
+        TZM23Address list;
+        ZM23AddressGrid editing(list, grid, &prompter);
         grid->setFocus();
         QCOMPARE(gridRow(), 1);
         CHECKED(strike(Qt::Key_Right));
@@ -554,8 +554,8 @@ private Q_SLOTS:
 
     void zm23_tabInGrid_opensEditorWithoutLeavingTheGrid()
     {
-        TZM23Address list(&prompter);
-        ZM23AddressGrid editing(list, grid);
+        TZM23Address list;
+        ZM23AddressGrid editing(list, grid, &prompter);
         parse(list, "A5:1");
         grid->setFocus();
         grid->setCurrentCell(0, 0);
@@ -566,8 +566,8 @@ private Q_SLOTS:
 
     void zm23_outOfRangeAddress_isRefusedWithErrorBox()
     {
-        TZM23Address list(&prompter);
-        ZM23AddressGrid editing(list, grid);
+        TZM23Address list;
+        ZM23AddressGrid editing(list, grid, &prompter);
         parse(list, "A5:1");
         CHECKED(clickCell(2, 0));
         CHECKED(checkEditorOver(editing.editor, 2));
@@ -585,8 +585,8 @@ private Q_SLOTS:
 
     void zm23_leavingForAnotherControl_takesAddressWithoutSpeedEditor()
     {
-        TZM23Address list(&prompter);
-        ZM23AddressGrid editing(list, grid);
+        TZM23Address list;
+        ZM23AddressGrid editing(list, grid, &prompter);
         CHECKED(clickCell(1, 0));
         CHECKED(type(QStringLiteral("8")));
         QTest::mouseClick(elsewhere, Qt::LeftButton);
