@@ -3,7 +3,7 @@
 
 #include "dialogue/DialogueState.h"
 #include "params/ParamSet.h"
-#include "terminal/TerminalHistory.h"
+#include "terminal/TrafficJournal.h"
 
 class TSerialDevice;
 
@@ -12,6 +12,6 @@ class TSerialDevice;
 struct ProgramState {
     DialogueState Dialogue;   // ModemQueries, flags, countdowns, ModemVersion, ModemInfo, LastError
     ParamSet Params;          // ModemParams, AddressParam, ModemType
-    TerminalHistory Terminal; // TerminalHistory
+    zm::terminal::TrafficJournal Terminal; // every block of traffic, for the terminal
     TSerialDevice *SerialDevice = nullptr; // the one port manager, set at the first show
 };

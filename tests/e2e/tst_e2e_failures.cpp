@@ -44,12 +44,13 @@ QString errorLogPath()
     return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/zmconf/ConfigZM.err");
 }
 
-// The last block the port manager sent, as the terminal history keeps it.
+// The last block the port manager sent, as the terminal's journal records it.
 QByteArray lastSent(const ProgramState &state)
 {
-    for (auto it = state.Terminal.rbegin(); it != state.Terminal.rend(); ++it) {
-        if ((*it)->kind == kMessageSent)
-            return (*it)->text;
+    const auto &journal = state.Terminal;
+    for (quint64 s = journal.nextSequence(); s > journal.firstSequence(); --s) {
+        if (journal.kind(s - 1) == kMessageSent)
+            return journal.recorded(s - 1);
     }
     return QByteArray();
 }

@@ -213,24 +213,25 @@ private:
     QByteArray m_received;
 };
 
-// Whether the received blocks of the terminal history, one after the other,
-// are `bytes`, as the history keeps a block: line ends at its end dropped,
-// the others shown as blanks.
-bool historyHolds(const ProgramState &state, const QByteArray &bytes)
+// Whether the received blocks of the terminal's journal, one after the
+// other, are `bytes`, as the journal records a block: line ends at its end
+// dropped, the others shown as blanks.
+bool journalHolds(const ProgramState &state, const QByteArray &bytes)
 {
     QByteArray shown = bytes;
     shown.replace('\r', ' ').replace('\n', ' ');
     const auto lineEnd = [&bytes](qsizetype i) { return bytes[i] == '\r' || bytes[i] == '\n'; };
     qsizetype at = 0;
-    for (const auto &message : state.Terminal) {
-        if (message->kind == kMessageSent)
+    const auto &journal = state.Terminal;
+    for (quint64 s = journal.firstSequence(); s < journal.nextSequence(); ++s) {
+        if (journal.kind(s) == kMessageSent)
             continue;
-        while (at < shown.size() && !QByteArrayView(shown).sliced(at).startsWith(message->text) &&
-               lineEnd(at))
+        const QByteArray &text = journal.recorded(s);
+        while (at < shown.size() && !QByteArrayView(shown).sliced(at).startsWith(text) && lineEnd(at))
             ++at;
-        if (!QByteArrayView(shown).sliced(at).startsWith(message->text))
+        if (!QByteArrayView(shown).sliced(at).startsWith(text))
             return false;
-        at += message->text.size();
+        at += text.size();
     }
     while (at < shown.size() && lineEnd(at))
         ++at;
@@ -366,7 +367,7 @@ void E2eFaults::garbageFlood_keepsSettingsAndPollsAgain()
     QVERIFY(line.writeAll(flood, 4 * kWaitMs));
     // Nothing of it is lost on the way, and the poll goes on as designed.
     // Nothing of it is lost on the way, and the poll goes on as designed.
-    QVERIFY(QTest::qWaitFor([&] { return historyHolds(s.state, flood); }, 4 * kWaitMs));
+    QVERIFY(QTest::qWaitFor([&] { return journalHolds(s.state, flood); }, 4 * kWaitMs));
     const qsizetype polls = line.received().count("at*c\r\n");
     QVERIFY(QTest::qWaitFor([&] { return line.received().count("at*c\r\n") > polls; }, kWaitMs));
     QCOMPARE(line.received().replace("at*c\r\n", ""), QByteArray());

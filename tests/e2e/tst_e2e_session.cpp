@@ -78,9 +78,10 @@ QString terminalLine(const char *prefix, QByteArray block)
 QList<QByteArray> sentBlocks(const ProgramState &state)
 {
     QList<QByteArray> sent;
-    for (const auto &message : state.Terminal) {
-        if (message->kind == kMessageSent)
-            sent << message->text;
+    const auto &journal = state.Terminal;
+    for (quint64 s = journal.firstSequence(); s < journal.nextSequence(); ++s) {
+        if (journal.kind(s) == kMessageSent)
+            sent << journal.recorded(s);
     }
     return sent;
 }
