@@ -220,16 +220,16 @@ void E2eCompare::verifyAfterWrite_readsBackOnlyWhenChosen()
     QVERIFY(s.waitReady());
     s.state.Params.ModemParams[1]->SelectByCode(2);
 
-    s.form->ButtonWrite->click();
+    s.window().write();
     QTRY_VERIFY_WITH_TIMEOUT(sim.received().contains("AT&W\r"), 2 * kWaitMs);
     QVERIFY(s.waitIdle());
     // The status says how the write ended: verified, not taken, or just
     // written; the bar stands full.
-    QCOMPARE(s.form->StatusLabel->text(),
+    QCOMPARE(s.window().status(),
              expected.isEmpty() ? QStringLiteral("Модем готов") : QStringLiteral("Параметры не приняты"));
-    QCOMPARE(s.form->WriteProgress->value(), 100);
-    QVERIFY(s.form->WriteProgress->isVisible());
-    QCOMPARE(s.form->WriteProgress->format(),
+    QCOMPARE(s.window().progress(), 100);
+    QVERIFY(s.window().progressShown());
+    QCOMPARE(s.window().progressText(),
              verify && expected.isEmpty() ? QStringLiteral("Проверено") : QStringLiteral("Записано"));
     const QByteArray received = sim.received();
     const QByteArray afterStore = received.mid(received.indexOf("AT&W\r"));
