@@ -68,7 +68,8 @@ int main(int argc, char **argv)
         }
         const QDeadlineTimer deadline(qint64(parser.value(seconds).toInt()) * 1000);
         while (!deadline.hasExpired()) {
-            const bool ok = runOperation(s, &zm::test::Window::read) && runOperation(s, &zm::test::Window::write);
+            const bool ok =
+                runOperation(s, &zm::test::Window::read) && runOperation(s, &zm::test::Window::write);
             if (ok)
                 ++cycles;
             else
