@@ -269,22 +269,22 @@ void TestConfForm::undo_keepsTheZM21ListKeptUnderEveryStation()
     const unsigned length = static_cast<unsigned>(text.size());
     params.AddressParam->ParseText(text.constData(), &length);
     f.workGuard()->settle();
-    QRadioButton *all = f.AddressExchange->findChildren<QRadioButton *>().at(0);
-    all->click();
+    zm::test::Window window = rig.window();
+    window.chooseAllStations();
     QCOMPARE(params.AddressParam->GetCommand(), QByteArray("*A#000"));
-    QVERIFY(!f.AddressStringGrid->isEnabled());
+    QVERIFY(!window.addressListEditable());
 
     f.workGuard()->undo();
     QCOMPARE(params.AddressParam->GetCommand(), QByteArray("*A#5#17"));
-    QVERIFY(f.AddressStringGrid->isEnabled());
-    QCOMPARE(f.AddressExchange->itemIndex(), 1);
+    QVERIFY(window.addressListEditable());
+    QVERIFY(!window.withAllStations());
 
     f.workGuard()->redo();
     QCOMPARE(params.AddressParam->GetCommand(), QByteArray("*A#000"));
-    QVERIFY(!f.AddressStringGrid->isEnabled());
-    QCOMPARE(f.AddressExchange->itemIndex(), 0);
+    QVERIFY(!window.addressListEditable());
+    QVERIFY(window.withAllStations());
     // Switched back by hand, the list is still there.
-    f.AddressExchange->findChildren<QRadioButton *>().at(1)->click();
+    window.chooseListedStations();
     QCOMPARE(params.AddressParam->GetCommand(), QByteArray("*A#5#17"));
 }
 

@@ -5,6 +5,7 @@
 #include "app/ProgramState.h"
 #include "support/RecordingPrompter.h"
 #include "terminal/TerminalForm.h"
+#include "widgets/RadioGroup.h"
 
 #include <QAction>
 #include <QColor>
@@ -14,8 +15,10 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QString>
 #include <QStringList>
+#include <QTableWidget>
 
 #include <memory>
 
@@ -54,6 +57,13 @@ public:
     bool isZm23() const { return m_form._ZM23->isChecked(); }
     bool modelChoosable() const { return m_form.Modems->menuAction()->isEnabled(); }
 
+    // The address exchange: with every station, or with the listed ones
+    // only (then the list can be edited).
+    void chooseAllStations() { addressChoice(0)->click(); }
+    void chooseListedStations() { addressChoice(1)->click(); }
+    bool withAllStations() const { return m_form.AddressExchange->itemIndex() == 0; }
+    bool addressListEditable() const { return m_form.AddressStringGrid->isEnabled(); }
+
     // " Терминал ".
     bool terminalAvailable() const { return m_form.Terminal->isEnabled(); }
     void openTerminal() { m_form.Terminal->trigger(); }
@@ -88,6 +98,10 @@ public:
     bool progressTextShown() const { return m_form.WriteProgress->isTextVisible(); }
 
 private:
+    QRadioButton *addressChoice(int index) const
+    {
+        return m_form.AddressExchange->findChildren<QRadioButton *>().at(index);
+    }
     static QStringList texts(const QMenu *menu)
     {
         QStringList out;
