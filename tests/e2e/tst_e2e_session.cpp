@@ -298,7 +298,7 @@ void E2eSession::write_storesWindowSettingsInModem()
     s.takeSettings(settings);
     QCOMPARE(windowState(s.state.Params), stored);
 
-    QSignalSpy status(s.form->StatusLabel, &QLineEdit::textChanged);
+    const auto status = s.window().watchStatus();
     s.window().write();
     QTRY_VERIFY_WITH_TIMEOUT(sim.received().contains("AT&W\r"), 2 * kWaitMs);
     QVERIFY(s.waitReady());
@@ -308,7 +308,7 @@ void E2eSession::write_storesWindowSettingsInModem()
     QCOMPARE(sim.readState(), windowState(s.state.Params));
     QCOMPARE(sim.readState(), stored);
     QStringList texts;
-    for (const QList<QVariant> &change : status)
+    for (const QList<QVariant> &change : *status)
         texts << change.at(0).toString();
     QCOMPARE(texts, (QStringList{QStringLiteral("Передача параметров"), QStringLiteral("Запись конфигурации"),
                                  QStringLiteral("Модем готов")}));

@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QString>
 #include <QStringList>
 #include <QTableWidget>
@@ -87,6 +88,11 @@ public:
     // The status field: its words and their colour.
     QString status() const { return m_form.StatusLabel->text(); }
     QColor statusColour() const { return m_form.StatusLabel->palette().color(QPalette::Text); }
+    // Records every status text shown from now on (each a signal's first argument).
+    std::unique_ptr<QSignalSpy> watchStatus() const
+    {
+        return std::make_unique<QSignalSpy>(m_form.StatusLabel, &QLineEdit::textChanged);
+    }
     // The port and its line settings, and the model with its version, as
     // the status bar shows them.
     QString portShown() const { return m_form.Panels[1]->text(); }
