@@ -67,13 +67,6 @@ QStringList headers(const CompareDialog *dialog)
     return out;
 }
 
-// Opens " Файл " as the operator would, and closes it again.
-void openFileMenu(Session &s)
-{
-    s.form->MenuItem->popup(s.form->mapToGlobal(QPoint(0, 0)));
-    s.form->MenuItem->hide();
-}
-
 const QString kRadio = QStringLiteral("Скорость обмена по радиоканалу (*R)");
 
 } // namespace
@@ -151,11 +144,11 @@ void E2eCompare::compareWithModem_readsIntoTheDialogNotTheControls()
     QVERIFY(s.show());
     CompareCommands *compare = s.form->compareCommands();
     // Not before the modem is in command mode.
-    openFileMenu(s);
+    s.window().lookIntoFileMenu();
     QVERIFY(!compare->compareModemItem()->isEnabled());
     QVERIFY(s.choosePort(sim));
     QVERIFY(s.waitReady());
-    openFileMenu(s);
+    s.window().lookIntoFileMenu();
     QVERIFY(compare->compareModemItem()->isEnabled());
 
     s.state.Params.ModemParams[1]->SelectByCode(2);

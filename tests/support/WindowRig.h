@@ -48,6 +48,13 @@ public:
     void open() { m_form.Item_Open->trigger(); }
     void save() { m_form.Item_Save->trigger(); }
     void exit() { m_form.Item_Exit->trigger(); }
+    // Opens " Файл " and closes it again, as a look into the menu does
+    // (its items are brought up to date as it opens).
+    void lookIntoFileMenu()
+    {
+        m_form.MenuItem->popup(m_form.mapToGlobal(QPoint(0, 0)));
+        m_form.MenuItem->hide();
+    }
     // The recent files listed in " Файл ", newest first.
     QStringList recentFiles() const { return texts(m_form.FilesItem); }
 
