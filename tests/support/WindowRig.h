@@ -38,11 +38,10 @@ public:
     {
     }
 
-    // The four buttons of the settings panel.
+    // The buttons of the settings panel.
     void read() { m_form.ButtonRead->click(); }
     void write() { m_form.ButtonWrite->click(); }
     void reset() { m_form.ButtonReset->click(); }
-    void leaveCommandMode() { m_form.ExitCommandModeButton->click(); }
 
     // " Файл ": open, save and leave.
     void open() { m_form.Item_Open->trigger(); }
