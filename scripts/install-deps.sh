@@ -22,12 +22,14 @@ packages=(
 # one, the benchmarks, the screenshots); clang and its runtime for the fuzz
 # targets; the formatter whose layout the test script checks; QEMU, a static
 # busybox and udev for the guest of the real-driver tests (its kernel is
-# downloaded and unpacked by scripts/realdriver-guest.sh, never installed).
+# downloaded and unpacked by scripts/realdriver-guest.sh, never installed);
+# the JSON-schema validator the command-line tests check zmconf-cli's output with.
 test_packages=(
   xvfb xauth
   clang-14 libclang-rt-14-dev
   clang-format-14
   qemu-system-x86 busybox-static udev
+  python3-jsonschema
 )
 
 if [[ ${1:-} == --run ]]; then

@@ -79,8 +79,8 @@ int main(int argc, char **argv)
     QWidget mainWindow;
     mainWindow.setGeometry(100, 100, 400, 300);
     mainWindow.show();
-    TerminalHistory history;
-    TTerminalForm form(&mainWindow, history);
+    zm::terminal::TrafficJournal journal;
+    TTerminalForm form(&mainWindow, journal);
     form.showTerminal();
     QCoreApplication::processEvents();
 
@@ -98,20 +98,20 @@ int main(int argc, char **argv)
     std::printf("%12d  %18.2f  %22.2f\n", 1000, small.addMessageUs, small.withRepaintUs);
     std::printf("%12d  %18.2f  %22.2f\n", 100000, large.addMessageUs, large.withRepaintUs);
     std::printf("%12s  %18.2f  %22.2f\n", "ratio", large.addMessageUs / small.addMessageUs, ratio);
-    std::printf("view lines %d, history blocks %zu\n", lines, history.size());
+    std::printf("view lines %d, journal blocks %zu\n", lines, journal.size());
 
-    // The view keeps its scroll-back; the history keeps every block.
+    // The view keeps its scroll-back; the journal keeps every block.
     int expectedLines = 0;
     qsizetype characters = 0;
     for (int i = count - 1; i >= 0 && characters <= TTerminalForm::kViewCharacters; --i, ++expectedLines)
         characters += 2 + zm::fromCp1251(zm::terminal::recordedText(trafficBlock(i)->text)).size() + 1;
     expectedLines = std::min(expectedLines, count);
-    if (std::abs(lines - expectedLines) > 1 || history.size() != 100000) {
-        std::printf("FAIL: not every block reached the view's scroll-back and the history\n");
+    if (std::abs(lines - expectedLines) > 1 || journal.size() != 100000) {
+        std::printf("FAIL: not every block reached the view's scroll-back and the journal\n");
         return 1;
     }
     if (ratio > kAllowedRatio) {
-        std::printf("FAIL: cost grows with the history (ratio %.2f > %.2f)\n", ratio, kAllowedRatio);
+        std::printf("FAIL: cost grows with the journal (ratio %.2f > %.2f)\n", ratio, kAllowedRatio);
         return 1;
     }
     std::printf("OK: ratio %.2f <= %.2f\n", ratio, kAllowedRatio);

@@ -72,8 +72,8 @@ Cost measure(bool hex)
     QWidget mainWindow;
     mainWindow.setGeometry(50, 50, 400, 300);
     mainWindow.show();
-    TerminalHistory history;
-    auto form = std::make_unique<TTerminalForm>(&mainWindow, history);
+    zm::terminal::TrafficJournal journal;
+    auto form = std::make_unique<TTerminalForm>(&mainWindow, journal);
     if (auto *hexAction = form->findChild<QAction *>(QStringLiteral("HexAction")))
         hexAction->setChecked(hex);
     form->setTrafficLimitKiB(0);
@@ -105,7 +105,7 @@ Cost measure(bool hex)
         feed();
     malloc_trim(0);
     Cost cost;
-    if (history.size() != static_cast<std::size_t>(blocks))
+    if (journal.size() != static_cast<std::size_t>(blocks))
         return cost;
     const double received = double(kBlocks) * kBlockBytes;
     cost.residentPerByte = double(resident() - full) / received;
@@ -135,7 +135,7 @@ int main(int argc, char **argv)
     std::printf("%6s  %18.2f  %14.2f  %20.1f\n", "hex", hex.residentPerByte, hex.heapPerByte,
                 hex.scrollBackMiB);
     if (text.residentPerByte < 0 || hex.residentPerByte < 0) {
-        std::printf("FAIL: not every block reached the history\n");
+        std::printf("FAIL: not every block reached the journal\n");
         return 1;
     }
     if (text.residentPerByte > kAllowedText) {

@@ -163,11 +163,11 @@ QPoint placeBeside(const QRect &main, const QSize &outer, const QRect &available
 
 } // namespace zm::terminal
 
-TTerminalForm::TTerminalForm(QWidget *mainWindow, TerminalHistory &history, zm::ILine *line)
+TTerminalForm::TTerminalForm(QWidget *mainWindow, zm::terminal::TrafficJournal &journal, zm::ILine *line)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
     , m_mainWindow(mainWindow)
-    , m_history(history)
+    , m_journal(journal)
     , m_line(line)
     , m_receivedFormat(colourFormat(QColor(0, 128, 0)))
     , m_sentFormat(colourFormat(QColor(0, 0, 128)))
@@ -436,9 +436,7 @@ void TTerminalForm::setTrafficLimitKiB(qint64 kib)
 {
     m_settings.limitKiB = std::max<qint64>(0, kib);
     saveSettings();
-    const std::size_t before = m_journal.size();
     m_journal.setLimit(m_settings.limitKiB * 1024);
-    dropFromHistory(before - m_journal.size());
     dropLinesGoneFromJournal();
 }
 
@@ -471,17 +469,11 @@ void TTerminalForm::AddMessage(std::unique_ptr<TerminalMessage> message)
     if (m_log.isOpen() && !m_log.append(block))
         logFailed();
 
-    const std::size_t before = m_journal.size();
     const quint64 sequence = m_journal.append(std::move(block));
-    // The history holds the recorded text the journal keeps: one buffer for both.
-    message->text = m_journal.recorded(sequence);
-    message->length = static_cast<std::uint32_t>(message->text.size());
-    m_history.push_back(std::move(message));
-    dropFromHistory(before + 1 - m_journal.size());
     dropLinesGoneFromJournal();
 
     // A hidden window's view is cleared when it is shown next, so lines
-    // added to it meanwhile could never be seen; the history has them.
+    // added to it meanwhile could never be seen; the journal has them.
     if (isVisible())
         showBlock(sequence);
 }
@@ -506,8 +498,7 @@ void TTerminalForm::showBlock(quint64 sequence)
 
 // The view's scroll-back: once the view holds more characters than it
 // allows, its oldest lines leave it (the newest line always stays). They stay
-// in the history and the journal, for Ctrl+E, saving and a view rebuilt in
-// another form.
+// in the journal, for Ctrl+E, saving and a view rebuilt in another form.
 void TTerminalForm::trimView()
 {
     QTextDocument *document = TerminalWindow->document();
@@ -555,14 +546,6 @@ void TTerminalForm::rebuildView()
         showBlock(s);
     QScrollBar *bar = TerminalWindow->verticalScrollBar();
     bar->setValue(bar->maximum());
-}
-
-// The history holds a block for each one in the journal, newest last; the
-// ones the journal let go go from the history too.
-void TTerminalForm::dropFromHistory(std::size_t count)
-{
-    for (; count > 0 && !m_history.empty(); --count)
-        m_history.pop_front();
 }
 
 void TTerminalForm::dropLinesGoneFromJournal()
@@ -711,17 +694,13 @@ void TTerminalForm::InputKeyUp(const QKeyEvent *event)
     if ((isRecallLetter(key) && ctrlHeld) || (key == Qt::Key_Control && m_eDown)) {
         InputEdit->clear();
         m_commands.endWalk();
-        // The last line shown: with the polls hidden, the last block that
-        // is not one (the history runs in step with the journal, newest last).
-        std::size_t back = 0;
-        if (m_settings.quietPolls) {
-            while (back < m_journal.size() && m_journal.isPoll(m_journal.nextSequence() - 1 - back))
-                ++back;
-            if (back == m_journal.size())
-                back = m_history.size();
-        }
-        if (back < m_history.size())
-            InputEdit->setText(zm::fromCp1251(m_history[m_history.size() - 1 - back]->text));
+        // The last block recorded: with the polls hidden, the last one that
+        // is not a poll.
+        quint64 last = m_journal.nextSequence();
+        while (last > m_journal.firstSequence() && m_settings.quietPolls && m_journal.isPoll(last - 1))
+            --last;
+        if (last > m_journal.firstSequence())
+            InputEdit->setText(zm::fromCp1251(m_journal.recorded(last - 1)));
     }
 
     if (key == Qt::Key_Escape) {
@@ -749,7 +728,6 @@ bool TTerminalForm::walkCommands(const QKeyEvent *event)
 
 void TTerminalForm::CrearButtonClick()
 {
-    m_history.clear();
     m_journal.clear();
     m_viewSequences.clear();
     TerminalWindow->clear();

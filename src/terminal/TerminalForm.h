@@ -4,7 +4,6 @@
 #include "core/TerminalMessage.h"
 #include "terminal/CommandHistory.h"
 #include "terminal/PollFilter.h"
-#include "terminal/TerminalHistory.h"
 #include "terminal/TerminalSettings.h"
 #include "terminal/TrafficJournal.h"
 #include "terminal/TrafficLogFile.h"
@@ -40,8 +39,8 @@ QPoint placeBeside(const QRect &main, const QSize &outer, const QRect &available
 // through the line's Send. It is created hidden and lives as long as the
 // program; closing it only hides it.
 //
-// Every block handed to AddMessage is recorded in the history, shown or not.
-// Showing the window clears the view and the input field, never the history;
+// Every block handed to AddMessage is recorded in the journal, shown or not.
+// Showing the window clears the view and the input field, never the journal;
 // "Очистить" clears both. Text from the line is only ever shown as plain
 // text: markup, control bytes and all arrive on screen as characters.
 // Keys (released in the input field or anywhere else in the window): Enter
@@ -59,14 +58,15 @@ class TTerminalForm : public QWidget, public zm::ITerminalSink {
 
 public:
     // mainWindow: the window whose right edge this one sits against when
-    // shown (may be null: then the window stays where it is). history is
-    // owned by the caller and must outlive the window. line may be null
+    // shown (may be null: then the window stays where it is). journal, the
+    // program's one record of the traffic, is owned by the caller and must
+    // outlive the window. line may be null
     // until the port manager exists; typed lines are then dropped.
-    TTerminalForm(QWidget *mainWindow, TerminalHistory &history, zm::ILine *line = nullptr);
+    TTerminalForm(QWidget *mainWindow, zm::terminal::TrafficJournal &journal, zm::ILine *line = nullptr);
 
     // The view's scroll-back, in characters: about 30,000 lines of modem
     // replies, whose layout on screen costs several bytes a character. The
-    // history and the journal keep what leaves it.
+    // journal keeps what leaves it.
     static constexpr qsizetype kViewCharacters = qsizetype(1) << 20;
     // Another scroll-back (tests use a small one).
     void setScrollBack(qsizetype characters) { m_viewCharacters = characters; }
@@ -92,8 +92,8 @@ public:
     // (with the reason) leaves logging off.
     bool startLog(const QString &path, QString *error);
     void stopLog();
-    // At most this many KiB of traffic are kept in the view, the history
-    // and the journal; 0 keeps everything.
+    // At most this many KiB of traffic are kept in the view and the
+    // journal; 0 keeps everything.
     void setTrafficLimitKiB(qint64 kib);
 
 protected:
@@ -128,7 +128,6 @@ private:
     void showBlock(quint64 sequence);
     void rebuildView();
     void trimView();
-    void dropFromHistory(std::size_t count);
     void dropLinesGoneFromJournal();
     void appendLine(const QString &line, const QTextCharFormat &format);
     void applyOuterSize();
@@ -137,7 +136,7 @@ private:
     void updateTitle();
 
     QPointer<QWidget> m_mainWindow;
-    TerminalHistory &m_history;
+    zm::terminal::TrafficJournal &m_journal;
     zm::ILine *m_line;
 
     QPlainTextEdit *TerminalWindow;
@@ -162,7 +161,6 @@ private:
 
     zm::terminal::TerminalSettings m_settings;
     zm::terminal::CommandHistory m_commands;
-    zm::terminal::TrafficJournal m_journal;
     zm::terminal::PollFilter m_polls;
     zm::terminal::TrafficLogFile m_log;
     std::function<qint64()> m_clock;

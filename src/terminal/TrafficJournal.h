@@ -10,15 +10,18 @@
 namespace zm::terminal {
 
 // The blocks of traffic the terminal was handed, oldest first, with their
-// real bytes and times: what the view is rebuilt from when the operator
-// changes its form, and what "save the traffic" writes. Every block gets a
-// sequence number that never repeats, so the view can tell which of its
-// lines are still here.
+// real bytes and times: the program's one record of the traffic. It outlives
+// the terminal window's view and grows while the window is hidden;
+// "Очистить" empties it. The view is rebuilt from it when the operator
+// changes its form, Ctrl+E takes its last block, and "save the traffic"
+// writes it. Every block gets a sequence number that never repeats, so the
+// view can tell which of its lines are still here.
 //
-// A block is kept as its recorded text (recordedText(): what the history
-// holds, one buffer shared with it) and a few bytes that tell where its line
-// ends were, from which its real bytes come back exactly: a long session
-// costs little more than one byte a byte received.
+// A block is kept as its recorded text (recordedText(): trailing line ends
+// dropped, inner ones turned into blanks, every other byte kept) and a few
+// bytes that tell where its line ends were, from which its real bytes come
+// back exactly: a long session costs little more than one byte a byte
+// received.
 //
 // With a limit, the oldest blocks go as soon as the bytes of all blocks
 // exceed it; the newest block always stays, however large. Without one
@@ -46,6 +49,7 @@ public:
     // Its recorded text (the buffer the journal keeps, not a copy).
     const QByteArray &recorded(quint64 sequence) const { return stored(sequence).recorded; }
     bool isPoll(quint64 sequence) const { return stored(sequence).poll; }
+    std::uint8_t kind(quint64 sequence) const { return stored(sequence).kind; }
     // Every block kept, oldest first, with its real bytes.
     std::deque<TrafficBlock> blocks() const;
 

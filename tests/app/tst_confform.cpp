@@ -89,12 +89,13 @@ void TestConfForm::window_titleSizeAndStartState()
     QVERIFY(!(f.windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(f.windowFlags() & Qt::WindowMinimizeButtonHint);
     QVERIFY(!f.ExitCommandModeButton->isVisible());
-    QCOMPARE(f.StatusLabel->text(), QStringLiteral("Модем не подключен"));
+    QCOMPARE(rig.window().status(), QStringLiteral("Модем не подключен"));
     QVERIFY(f.StatusLabel->isReadOnly());
     QCOMPARE(f.state().Params.ModemType(), QByteArray("ZM-21"));
-    QVERIFY(f._ZM21->isChecked());
+    QVERIFY(rig.window().isZm21());
     QVERIFY(!f.FilesItem->isEnabled()); // no recent files yet
-    QVERIFY(!f.Terminal->isEnabled());  // no port open
+    QVERIFY(rig.window().recentFiles().isEmpty());
+    QVERIFY(!rig.window().terminalAvailable()); // no port open
     // The captions as shown: the mnemonic markers are not part of them.
     QStringList menus;
     for (QAction *a : f.menuBar()->actions())
@@ -195,11 +196,12 @@ void TestConfForm::firstTick_showsDisconnected()
 {
     Rig rig;
     rig.form->OnModemSendTimer();
-    QCOMPARE(rig.form->StatusLabel->text(), QStringLiteral("Модем отключен"));
-    QCOMPARE(rig.form->StatusLabel->palette().color(QPalette::Text), QColor(128, 0, 0));
-    QCOMPARE(rig.form->Panels[4]->text(), QStringLiteral("ZM-21    - - -"));
-    QCOMPARE(rig.form->Panels[1]->text(), QStringLiteral("Не выбран"));
-    QVERIFY(!rig.form->WriteProgress->isVisible());
+    zm::test::Window window = rig.window();
+    QCOMPARE(window.status(), QStringLiteral("Модем отключен"));
+    QCOMPARE(window.statusColour(), QColor(128, 0, 0));
+    QCOMPARE(window.modelShown(), QStringLiteral("ZM-21    - - -"));
+    QCOMPARE(window.portShown(), QStringLiteral("Не выбран"));
+    QVERIFY(!window.progressShown());
 }
 
 // The program's own teardown order (main.cpp): shutdown, the terminal window,
@@ -215,7 +217,7 @@ void TestConfForm::terminalDestroyedFirst_windowTicksAndClosesWithoutIt()
     form->shutdown();
     terminal.reset();
     form->OnModemSendTimer();
-    QCOMPARE(form->StatusLabel->text(), QStringLiteral("Модем отключен"));
+    QCOMPARE(zm::test::Window(*form).status(), QStringLiteral("Модем отключен"));
     form.reset();
 }
 
@@ -223,10 +225,11 @@ void TestConfForm::modelMenu_reshapesWindowAndBackRestoresDefaults()
 {
     Rig rig;
     TConfForm &f = *rig.form;
+    zm::test::Window window = rig.window();
     f.SpeedUART->setCurrentIndex(3);
-    f._ZM23->trigger();
+    window.chooseZm23();
     QCOMPARE(f.state().Params.ModemType(), QByteArray("ZM-23"));
-    QVERIFY(f._ZM23->isChecked() && !f._ZM21->isChecked());
+    QVERIFY(window.isZm23() && !window.isZm21());
     QVERIFY(f.VoltageOutputSpin->isVisible());
     QVERIFY(!f.VoltageOutput->isVisible());
     QVERIFY(!f.VoltageInput->isEnabled());
@@ -238,7 +241,7 @@ void TestConfForm::modelMenu_reshapesWindowAndBackRestoresDefaults()
     QCOMPARE(f.AddressStringGrid->columnCount(), 2);
     QCOMPARE(f.SpeedUART->currentText(), QStringLiteral("9600"));
 
-    f._ZM21->trigger();
+    window.chooseZm21();
     QCOMPARE(f.state().Params.ModemType(), QByteArray("ZM-21"));
     QVERIFY(f.VoltageOutput->isVisible());
     QVERIFY(!f.VoltageOutputSpin->isVisible());
@@ -266,22 +269,22 @@ void TestConfForm::undo_keepsTheZM21ListKeptUnderEveryStation()
     const unsigned length = static_cast<unsigned>(text.size());
     params.AddressParam->ParseText(text.constData(), &length);
     f.workGuard()->settle();
-    QRadioButton *all = f.AddressExchange->findChildren<QRadioButton *>().at(0);
-    all->click();
+    zm::test::Window window = rig.window();
+    window.chooseAllStations();
     QCOMPARE(params.AddressParam->GetCommand(), QByteArray("*A#000"));
-    QVERIFY(!f.AddressStringGrid->isEnabled());
+    QVERIFY(!window.addressListEditable());
 
     f.workGuard()->undo();
     QCOMPARE(params.AddressParam->GetCommand(), QByteArray("*A#5#17"));
-    QVERIFY(f.AddressStringGrid->isEnabled());
-    QCOMPARE(f.AddressExchange->itemIndex(), 1);
+    QVERIFY(window.addressListEditable());
+    QVERIFY(!window.withAllStations());
 
     f.workGuard()->redo();
     QCOMPARE(params.AddressParam->GetCommand(), QByteArray("*A#000"));
-    QVERIFY(!f.AddressStringGrid->isEnabled());
-    QCOMPARE(f.AddressExchange->itemIndex(), 0);
+    QVERIFY(!window.addressListEditable());
+    QVERIFY(window.withAllStations());
     // Switched back by hand, the list is still there.
-    f.AddressExchange->findChildren<QRadioButton *>().at(1)->click();
+    window.chooseListedStations();
     QCOMPARE(params.AddressParam->GetCommand(), QByteArray("*A#5#17"));
 }
 
@@ -291,7 +294,7 @@ void TestConfForm::modelMenu_sameModelChangesNothing()
     TConfForm &f = *rig.form;
     TModemParam *before = f.state().Params.param(Slot::SerialSpeed);
     f.state().Params.param(Slot::SerialSpeed)->SelectByCode(3);
-    f._ZM21->trigger();
+    rig.window().chooseZm21();
     QCOMPARE(f.state().Params.param(Slot::SerialSpeed), before);
     QCOMPARE(f.state().Params.param(Slot::SerialSpeed)->GetCommand(), QByteArray("*B3"));
 }
@@ -309,7 +312,7 @@ void TestConfForm::closing()
     Rig rig;
     TConfForm &f = *rig.form;
     if (viaMenu)
-        f.Item_Exit->trigger();
+        rig.window().exit();
     else
         QVERIFY(!f.close()); // the window refuses to close at once
     QVERIFY(f.isVisible());
@@ -389,7 +392,7 @@ void TestConfForm::recentFilesMenu_opensInTheWindowAndLoadsThePickedEntry()
     QCOMPARE(entry->text(), path);
     QTest::mouseClick(f.FilesItem, Qt::LeftButton, {}, f.FilesItem->actionGeometry(entry).center());
     QTRY_COMPARE(f.state().Params.ModemType(), QByteArray("ZM-23"));
-    QVERIFY(f._ZM23->isChecked());
+    QVERIFY(rig.window().isZm23());
     QCOMPARE(f.SpeedUART->currentText(), QStringLiteral("57600")); // code 4
     QCOMPARE(f.state().Params.param(Slot::SerialSpeed)->GetCommand(), QByteArray("*B4"));
     QCOMPARE(f.state().Params.AddressParam->GetCommand(), QByteArray("A7:4 "));
@@ -406,7 +409,7 @@ void TestConfForm::stop_escOnlyWhileTheWindowIsGreyed()
     f.showOperation(QStringLiteral("осталось 5 с"), true);
     QVERIFY(view->stopButton()->isVisible());
     QVERIFY(!view->stopShortcut()->isEnabled());
-    QCOMPARE(f.WriteProgress->format(), QStringLiteral("осталось 5 с"));
+    QCOMPARE(rig.window().progressText(), QStringLiteral("осталось 5 с"));
     f.setMainWindowEnabled(false);
     f.showOperation(QStringLiteral("осталось 5 с"), true);
     QVERIFY(view->stopShortcut()->isEnabled());
@@ -414,7 +417,7 @@ void TestConfForm::stop_escOnlyWhileTheWindowIsGreyed()
     f.showOperation(QString(), false);
     QVERIFY(!view->stopShortcut()->isEnabled());
     QVERIFY(view->stopButton()->isHidden());
-    QVERIFY(!f.WriteProgress->isTextVisible());
+    QVERIFY(!rig.window().progressTextShown());
     f.setMainWindowEnabled(true);
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CliRig.h"
-#include "SchemaCheck.h"
+#include "JsonSchema.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -346,8 +346,7 @@ void TestCliCompare::json_followsTheDocumentedSchema()
     QFETCH(int, exitCode);
     QFETCH(QString, definition);
     QFETCH(QStringList, expected);
-    const SchemaCheck schema;
-    QVERIFY(schema.loaded());
+    QVERIFY(JsonSchema::ready());
     Rig rig;
     QVERIFY(rig.startSim(simArgs));
     if (!file.isEmpty())
@@ -357,10 +356,10 @@ void TestCliCompare::json_followsTheDocumentedSchema()
     QVERIFY2(run.exitCode == exitCode, run.err.constData());
     // One object on one line.
     QVERIFY2(run.out.endsWith('\n') && run.out.count('\n') == 1, run.out.constData());
-    const QStringList faults = schema.check(run.out, definition);
+    const QStringList faults = JsonSchema::check(run.out, definition);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n')) + QLatin1Char('\n') + run.out));
     // The whole schema takes it too (it is one of its kinds).
-    QVERIFY(schema.check(run.out).isEmpty());
+    QVERIFY(JsonSchema::check(run.out).isEmpty());
     const QJsonObject object = QJsonDocument::fromJson(run.out).object();
     QCOMPARE(valueAt(object, QStringLiteral("outcome/exit_code")), QString::number(exitCode));
     for (const QString &pair : expected) {
@@ -381,29 +380,28 @@ void TestCliCompare::schemaCheck_findsWhatTheSchemaForbids_data()
                            << QString();
     QTest::newRow("no outcome") << QByteArray(
                                        R"({"command":"identify","port":"p","model":null,"version":null})")
-                                << QStringLiteral("lacks outcome");
+                                << QStringLiteral("$: 'outcome' is a required property");
     QTest::newRow("unknown property")
         << R"({"command":"read","port":"p","model":null,"version":null,"extra":1,)" + outcome + "}"
-        << QStringLiteral("unknown property extra");
+        << QStringLiteral("$: Additional properties are not allowed ('extra' was unexpected)");
     QTest::newRow("wrong type") << R"({"command":"read","port":7,"model":null,"version":null,)" + outcome +
                                        "}"
-                                << QStringLiteral("$.port: integer where string is wanted");
+                                << QStringLiteral("$.port: 7 is not of type 'string'");
     QTest::newRow("outside the enum")
         << R"({"command":"frob","port":"p","model":null,"version":null,)" + outcome + "}"
-        << QStringLiteral("is not one of the enum");
+        << QStringLiteral("$.command: 'frob' is not one of");
     QTest::newRow("setting letters")
         << R"({"command":"read","port":"p","model":null,"version":null,"settings":[{"letters":"B","code":1,"caption":"c","value":"v"}],)" +
                outcome + "}"
-        << QStringLiteral("does not match");
+        << QStringLiteral("$.settings[0].letters: 'B' does not match");
 }
 
 void TestCliCompare::schemaCheck_findsWhatTheSchemaForbids()
 {
     QFETCH(QByteArray, line);
     QFETCH(QString, fault);
-    const SchemaCheck schema;
-    QVERIFY(schema.loaded());
-    const QString faults = schema.check(line, QStringLiteral("port")).join(QLatin1Char('\n'));
+    QVERIFY(JsonSchema::ready());
+    const QString faults = JsonSchema::check(line, QStringLiteral("port")).join(QLatin1Char('\n'));
     if (fault.isEmpty())
         QVERIFY2(faults.isEmpty(), qPrintable(faults));
     else

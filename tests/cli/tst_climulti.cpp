@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CliRig.h"
-#include "SchemaCheck.h"
+#include "JsonSchema.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -82,12 +82,11 @@ void TestCliMulti::severalPorts_servedAtOnceOneResultEachWorstExit()
     QCOMPARE(lines.size(), names.size());
     const QByteArray difference = "*R Скорость обмена по радиоканалу: 2400 (*R1) -> 1200 (*R0)";
     if (json) {
-        const SchemaCheck schema;
-        QVERIFY(schema.loaded());
+        QVERIFY(JsonSchema::ready());
+        const QStringList faults = JsonSchema::check(run.out, QStringLiteral("port"));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         QSet<QString> ports;
         for (const QByteArray &line : lines) {
-            const QStringList faults = schema.check(line, QStringLiteral("port"));
-            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
             const QJsonObject o = QJsonDocument::fromJson(line).object();
             const QString port = o.value(QStringLiteral("port")).toString();
             ports.insert(port);
@@ -240,18 +239,18 @@ void TestCliMulti::station_servesUnitsAsTheyComeAndReportsEach()
     QVERIFY2(third.contains(kLeave), third.constData());
 
     // One JSON line a unit in the report.
-    const SchemaCheck schema;
-    QVERIFY(schema.loaded());
     // A START line and an end line a unit in the report.
-    QList<QByteArray> report = readFile(rig.path("report.jsonl")).trimmed().split('\n');
+    const QByteArray reportText = readFile(rig.path("report.jsonl"));
+    QVERIFY(JsonSchema::ready());
+    const QStringList faults = JsonSchema::check(reportText, QStringLiteral("report"));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n')) + QLatin1Char('\n') + reportText));
+    QList<QByteArray> report = reportText.trimmed().split('\n');
     QCOMPARE(report.size(), 6);
     const qsizetype starts =
         report.removeIf([](const QByteArray &line) { return line.contains("\"result\":\"START\""); });
     QCOMPARE(starts, 3);
     QStringList summary;
     for (const QByteArray &line : report) {
-        const QStringList faults = schema.check(line, QStringLiteral("report"));
-        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n')) + QLatin1Char('\n') + line));
         const QJsonObject o = QJsonDocument::fromJson(line).object();
         QVERIFY(o.value(QStringLiteral("usb_serial")).isNull());
         QCOMPARE(o.value(QStringLiteral("file")).toString(), rig.path("wanted.cfg"));

@@ -3,7 +3,7 @@
 // runs, a second station on the same machine, a report that cannot be
 // written, hang-ups, silent, refusing and swapped units.
 #include "CliRig.h"
-#include "SchemaCheck.h"
+#include "JsonSchema.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>
@@ -82,18 +82,19 @@ private:
     QByteArray m_err;
 };
 
-QList<QJsonObject> reportLines(const QString &path, const SchemaCheck &schema, QStringList *faults)
+// The report's lines, each checked against the schema's report line.
+QList<QJsonObject> reportLines(const QString &path, QStringList *faults)
 {
     QList<QJsonObject> out;
     const QByteArray text = readFile(path);
     if (!text.isEmpty() && !text.endsWith('\n'))
         *faults << QStringLiteral("the report does not end with a whole line");
+    const QStringList wrong = JsonSchema::check(text, QStringLiteral("report"));
+    if (!wrong.isEmpty())
+        *faults << wrong << QString::fromUtf8(text);
     for (const QByteArray &line : text.split('\n')) {
-        if (line.isEmpty())
-            continue;
-        for (const QString &fault : schema.check(line, QStringLiteral("report")))
-            *faults << fault + QStringLiteral(": ") + QString::fromUtf8(line);
-        out << QJsonDocument::fromJson(line).object();
+        if (!line.isEmpty())
+            out << QJsonDocument::fromJson(line).object();
     }
     return out;
 }
@@ -184,10 +185,9 @@ void TestCliStation::profileEditedMidRun_neverReachesAUnit()
         QCOMPARE(log.count("in  AT&W"), 1);
     }
 
-    const SchemaCheck schema;
-    QVERIFY(schema.loaded());
+    QVERIFY(JsonSchema::ready());
     QStringList faults;
-    const QList<QJsonObject> lines = reportLines(rig.path("report.jsonl"), schema, &faults);
+    const QList<QJsonObject> lines = reportLines(rig.path("report.jsonl"), &faults);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     QStringList seen = results(lines);
     seen.sort();
@@ -488,9 +488,8 @@ void TestCliStation::failingUnits_namedByTheirCause()
              station.err().constData());
     QVERIFY2(station.err().contains(QStringLiteral("failed: %1 1").arg(kind).toUtf8()),
              station.err().constData());
-    const SchemaCheck schema;
     QStringList faults;
-    const QList<QJsonObject> lines = reportLines(rig.path("report.jsonl"), schema, &faults);
+    const QList<QJsonObject> lines = reportLines(rig.path("report.jsonl"), &faults);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     QCOMPARE(results(lines), (QStringList{QStringLiteral("unit-1 START"), QStringLiteral("unit-1 FAIL")}));
     QCOMPARE(causeKind(lines.last()), kind);
@@ -514,9 +513,8 @@ void TestCliStation::silentUnit_getsNoAnswer()
     QTRY_VERIFY_WITH_TIMEOUT(station.lines() == 1, kWaitMs);
     QCOMPARE(station.out().trimmed(), QByteArray("NO-ANSWER unit-1: no answer within 2 s"));
     QCOMPARE(station.end(SIGINT), 1);
-    const SchemaCheck schema;
     QStringList faults;
-    const QList<QJsonObject> lines = reportLines(rig.path("report.jsonl"), schema, &faults);
+    const QList<QJsonObject> lines = reportLines(rig.path("report.jsonl"), &faults);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     QCOMPARE(results(lines),
              (QStringList{QStringLiteral("unit-1 START"), QStringLiteral("unit-1 NO-ANSWER")}));
@@ -544,7 +542,7 @@ void TestCliStation::labelsFromStdin_oneEachUnit()
     QCOMPARE(station.end(), 0);
     QVERIFY2(station.err().contains("no more labels on stdin; ending"), station.err().constData());
     QStringList faults;
-    const QList<QJsonObject> lines = reportLines(rig.path("report.jsonl"), SchemaCheck(), &faults);
+    const QList<QJsonObject> lines = reportLines(rig.path("report.jsonl"), &faults);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     QCOMPARE(lines.size(), 2);
     for (const QJsonObject &o : lines)
@@ -572,7 +570,7 @@ void TestCliStation::unitSwappedBehindAKeptPort_isServed()
     QCOMPARE(station.out(), QByteArray("PASS unit-1 ZM-21 V1.40\nPASS unit-1 ZM-21 V1.40\n"));
     QCOMPARE(rig.namedSimLog(QStringLiteral("unit-1")).count("in  AT&W"), 2);
     QStringList faults;
-    const QList<QJsonObject> lines = reportLines(rig.path("report.jsonl"), SchemaCheck(), &faults);
+    const QList<QJsonObject> lines = reportLines(rig.path("report.jsonl"), &faults);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     QCOMPARE(lines.size(), 4);
     QVERIFY(lines.at(1).value(QStringLiteral("unit")) != lines.at(3).value(QStringLiteral("unit")));

@@ -108,7 +108,7 @@ bool Session::waitReady(int ms)
         [this] {
             const DialogueState &d = state.Dialogue;
             return d.CommandMode && d.PendingCode == QueryNone && d.ModemQueries.empty() &&
-                   form->StatusLabel->text() == QStringLiteral("Модем готов");
+                   window().status() == QStringLiteral("Модем готов");
         },
         ms);
 }
@@ -118,7 +118,7 @@ bool Session::waitIdle(int ms)
     return QTest::qWaitFor(
         [this] {
             const DialogueState &d = state.Dialogue;
-            const QString status = form->StatusLabel->text();
+            const QString status = window().status();
             return d.CommandMode && d.PendingCode == QueryNone && d.ModemQueries.empty() &&
                    d.ErrorCount == 0 &&
                    (status == QStringLiteral("Модем готов") ||

@@ -5,6 +5,7 @@
 #include "app/ConfForm.h"
 #include "app/ProgramState.h"
 #include "support/RecordingPrompter.h"
+#include "support/WindowRig.h"
 #include "terminal/TerminalForm.h"
 
 #include <QString>
@@ -58,6 +59,9 @@ public:
     // Sets every parameter and the address list from a settings text in the
     // modem's own format, as a read would.
     void takeSettings(const QByteArray &text);
+
+    // The main window as the operator uses it.
+    test::Window window() const { return test::Window(*form); }
 
     ProgramState state;
     test::RecordingPrompter prompter;

@@ -96,7 +96,7 @@ void E2eClosing::closeRequest_leavesCommandModeAndEndsEventLoop()
     zm::StopSignals stopSignals([&s] { s.form->closeForSignal(); });
     QVERIFY(stopSignals.active());
     if (request == QLatin1String("menu")) {
-        s.form->Item_Exit->trigger();
+        s.window().exit();
     } else if (request == QLatin1String("SIGTERM")) {
         // Served by the event loop below, like any other event.
         ::raise(SIGTERM);
@@ -183,7 +183,7 @@ void E2eClosing::signalWhileABoxIsOpen_endsWithin2sAndSendsAtoOnce()
     QVERIFY(s.choosePort(sim));
     if (read) {
         QVERIFY(s.waitReady());
-        s.form->ButtonRead->click();
+        s.window().read();
     }
 
     bool watchdogFired = false;

@@ -67,13 +67,6 @@ QStringList headers(const CompareDialog *dialog)
     return out;
 }
 
-// Opens " Файл " as the operator would, and closes it again.
-void openFileMenu(Session &s)
-{
-    s.form->MenuItem->popup(s.form->mapToGlobal(QPoint(0, 0)));
-    s.form->MenuItem->hide();
-}
-
 const QString kRadio = QStringLiteral("Скорость обмена по радиоканалу (*R)");
 
 } // namespace
@@ -151,11 +144,11 @@ void E2eCompare::compareWithModem_readsIntoTheDialogNotTheControls()
     QVERIFY(s.show());
     CompareCommands *compare = s.form->compareCommands();
     // Not before the modem is in command mode.
-    openFileMenu(s);
+    s.window().lookIntoFileMenu();
     QVERIFY(!compare->compareModemItem()->isEnabled());
     QVERIFY(s.choosePort(sim));
     QVERIFY(s.waitReady());
-    openFileMenu(s);
+    s.window().lookIntoFileMenu();
     QVERIFY(compare->compareModemItem()->isEnabled());
 
     s.state.Params.param(Slot::RadioSpeed)->SelectByCode(2);
@@ -220,16 +213,16 @@ void E2eCompare::verifyAfterWrite_readsBackOnlyWhenChosen()
     QVERIFY(s.waitReady());
     s.state.Params.param(Slot::RadioSpeed)->SelectByCode(2);
 
-    s.form->ButtonWrite->click();
+    s.window().write();
     QTRY_VERIFY_WITH_TIMEOUT(sim.received().contains("AT&W\r"), 2 * kWaitMs);
     QVERIFY(s.waitIdle());
     // The status says how the write ended: verified, not taken, or just
     // written; the bar stands full.
-    QCOMPARE(s.form->StatusLabel->text(),
+    QCOMPARE(s.window().status(),
              expected.isEmpty() ? QStringLiteral("Модем готов") : QStringLiteral("Параметры не приняты"));
-    QCOMPARE(s.form->WriteProgress->value(), 100);
-    QVERIFY(s.form->WriteProgress->isVisible());
-    QCOMPARE(s.form->WriteProgress->format(),
+    QCOMPARE(s.window().progress(), 100);
+    QVERIFY(s.window().progressShown());
+    QCOMPARE(s.window().progressText(),
              verify && expected.isEmpty() ? QStringLiteral("Проверено") : QStringLiteral("Записано"));
     const QByteArray received = sim.received();
     const QByteArray afterStore = received.mid(received.indexOf("AT&W\r"));

@@ -69,19 +69,19 @@ void E2eConfig::openConfig_takesFileOnlyOfTheConnectedModel()
 
     // The file: the window's settings in the file's model, saved with no modem.
     if (fileModel == QStringLiteral("ZM-23"))
-        s.form->_ZM23->trigger();
+        s.window().chooseZm23();
     s.takeSettings(settings);
     QCOMPARE(s.describeLike(shown), shown);
-    s.form->Item_Save->trigger();
+    s.window().save();
     QVERIFY(QFile::exists(path));
     QVERIFY(QFile(path).size() > 0);
 
     // Back to the ZM-21 defaults: by the menu, or by the factory reset,
     // which with no modem only rebuilds the window's model.
     if (fileModel == QStringLiteral("ZM-23"))
-        s.form->_ZM21->trigger();
+        s.window().chooseZm21();
     else
-        s.form->ButtonReset->click();
+        s.window().reset();
     QCOMPARE(s.state.Params.ModemType(), QByteArray("ZM-21"));
     QCOMPARE(s.describeLike(kZm21Factory), kZm21Factory);
 
@@ -91,7 +91,7 @@ void E2eConfig::openConfig_takesFileOnlyOfTheConnectedModel()
         QVERIFY(s.waitReady());
     }
 
-    s.form->Item_Open->trigger();
+    s.window().open();
     if (refused) {
         QCOMPARE(s.prompter.boxes.size(), 1);
         // The design's text, and both models on a line of their own.
@@ -111,7 +111,7 @@ void E2eConfig::openConfig_takesFileOnlyOfTheConnectedModel()
         return;
 
     // What came from the file goes to the modem and is stored there.
-    s.form->ButtonWrite->click();
+    s.window().write();
     QTRY_VERIFY_WITH_TIMEOUT(sim.received().contains("AT&W\r"), 2 * kWaitMs);
     QVERIFY(s.waitReady());
     QCOMPARE(sim.readState(), stored);
@@ -166,7 +166,7 @@ void E2eConfig::valuesTheModelLacks_namedInOneBoxAndNeverSent()
     s.state.Params.param(Slot::TransmitterTime)->SelectByCode(17);
 
     if (fromModem) {
-        s.form->ButtonRead->click();
+        s.window().read();
         QTRY_VERIFY_WITH_TIMEOUT(!s.prompter.boxes.isEmpty(), kWaitMs);
         QVERIFY(s.waitReady());
     } else {
@@ -182,7 +182,7 @@ void E2eConfig::valuesTheModelLacks_namedInOneBoxAndNeverSent()
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
         file.close();
         s.form->configCommands()->setOpenPathChooser([&path] { return path; });
-        s.form->Item_Open->trigger();
+        s.window().open();
         boxHas.prepend(QStringLiteral("В файле ") + path + QLatin1Char(' '));
     }
     QCOMPARE(s.prompter.boxes.size(), 1);
@@ -191,7 +191,7 @@ void E2eConfig::valuesTheModelLacks_namedInOneBoxAndNeverSent()
         QVERIFY2(s.prompter.boxes[0].text.contains(part), qPrintable(s.prompter.boxes[0].text));
 
     const qsizetype before = sim.received().size();
-    s.form->ButtonWrite->click();
+    s.window().write();
     QTRY_VERIFY_WITH_TIMEOUT(sim.received().mid(before).contains("AT&W\r"), 2 * kWaitMs);
     QVERIFY(s.waitReady());
     const QByteArray sent = sim.received().mid(before);

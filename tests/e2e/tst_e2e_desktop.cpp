@@ -122,9 +122,9 @@ void E2eDesktop::startFile_opensAsTheMenuDoes()
         Session writer;
         QVERIFY(writer.show());
         writer.form->configCommands()->setSavePathChooser([&path] { return path; });
-        writer.form->_ZM23->trigger();
+        writer.window().chooseZm23();
         writer.takeSettings(zm::e2e::kZm23List);
-        writer.form->Item_Save->trigger();
+        writer.window().save();
         QVERIFY(QFile(path).size() > 0);
     } else {
         QFile empty(path);

@@ -44,12 +44,13 @@ QString errorLogPath()
     return qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/zmconf/ConfigZM.err");
 }
 
-// The last block the port manager sent, as the terminal history keeps it.
+// The last block the port manager sent, as the terminal's journal records it.
 QByteArray lastSent(const ProgramState &state)
 {
-    for (auto it = state.Terminal.rbegin(); it != state.Terminal.rend(); ++it) {
-        if ((*it)->kind == kMessageSent)
-            return (*it)->text;
+    const auto &journal = state.Terminal;
+    for (quint64 s = journal.nextSequence(); s > journal.firstSequence(); --s) {
+        if (journal.kind(s - 1) == kMessageSent)
+            return journal.recorded(s - 1);
     }
     return QByteArray();
 }
@@ -106,7 +107,7 @@ void E2eFailures::refusedCommand_isSentThreeTimesThenLoggedAndQuestioned()
     QVERIFY(s.waitReady());
 
     s.prompter.answers = {zm::MrOk, answer};
-    s.form->ButtonWrite->click();
+    s.window().write();
     const QByteArray tries = "AT*B8\r\nati0\r\nAT*B8\r\nati0\r\nAT*B8\r\n";
     const QByteArray expected = tries + after;
     QVERIFY(QTest::qWaitFor(
@@ -119,7 +120,7 @@ void E2eFailures::refusedCommand_isSentThreeTimesThenLoggedAndQuestioned()
     const QByteArray received = sim.received();
     QCOMPARE(received.mid(received.indexOf("AT*B8")), expected);
     // A write that lost a command is not shown as done, whether it went on or not.
-    QCOMPARE(s.form->StatusLabel->text(), QStringLiteral("Запись не завершена"));
+    QCOMPARE(s.window().status(), QStringLiteral("Запись не завершена"));
 
     QCOMPARE(s.prompter.boxes.size(), 2);
     QCOMPARE(s.prompter.boxes[0].text,
@@ -156,7 +157,7 @@ void E2eFailures::silentModem_keepsPollingUnderTheWaitingDialog()
     QVERIFY(s.choosePort(sim));
     QVERIFY(QTest::qWaitFor([&] { return sim.received() == "at*c\r\n"; }, kWaitMs));
 
-    s.form->ButtonRead->click();
+    s.window().read();
     QTRY_COMPARE_WITH_TIMEOUT(s.prompter.waitDialogsOpened, 1, kWaitMs);
     QVERIFY(s.prompter.waitOpen);
     QCOMPARE(s.prompter.waitText, QStringLiteral("    Подключите модем               "));
@@ -169,7 +170,7 @@ void E2eFailures::silentModem_keepsPollingUnderTheWaitingDialog()
     QVERIFY(s.prompter.waitDialogRaised > 0);
     QVERIFY(!s.state.Dialogue.CommandMode);
     QCOMPARE(s.state.Dialogue.ModemQueries.size(), size_t(1));
-    QCOMPARE(s.form->StatusLabel->text(), QStringLiteral("Модем отключен"));
+    QCOMPARE(s.window().status(), QStringLiteral("Модем отключен"));
 
     // OK in the dialog: the operator gives up and the read is dropped.
     s.prompter.finishWait(zm::MrOk);
@@ -202,7 +203,7 @@ void E2eFailures::lostModem_asksToRestoreConnection()
 
     sim.pause();
     s.prompter.answers = {answer};
-    s.form->ButtonRead->click();
+    s.window().read();
     // The read times out, the presence check after it times out too.
     QTRY_COMPARE_WITH_TIMEOUT(s.prompter.boxes.size(), 1, 2 * kWaitMs);
     QCOMPARE(s.prompter.boxes[0].text, QStringLiteral("Операция прервана!\n\nВосстановить соединение?"));
@@ -237,7 +238,7 @@ void E2eFailures::splitPollReply_neverPassesForOk()
     QCOMPARE(sim.received(), QByteArray("at*c\r\nat*c\r\n"));
     QCOMPARE(sim.traffic().at(1).bytes + sim.traffic().at(2).bytes, QByteArray("\r\nOK\r\n"));
     QVERIFY(!s.state.Dialogue.CommandMode);
-    QCOMPARE(s.form->StatusLabel->text(), QStringLiteral("Модем отключен"));
+    QCOMPARE(s.window().status(), QStringLiteral("Модем отключен"));
 }
 
 void E2eFailures::splitReplies_readAcceptedFromItsFirstBlock_data()
@@ -263,13 +264,13 @@ void E2eFailures::splitReplies_readAcceptedFromItsFirstBlock()
     Session s;
     QVERIFY(s.show());
     if (startAsZm23)
-        s.form->_ZM23->trigger();
+        s.window().chooseZm23();
     QVERIFY(s.choosePort(sim));
     QVERIFY(s.waitReady());
     QCOMPARE(s.state.Params.ModemType(), model.toLatin1());
     QCOMPARE(s.prompter.boxes.size(), 0);
 
-    s.form->ButtonRead->click();
+    s.window().read();
     QVERIFY(QTest::qWaitFor([&] { return sim.repliesTo("ati4").size() == 1; }, kWaitMs));
     QVERIFY(s.waitReady());
     // Each block is judged alone: the read is accepted from its first half,
@@ -285,7 +286,7 @@ void E2eFailures::unsupportedModel_isRefusedAndZm21DefaultsShown()
     QVERIFY2(sim.start({QStringLiteral("--model"), QStringLiteral("ZM-99")}), qPrintable(sim.error()));
     Session s;
     QVERIFY(s.show());
-    s.form->_ZM23->trigger();
+    s.window().chooseZm23();
     QCOMPARE(s.state.Params.ModemType(), QByteArray("ZM-23"));
     QVERIFY(s.choosePort(sim));
 
@@ -295,12 +296,12 @@ void E2eFailures::unsupportedModel_isRefusedAndZm21DefaultsShown()
     QCOMPARE(s.prompter.boxes[0].caption, QStringLiteral("Ошибка подключения модема!"));
     QCOMPARE(s.prompter.boxes[0].type, int(zm::MsgError));
     QCOMPARE(s.state.Params.ModemType(), QByteArray("ZM-21"));
-    QVERIFY(s.form->_ZM21->isChecked());
+    QVERIFY(s.window().isZm21());
     QCOMPARE(s.describeLike(kZm21Factory), kZm21Factory);
     QVERIFY(!s.state.Dialogue.CommandMode);
-    QVERIFY(s.form->Modems->menuAction()->isEnabled());
-    QTRY_COMPARE_WITH_TIMEOUT(s.form->StatusLabel->text(), QStringLiteral("Модем отключен"), kWaitMs);
-    QCOMPARE(s.form->Panels[4]->text(), QStringLiteral("ZM-21    - - -"));
+    QVERIFY(s.window().modelChoosable());
+    QTRY_COMPARE_WITH_TIMEOUT(s.window().status(), QStringLiteral("Модем отключен"), kWaitMs);
+    QCOMPARE(s.window().modelShown(), QStringLiteral("ZM-21    - - -"));
     // It answered the poll, so it was in command mode: it is sent back to
     // data mode as soon as it is refused.
     QTRY_VERIFY_WITH_TIMEOUT(sim.received().startsWith("at*c\r\nati0\r\nATO\r\n"), kWaitMs);
@@ -317,7 +318,7 @@ void E2eFailures::hangUpWhileWriting_reportsLostPortAndSearchesAgain()
     QVERIFY(s.choosePort(sim));
     QVERIFY(s.waitReady());
 
-    s.form->ButtonWrite->click();
+    s.window().write();
     QTRY_VERIFY_WITH_TIMEOUT(!s.form->centralWidget()->isEnabled(), kWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(s.prompter.boxes.size(), 1, 2 * kWaitMs);
     QCOMPARE(s.prompter.boxes[0].text,
@@ -335,8 +336,8 @@ void E2eFailures::hangUpWhileWriting_reportsLostPortAndSearchesAgain()
     QVERIFY(s.state.Dialogue.ModemQueries.empty());
     QVERIFY(s.form->centralWidget()->isEnabled());
     QVERIFY(s.form->sendTimer()->isActive());
-    QCOMPARE(s.form->Panels[1]->text(), sim.portName() + QStringLiteral(": ожидание"));
-    QTRY_COMPARE_WITH_TIMEOUT(s.form->StatusLabel->text(), QStringLiteral("Модем отключен"), kWaitMs);
+    QCOMPARE(s.window().portShown(), sim.portName() + QStringLiteral(": ожидание"));
+    QTRY_COMPARE_WITH_TIMEOUT(s.window().status(), QStringLiteral("Модем отключен"), kWaitMs);
     QCOMPARE(s.prompter.boxes.size(), 1);
 
     // The same name comes back: opened with the same settings and polled
@@ -346,9 +347,9 @@ void E2eFailures::hangUpWhileWriting_reportsLostPortAndSearchesAgain()
     // Part of the write reached the modem, its store never did: the status
     // says so, whether the port went between two commands or during one.
     QVERIFY(s.waitIdle());
-    QCOMPARE(s.form->StatusLabel->text(), QStringLiteral("Запись не завершена"));
+    QCOMPARE(s.window().status(), QStringLiteral("Запись не завершена"));
     QVERIFY(!s.form->serialDevice()->WaitingForPort());
-    QCOMPARE(s.form->Panels[1]->text(), sim.portName() + QStringLiteral(" 9600-8N1"));
+    QCOMPARE(s.window().portShown(), sim.portName() + QStringLiteral(" 9600-8N1"));
     QCOMPARE(back.received(), QByteArray("at*c\r\nati0\r\n"));
     QCOMPARE(s.prompter.boxes.size(), 1);
 }

@@ -132,22 +132,9 @@ QString portLink(const QString &name)
     return qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/zmconf/ports/") + name;
 }
 
-QStringList actionTexts(const QMenu *menu)
-{
-    QStringList texts;
-    for (const QAction *action : menu->actions())
-        texts << action->text();
-    return texts;
-}
-
 QAction *portAction(const Session &s, const QString &name)
 {
-    Q_EMIT s.form->CommPorts->aboutToShow();
-    for (QAction *action : s.form->CommPorts->actions()) {
-        if (action->property("portName").toByteArray() == QFile::encodeName(name))
-            return action;
-    }
-    return nullptr;
+    return s.window().portItem(name);
 }
 
 // A port whose far end is this test: a pseudo-terminal of its own, listed
@@ -213,24 +200,25 @@ private:
     QByteArray m_received;
 };
 
-// Whether the received blocks of the terminal history, one after the other,
-// are `bytes`, as the history keeps a block: line ends at its end dropped,
-// the others shown as blanks.
-bool historyHolds(const ProgramState &state, const QByteArray &bytes)
+// Whether the received blocks of the terminal's journal, one after the
+// other, are `bytes`, as the journal records a block: line ends at its end
+// dropped, the others shown as blanks.
+bool journalHolds(const ProgramState &state, const QByteArray &bytes)
 {
     QByteArray shown = bytes;
     shown.replace('\r', ' ').replace('\n', ' ');
     const auto lineEnd = [&bytes](qsizetype i) { return bytes[i] == '\r' || bytes[i] == '\n'; };
     qsizetype at = 0;
-    for (const auto &message : state.Terminal) {
-        if (message->kind == kMessageSent)
+    const auto &journal = state.Terminal;
+    for (quint64 s = journal.firstSequence(); s < journal.nextSequence(); ++s) {
+        if (journal.kind(s) == kMessageSent)
             continue;
-        while (at < shown.size() && !QByteArrayView(shown).sliced(at).startsWith(message->text) &&
-               lineEnd(at))
+        const QByteArray &text = journal.recorded(s);
+        while (at < shown.size() && !QByteArrayView(shown).sliced(at).startsWith(text) && lineEnd(at))
             ++at;
-        if (!QByteArrayView(shown).sliced(at).startsWith(message->text))
+        if (!QByteArrayView(shown).sliced(at).startsWith(text))
             return false;
-        at += message->text.size();
+        at += text.size();
     }
     while (at < shown.size() && lineEnd(at))
         ++at;
@@ -243,7 +231,7 @@ bool findsSoundModem(Session &s, SimProcess &sim)
 {
     if (!sim.start({}) || !s.choosePort(sim) || !s.waitReady())
         return false;
-    s.form->ButtonRead->click();
+    s.window().read();
     return QTest::qWaitFor([&] { return sim.repliesTo("ati4").size() == 1; }, kWaitMs) && s.waitReady();
 }
 
@@ -300,7 +288,7 @@ void E2eFaults::mutedCommand_isSentThreeTimesThenLoggedAsUnanswered()
     QVERIFY(s.waitReady());
 
     s.prompter.answers = {zm::MrOk, zm::MrNo};
-    s.form->ButtonWrite->click();
+    s.window().write();
     // Each time-out is followed by a presence check, which the modem answers.
     const QByteArray expected = "AT*B8\r\nati0\r\nAT*B8\r\nati0\r\nAT*B8\r\nati0\r\n";
     QVERIFY(QTest::qWaitFor(
@@ -311,9 +299,9 @@ void E2eFaults::mutedCommand_isSentThreeTimesThenLoggedAsUnanswered()
         4 * kWaitMs));
     QVERIFY(s.waitIdle());
     // The write lost a command: the status says so until a whole operation.
-    QCOMPARE(s.form->StatusLabel->text(), QStringLiteral("Запись не завершена"));
+    QCOMPARE(s.window().status(), QStringLiteral("Запись не завершена"));
     // Red, in the shade that reads on the desktop's field.
-    QCOMPARE(s.form->StatusLabel->palette().color(QPalette::Text),
+    QCOMPARE(s.window().statusColour(),
              zm::statusLook({255, 0, 0}, QApplication::palette(s.form->StatusLabel)).text);
     QCOMPARE(s.prompter.boxes.size(), 2);
     const QByteArray received = sim.received();
@@ -366,7 +354,7 @@ void E2eFaults::garbageFlood_keepsSettingsAndPollsAgain()
     QVERIFY(line.writeAll(flood, 4 * kWaitMs));
     // Nothing of it is lost on the way, and the poll goes on as designed.
     // Nothing of it is lost on the way, and the poll goes on as designed.
-    QVERIFY(QTest::qWaitFor([&] { return historyHolds(s.state, flood); }, 4 * kWaitMs));
+    QVERIFY(QTest::qWaitFor([&] { return journalHolds(s.state, flood); }, 4 * kWaitMs));
     const qsizetype polls = line.received().count("at*c\r\n");
     QVERIFY(QTest::qWaitFor([&] { return line.received().count("at*c\r\n") > polls; }, kWaitMs));
     QCOMPARE(line.received().replace("at*c\r\n", ""), QByteArray());
@@ -388,7 +376,7 @@ void E2eFaults::silentModem_readDroppedByOkInWaitingDialog()
     s.takeSettings(zm::e2e::kZm21List);
     QVERIFY(s.choosePort(sim));
 
-    s.form->ButtonRead->click();
+    s.window().read();
     QTRY_COMPARE_WITH_TIMEOUT(s.prompter.waitDialogsOpened, 1, kWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(sim.received().count("at*c\r\n") >= 2, 2 * kWaitMs);
     QVERIFY(!s.state.Dialogue.CommandMode);
@@ -415,7 +403,7 @@ void E2eFaults::unplugWhileWriting_keepsTheWindowsSettings()
     QVERIFY(s.waitReady());
     s.takeSettings(zm::e2e::kZm21List);
 
-    s.form->ButtonWrite->click();
+    s.window().write();
     QTRY_COMPARE_WITH_TIMEOUT(s.prompter.boxes.size(), 1, 2 * kWaitMs);
     // The write was cut off: the operator is told it did not finish.
     QCOMPARE(s.prompter.boxes[0].text,
@@ -430,8 +418,8 @@ void E2eFaults::unplugWhileWriting_keepsTheWindowsSettings()
     QVERIFY(sound.start({}));
     QVERIFY(s.choosePort(sound));
     QVERIFY(s.waitIdle());
-    QCOMPARE(s.form->StatusLabel->text(), QStringLiteral("Запись не завершена"));
-    s.form->ButtonRead->click();
+    QCOMPARE(s.window().status(), QStringLiteral("Запись не завершена"));
+    s.window().read();
     QTRY_COMPARE_WITH_TIMEOUT(sound.repliesTo("ati4").size(), 1, kWaitMs);
     QVERIFY(s.waitReady());
     QCOMPARE(s.prompter.boxes.size(), 1);
@@ -526,7 +514,7 @@ void E2eFaults::saveToUnwritablePath_namesFileAndReasonAndChangesNothing()
     QString chosen = existing;
     commands->setSavePathChooser([&chosen] { return chosen; });
     s.takeSettings(zm::e2e::kZm21List);
-    s.form->Item_Save->trigger();
+    s.window().save();
     const QByteArray kept = readFile(existing);
     QVERIFY(!kept.isEmpty());
     const QList<QByteArray> recent = commands->recentFiles().entries();
@@ -540,7 +528,7 @@ void E2eFaults::saveToUnwritablePath_namesFileAndReasonAndChangesNothing()
         }
         QVERIFY(!SaveConfigFile(path, s.state.Params));
         chosen = path;
-        s.form->Item_Save->trigger();
+        s.window().save();
     }
     // One box names the file and says why, in words.
     QCOMPARE(s.prompter.boxes.size(), 1);
@@ -552,7 +540,7 @@ void E2eFaults::saveToUnwritablePath_namesFileAndReasonAndChangesNothing()
     QVERIFY2(!s.prompter.boxes[0].text.mid(head.size()).trimmed().isEmpty(),
              qPrintable(s.prompter.boxes[0].text));
     QCOMPARE(commands->recentFiles().entries(), recent);
-    QCOMPARE(actionTexts(s.form->FilesItem).size(), 1);
+    QCOMPARE(s.window().recentFiles().size(), 1);
     QCOMPARE(readFile(existing), kept);
     QVERIFY(!QFileInfo(path).isFile());
     QCOMPARE(s.describeLike(zm::e2e::kZm21Shown), zm::e2e::kZm21Shown);
@@ -560,7 +548,7 @@ void E2eFaults::saveToUnwritablePath_namesFileAndReasonAndChangesNothing()
     // Saving still works where it can.
     const QString other = dir.filePath(QStringLiteral("other.cfg"));
     chosen = other;
-    s.form->Item_Save->trigger();
+    s.window().save();
     QCOMPARE(readFile(other), kept);
 }
 
@@ -597,7 +585,7 @@ void E2eFaults::errorLogFolderUnwritable_givenUpCommandStillReported()
             nobody.emplace();
             QVERIFY(nobody->unprivileged());
         }
-        s.form->ButtonWrite->click();
+        s.window().write();
         QTRY_COMPARE_WITH_TIMEOUT(s.prompter.boxes.size(), 2, 4 * kWaitMs);
     }
     if (readOnly)
@@ -610,13 +598,13 @@ void E2eFaults::errorLogFolderUnwritable_givenUpCommandStillReported()
                  errorLogPath());
     QCOMPARE(s.prompter.boxes[1].caption, QStringLiteral("Ошибка выполнения команды!"));
     QVERIFY(s.waitIdle());
-    QCOMPARE(s.form->StatusLabel->text(), QStringLiteral("Запись не завершена"));
+    QCOMPARE(s.window().status(), QStringLiteral("Запись не завершена"));
     if (readOnly)
         QVERIFY(!QFileInfo::exists(errorLogPath()));
     else
         QCOMPARE(readFile(dataFolder()), QByteArray("not a folder\n"));
 
-    s.form->ButtonRead->click();
+    s.window().read();
     QVERIFY(QTest::qWaitFor([&] { return sim.repliesTo("ati4").size() == 1; }, kWaitMs));
     QVERIFY(s.waitReady());
 }
@@ -632,7 +620,7 @@ void E2eFaults::hugeConfigFile_isRefusedQuickly()
     commands->setOpenPathChooser([&path] { return path; });
     // A real file of the window's settings, blown up to 10 MiB.
     s.takeSettings(zm::e2e::kZm21List);
-    s.form->Item_Save->trigger();
+    s.window().save();
     const QByteArray real = readFile(path);
     QVERIFY(!real.isEmpty());
     QByteArray huge = real;
@@ -644,7 +632,7 @@ void E2eFaults::hugeConfigFile_isRefusedQuickly()
 
     QElapsedTimer clock;
     clock.start();
-    s.form->Item_Open->trigger();
+    s.window().open();
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(s.prompter.boxes.size(), 1);
     QCOMPARE(
@@ -670,7 +658,7 @@ void E2eFaults::junkIniFile_startsWithAtMostFiveRecentFiles()
     QVERIFY2(sim.start({}), qPrintable(sim.error()));
     Session s;
     QVERIFY(s.show());
-    QVERIFY(actionTexts(s.form->FilesItem).size() <= 5);
+    QVERIFY(s.window().recentFiles().size() <= 5);
     QVERIFY(s.form->configCommands()->recentFiles().shown().size() <= 5);
     QVERIFY(s.choosePort(sim));
     QVERIFY(s.waitReady());
@@ -738,9 +726,9 @@ void E2eFaults::markupInRecentPath_isShownLiterally()
 
     Session s;
     QVERIFY(s.show());
-    const QList<QAction *> items = s.form->FilesItem->actions();
+    const QStringList items = s.window().recentFiles();
     QCOMPARE(items.size(), 1);
-    QCOMPARE(items[0]->text(), QStringLiteral("/tmp/zmconf-faults/<b>&&x</b>.cfg"));
+    QCOMPARE(items[0], QStringLiteral("/tmp/zmconf-faults/<b>&&x</b>.cfg"));
     QCOMPARE(s.form->configCommands()->recentFiles().entries().value(0), path);
 }
 

@@ -106,7 +106,7 @@ void E2eOperations::stop_cutsALongWriteAfterTheCommandOnTheWire()
     QWidget *panelRow = s.form->Panels[0]->parentWidget();
     const int rowWidth = panelRow->sizeHint().width();
 
-    s.form->ButtonWrite->click();
+    s.window().write();
     // Greyed, with the time left and the button to stop it.
     QTRY_VERIFY_WITH_TIMEOUT(!s.form->centralWidget()->isEnabled(), kWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(stop->isVisible(), kWaitMs);
@@ -115,8 +115,8 @@ void E2eOperations::stop_cutsALongWriteAfterTheCommandOnTheWire()
     QCoreApplication::processEvents();
     QCOMPARE(panelRow->sizeHint().width(), rowWidth);
     const QRegularExpression left(QStringLiteral("^осталось (\\d+) с$"));
-    const QRegularExpressionMatch match = left.match(s.form->WriteProgress->format());
-    QVERIFY2(match.hasMatch(), qPrintable(s.form->WriteProgress->format()));
+    const QRegularExpressionMatch match = left.match(s.window().progressText());
+    QVERIFY2(match.hasMatch(), qPrintable(s.window().progressText()));
     // 263 commands at one a beat: 88 s at the start.
     QVERIFY(match.captured(1).toInt() <= 88 && match.captured(1).toInt() > 60);
     QTRY_VERIFY_WITH_TIMEOUT(sim.received().contains("AT*A10:0"), 2 * kWaitMs);
@@ -129,10 +129,10 @@ void E2eOperations::stop_cutsALongWriteAfterTheCommandOnTheWire()
         QTest::mouseClick(stop, Qt::LeftButton);
     }
     QVERIFY(s.waitIdle());
-    QCOMPARE(s.form->StatusLabel->text(), QStringLiteral("Запись не завершена"));
+    QCOMPARE(s.window().status(), QStringLiteral("Запись не завершена"));
     QVERIFY(s.form->centralWidget()->isEnabled());
     QVERIFY(stop->isHidden());
-    QVERIFY(!s.form->WriteProgress->isVisible());
+    QVERIFY(!s.window().progressShown());
 
     // Cut after the command on the wire: it was answered, nothing came after
     // it, and the store never went out.
@@ -213,9 +213,9 @@ void E2eOperations::findModem_noneOrSeveral()
         return pick;
     });
     // The item is in " Порт ", below the ports.
-    Q_EMIT s.form->CommPorts->aboutToShow();
-    QCOMPARE(s.form->CommPorts->actions().constLast(), find->item());
-    QCOMPARE(s.form->CommPorts->actions().constFirst()->text(), QStringLiteral("Отключен"));
+    const QList<QAction *> items = s.window().portItems();
+    QCOMPARE(items.constLast(), find->item());
+    QCOMPARE(items.constFirst()->text(), QStringLiteral("Отключен"));
 
     find->item()->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!find->searching(), kWaitMs);
@@ -247,7 +247,7 @@ void E2eOperations::noPortChosen_saysWhereAPortIsChosen()
     QVERIFY(s.show());
     // An operation asked for on a poll tick is dropped without a word: ask again.
     for (int i = 0; i < 20 && s.prompter.boxes.isEmpty(); ++i) {
-        s.form->ButtonRead->click();
+        s.window().read();
         QTest::qWait(200);
     }
     QCOMPARE(s.prompter.boxes.size(), 1);

@@ -78,9 +78,10 @@ QString terminalLine(const char *prefix, QByteArray block)
 QList<QByteArray> sentBlocks(const ProgramState &state)
 {
     QList<QByteArray> sent;
-    for (const auto &message : state.Terminal) {
-        if (message->kind == kMessageSent)
-            sent << message->text;
+    const auto &journal = state.Terminal;
+    for (quint64 s = journal.firstSequence(); s < journal.nextSequence(); ++s) {
+        if (journal.kind(s) == kMessageSent)
+            sent << journal.recorded(s);
     }
     return sent;
 }
@@ -149,7 +150,7 @@ void E2eSession::openingPort_identifiesModemBeforeAnyTick()
     // From here on the ticks come at their own pace and the window catches up.
     sendTimer->setInterval(zm::proto::kTickMs);
     QVERIFY(s.waitReady());
-    QCOMPARE(s.form->Panels[1]->text(), sim.portName() + QStringLiteral(" 9600-8N1"));
+    QCOMPARE(s.window().portShown(), sim.portName() + QStringLiteral(" 9600-8N1"));
 }
 
 void E2eSession::identify_switchesWindowToReportedModel_data()
@@ -183,7 +184,7 @@ void E2eSession::identify_switchesWindowToReportedModel()
     Session s;
     QVERIFY(s.show());
     if (startAsZm23)
-        s.form->_ZM23->trigger();
+        s.window().chooseZm23();
     QCOMPARE(s.state.Params.ModemType(), QByteArray(startAsZm23 ? "ZM-23" : "ZM-21"));
 
     QVERIFY(s.choosePort(sim));
@@ -191,15 +192,15 @@ void E2eSession::identify_switchesWindowToReportedModel()
 
     const bool zm23 = model == QStringLiteral("ZM-23");
     QCOMPARE(s.state.Params.ModemType(), model.toLatin1());
-    QCOMPARE(s.form->_ZM23->isChecked(), zm23);
-    QCOMPARE(s.form->_ZM21->isChecked(), !zm23);
+    QCOMPARE(s.window().isZm23(), zm23);
+    QCOMPARE(s.window().isZm21(), !zm23);
     QCOMPARE(s.form->VoltageOutputSpin->isVisible(), zm23);
     QCOMPARE(s.form->VoltageOutput->isVisible(), !zm23);
-    QCOMPARE(s.form->StatusLabel->text(), QStringLiteral("Модем готов"));
-    QTRY_COMPARE_WITH_TIMEOUT(s.form->Panels[4]->text(), panel, kWaitMs);
-    QCOMPARE(s.form->Panels[1]->text(), sim.portName() + QStringLiteral(" 9600-8N1"));
+    QCOMPARE(s.window().status(), QStringLiteral("Модем готов"));
+    QTRY_COMPARE_WITH_TIMEOUT(s.window().modelShown(), panel, kWaitMs);
+    QCOMPARE(s.window().portShown(), sim.portName() + QStringLiteral(" 9600-8N1"));
     // The model cannot be switched by hand while the modem is connected.
-    QVERIFY(!s.form->Modems->menuAction()->isEnabled());
+    QVERIFY(!s.window().modelChoosable());
     // The poll is answered "OK", so the identification is asked for at once.
     QVERIFY2(sim.received().startsWith("at*c\r\nati0\r\n"), sim.received().constData());
 }
@@ -242,7 +243,7 @@ void E2eSession::read_showsModemSettingsInEveryControl()
     // Idle, the window sleeps through the ticks up to the presence check;
     // the operation brings the next tick back within the 333 ms beat.
     QTRY_VERIFY_WITH_TIMEOUT(s.form->sendTimer()->remainingTime() > 333, kWaitMs);
-    s.form->ButtonRead->click();
+    s.window().read();
     QVERIFY(s.form->sendTimer()->remainingTime() <= 333);
     QTRY_VERIFY_WITH_TIMEOUT(sim.received().contains("ati4\r\n\n"), kWaitMs);
     QVERIFY(s.waitReady());
@@ -297,8 +298,8 @@ void E2eSession::write_storesWindowSettingsInModem()
     s.takeSettings(settings);
     QCOMPARE(windowState(s.state.Params), stored);
 
-    QSignalSpy status(s.form->StatusLabel, &QLineEdit::textChanged);
-    s.form->ButtonWrite->click();
+    const auto status = s.window().watchStatus();
+    s.window().write();
     QTRY_VERIFY_WITH_TIMEOUT(sim.received().contains("AT&W\r"), 2 * kWaitMs);
     QVERIFY(s.waitReady());
 
@@ -307,7 +308,7 @@ void E2eSession::write_storesWindowSettingsInModem()
     QCOMPARE(sim.readState(), windowState(s.state.Params));
     QCOMPARE(sim.readState(), stored);
     QStringList texts;
-    for (const QList<QVariant> &change : status)
+    for (const QList<QVariant> &change : *status)
         texts << change.at(0).toString();
     QCOMPARE(texts, (QStringList{QStringLiteral("Передача параметров"), QStringLiteral("Запись конфигурации"),
                                  QStringLiteral("Модем готов")}));
@@ -351,14 +352,14 @@ void E2eSession::factoryReset_showsModemFactorySettings()
     QVERIFY(s.show());
     QVERIFY(s.choosePort(sim));
     QVERIFY(s.waitReady());
-    s.form->ButtonRead->click();
+    s.window().read();
     QTRY_VERIFY_WITH_TIMEOUT(sim.received().contains("ati4\r\n\n"), kWaitMs);
     QVERIFY(s.waitReady());
     QCOMPARE(s.describeLike(shown), shown);
 
     // The operator confirms the question the reset asks of a connected modem.
     s.prompter.answers.push_back(zm::MrYes);
-    s.form->ButtonReset->click();
+    s.window().reset();
     QCOMPARE(s.prompter.boxes.size(), 1);
     QCOMPARE(s.prompter.boxes[0].type, zm::MsgWarningYesNo | zm::MsgDefaultNo);
     QTRY_VERIFY_WITH_TIMEOUT(sim.received().contains("AT&F\r\n"), kWaitMs);
@@ -377,15 +378,15 @@ void E2eSession::terminal_showsReadTrafficAndAnswersTypedLine()
     QVERIFY2(sim.start({}), qPrintable(sim.error()));
     Session s;
     QVERIFY(s.show());
-    QVERIFY(!s.form->Terminal->isEnabled());
+    QVERIFY(!s.window().terminalAvailable());
     QVERIFY(s.choosePort(sim));
     QVERIFY(s.waitReady());
 
-    QVERIFY(s.form->Terminal->isEnabled());
-    s.form->Terminal->trigger();
+    QVERIFY(s.window().terminalAvailable());
+    s.window().openTerminal();
     QVERIFY(QTest::qWaitForWindowExposed(s.terminal.get()));
 
-    s.form->ButtonRead->click();
+    s.window().read();
     QVERIFY(QTest::qWaitFor([&] { return !sim.repliesTo("ati4").isEmpty(); }, kWaitMs));
     QVERIFY(s.waitReady());
     const QString listLine = terminalLine(">>", sim.repliesTo("ati4").first());

@@ -68,11 +68,11 @@ int runWindow(const QString &scenario, const QString &port)
     if (!device->ChoosePort(QFile::encodeName(port)))
         return fail(QStringLiteral("no such port ") + port);
     if (!s.waitReady(30000))
-        return fail(QStringLiteral("modem not ready: ") + s.form->StatusLabel->text());
+        return fail(QStringLiteral("modem not ready: ") + s.window().status());
     say(QStringLiteral("READY ") + QString::fromLocal8Bit(device->PortName()));
 
     if (scenario == QStringLiteral("write")) {
-        s.form->ButtonWrite->click();
+        s.window().write();
         if (!QTest::qWaitFor([&] { return !s.form->centralWidget()->isEnabled(); }, 10000))
             return fail(QStringLiteral("the write did not start"));
         say(QStringLiteral("WRITING"));
@@ -90,9 +90,9 @@ int runWindow(const QString &scenario, const QString &port)
         if (!QTest::qWaitFor([&] { return !device->WaitingForPort(); }, 120000))
             return fail(QStringLiteral("the port did not come back"));
         if (!s.waitReady(30000))
-            return fail(QStringLiteral("modem not ready again: ") + s.form->StatusLabel->text());
+            return fail(QStringLiteral("modem not ready again: ") + s.window().status());
         say(QStringLiteral("BACK ") + QString::fromLocal8Bit(device->PortName()) + QLatin1Char(' ') +
-            s.form->Panels[1]->text());
+            s.window().portShown());
         return 0;
     }
     return fail(QStringLiteral("unknown scenario ") + scenario);

@@ -65,14 +65,14 @@ public:
     TTerminalForm *echo = nullptr;
 };
 
-// One program's worth: a main window, the history, the line and the terminal.
+// One program's worth: a main window, the journal, the line and the terminal.
 struct Rig {
     Rig()
     {
         // Room beside it for the terminal on the offscreen platform's 800 x 600 screen.
         main.setGeometry(60, 60, 400, 300);
         main.show();
-        form = std::make_unique<TTerminalForm>(&main, history, &line);
+        form = std::make_unique<TTerminalForm>(&main, journal, &line);
         form->setClock([this] { return now; });
         line.echo = form.get();
     }
@@ -82,6 +82,10 @@ struct Rig {
     QPlainTextEdit *view() const { return form->findChild<QPlainTextEdit *>("TerminalWindow"); }
     QLineEdit *input() const { return form->findChild<QLineEdit *>("InputEdit"); }
     QPushButton *button() const { return form->findChild<QPushButton *>("CrearButton"); }
+
+    // The recorded text of the journal's i-th block kept, oldest first.
+    QByteArray recorded(std::size_t i) const { return journal.recorded(journal.firstSequence() + i); }
+    QByteArray lastRecorded() const { return journal.recorded(journal.nextSequence() - 1); }
 
     QStringList viewLines() const
     {
@@ -103,7 +107,7 @@ struct Rig {
     }
 
     QWidget main;
-    TerminalHistory history;
+    zm::terminal::TrafficJournal journal;
     RecordingLine line;
     // The blocks' clock: 2026-12-15 10:00:00.000 local time until a test moves it.
     qint64 now = QDateTime(QDate(2026, 12, 15), QTime(10, 0)).toMSecsSinceEpoch();
@@ -269,9 +273,8 @@ void TestTerminalForm::addMessage_showsOneLineAndRecordsBlock()
 
     QCOMPARE(rig.viewLines(), (QStringList{QStringLiteral("<<first"), shown}));
     QCOMPARE(rig.view()->toPlainText(), QStringLiteral("<<first\n") + shown);
-    QCOMPARE(rig.history.size(), std::size_t(2));
-    QCOMPARE(rig.history.back()->text, recorded);
-    QCOMPARE(rig.history.back()->length, std::uint32_t(recorded.size()));
+    QCOMPARE(rig.journal.size(), std::size_t(2));
+    QCOMPARE(rig.lastRecorded(), recorded);
 }
 
 void TestTerminalForm::addMessage_ignoresMissingOrEmptyBlocks_data()
@@ -301,7 +304,7 @@ void TestTerminalForm::addMessage_ignoresMissingOrEmptyBlocks()
     }
     rig.form->AddMessage(std::move(message));
 
-    QCOMPARE(rig.history.size(), std::size_t(1));
+    QCOMPARE(rig.journal.size(), std::size_t(1));
     QCOMPARE(rig.viewLines(), QStringList{QStringLiteral(">>kept")});
 }
 
@@ -330,8 +333,7 @@ void TestTerminalForm::addMessage_believesLengthOnlyAsFarAsBytesGo()
     rig.form->AddMessage(std::move(message));
 
     QCOMPARE(rig.viewLines(), QStringList{QStringLiteral(">>") + QString::fromLatin1(recorded)});
-    QCOMPARE(rig.history.back()->text, recorded);
-    QCOMPARE(rig.history.back()->length, std::uint32_t(recorded.size()));
+    QCOMPARE(rig.lastRecorded(), recorded);
 }
 
 void TestTerminalForm::addMessage_colorsLineByDirection_data()
@@ -370,12 +372,12 @@ void TestTerminalForm::addMessage_whileHidden_isRecordedButNotShownNextTime()
 {
     Rig rig;
     rig.form->AddMessage(block("while hidden", kMessageReceived));
-    QCOMPARE(rig.history.size(), std::size_t(1));
+    QCOMPARE(rig.journal.size(), std::size_t(1));
     QVERIFY(rig.showActive());
     QVERIFY(rig.viewLines().isEmpty());
     rig.form->AddMessage(block("shown", kMessageReceived));
     QCOMPARE(rig.viewLines(), QStringList{QStringLiteral(">>shown")});
-    QCOMPARE(rig.history.size(), std::size_t(2));
+    QCOMPARE(rig.journal.size(), std::size_t(2));
 }
 
 void TestTerminalForm::enterWithText_sendsTextAndCrLfThenClearsInput_data()
@@ -415,7 +417,7 @@ void TestTerminalForm::enterOnEmptyInput_sendsNothing()
     QTest::keyClick(rig.view(), Qt::Key_Return);
     QVERIFY(rig.line.sent.empty());
     QVERIFY(rig.viewLines().isEmpty());
-    QVERIFY(rig.history.empty());
+    QVERIFY(rig.journal.isEmpty());
 }
 
 // The Enter that closes a file dialog opened from the terminal comes back
@@ -532,7 +534,7 @@ void TestTerminalForm::clearButton_emptiesHistoryAndView()
     rig.form->AddMessage(block("ATO", kMessageSent));
     QTest::mouseClick(rig.button(), Qt::LeftButton);
 
-    QVERIFY(rig.history.empty());
+    QVERIFY(rig.journal.isEmpty());
     QVERIFY(rig.viewLines().isEmpty());
     rig.input()->setText(QStringLiteral("x"));
     QTest::keyClick(rig.input(), Qt::Key_E, Qt::ControlModifier);
@@ -556,7 +558,7 @@ void TestTerminalForm::hideAndShow_clearsViewAndInputButKeepsHistory()
     QVERIFY(rig.showActive());
     QVERIFY(rig.viewLines().isEmpty());
     QCOMPARE(rig.input()->text(), QString());
-    QCOMPARE(rig.history.size(), std::size_t(2));
+    QCOMPARE(rig.journal.size(), std::size_t(2));
     QCOMPARE(rig.form->focusWidget(), rig.input());
 
     QTest::keyClick(rig.input(), Qt::Key_E, Qt::ControlModifier);
@@ -570,7 +572,7 @@ void TestTerminalForm::close_hidesWindowWhichShowsAgainBesideMainWindow()
     rig.form->AddMessage(block("OK", kMessageReceived));
     QVERIFY(!rig.form->close());
     QVERIFY(!rig.form->isVisible());
-    QCOMPARE(rig.history.size(), std::size_t(1));
+    QCOMPARE(rig.journal.size(), std::size_t(1));
 
     rig.main.move(rig.main.pos() + QPoint(37, 21));
     rig.form->showTerminal();
@@ -742,12 +744,12 @@ void TestTerminalForm::viewForms_rebuildTheViewFromTheRealBytes()
     rig.form->AddMessage(block("\x1b[0m\r\n", kMessageReceived));
     QCOMPARE(rig.viewLines(), lines);
 
-    // Back to the plain view, and the history was never touched.
+    // Back to the plain view, and the journal was never touched.
     rig.action("HexAction")->setChecked(false);
     rig.action("TimeAction")->setChecked(false);
     QCOMPARE(rig.viewLines(), (QStringList{"<<ati4", ">>  A1 B2  OK", ">>␛[0m"}));
-    QCOMPARE(rig.history.size(), std::size_t(3));
-    QCOMPARE(rig.history.at(1)->text, QByteArray("  A1 B2  OK"));
+    QCOMPARE(rig.journal.size(), std::size_t(3));
+    QCOMPARE(rig.recorded(1), QByteArray("  A1 B2  OK"));
 }
 
 void TestTerminalForm::quietPolls_hideTheDialoguesPollsButNotTypedLines()
@@ -775,7 +777,7 @@ void TestTerminalForm::quietPolls_hideTheDialoguesPollsButNotTypedLines()
     rig.form->AddMessage(block("\r\nZM-21 presence\r\n", kMessageReceived));
 
     QCOMPARE(rig.viewLines(), (QStringList{"<<ati0", ">>  ZM-21 typed"}));
-    QCOMPARE(rig.history.size(), std::size_t(8));
+    QCOMPARE(rig.journal.size(), std::size_t(8));
     // Ctrl+E takes the last line shown, not the hidden presence check.
     QTest::keyClick(rig.input(), Qt::Key_E, Qt::ControlModifier);
     QCOMPARE(rig.input()->text(), QStringLiteral("  ZM-21 typed"));
@@ -929,7 +931,7 @@ void TestTerminalForm::saveAndLog_writeDirectionAndTimeOfEveryBlock()
     QCOMPARE(rig.form->windowTitle(), QStringLiteral("Терминал"));
 }
 
-// Past its scroll-back the view lets its oldest lines go; the history, the
+// Past its scroll-back the view lets its oldest lines go; the journal, the
 // saved traffic and a view rebuilt in another form still have every block.
 void TestTerminalForm::scrollBack_dropsOldestViewLinesButKeepsTheTraffic()
 {
@@ -942,8 +944,8 @@ void TestTerminalForm::scrollBack_dropsOldestViewLinesButKeepsTheTraffic()
     QCOMPARE(rig.viewLines().size(), 2);
     QCOMPARE(rig.viewLines().first(), ">>" + QString(third, 'c'));
     QVERIFY(rig.view()->document()->characterCount() <= 300);
-    QCOMPARE(rig.history.size(), std::size_t(4));
-    QCOMPARE(rig.history.front()->text, QByteArray(third, 'a'));
+    QCOMPARE(rig.journal.size(), std::size_t(4));
+    QCOMPARE(rig.recorded(0), QByteArray(third, 'a'));
     // In hex a block is three times as long: the newest line alone stays.
     rig.action("HexAction")->setChecked(true);
     QCOMPARE(rig.viewLines().size(), 1);
@@ -1067,12 +1069,12 @@ void TestTerminalForm::trafficLimit_dropsOldestFromViewHistoryAndSavedTraffic()
     rig.action("LimitAction")->trigger();
     QVERIFY(dialogSeen);
     QCOMPARE(rig.viewLines(), (QStringList{">>" + QString(400, 'b'), ">>" + QString(400, 'c')}));
-    QCOMPARE(rig.history.size(), std::size_t(2));
+    QCOMPARE(rig.journal.size(), std::size_t(2));
 
     rig.form->AddMessage(block(QByteArray(400, 'd'), kMessageReceived));
     QCOMPARE(rig.viewLines(), (QStringList{">>" + QString(400, 'c'), ">>" + QString(400, 'd')}));
-    QCOMPARE(rig.history.size(), std::size_t(2));
-    QCOMPARE(rig.history.front()->text, QByteArray(400, 'c'));
+    QCOMPARE(rig.journal.size(), std::size_t(2));
+    QCOMPARE(rig.recorded(0), QByteArray(400, 'c'));
     QTemporaryDir dir;
     QString error;
     QVERIFY(rig.form->saveTraffic(dir.filePath(QStringLiteral("kept.log")), &error));
@@ -1081,14 +1083,14 @@ void TestTerminalForm::trafficLimit_dropsOldestFromViewHistoryAndSavedTraffic()
     // A block larger than the limit stays, alone.
     rig.form->AddMessage(block(QByteArray(2000, 'e') + "\r\n", kMessageReceived));
     QCOMPARE(rig.viewLines(), (QStringList{">>" + QString(2000, 'e')}));
-    QCOMPARE(rig.history.size(), std::size_t(1));
+    QCOMPARE(rig.journal.size(), std::size_t(1));
 
     // No limit: everything stays again.
     rig.form->setTrafficLimitKiB(0);
     for (int i = 0; i < 5; ++i)
         rig.form->AddMessage(block(QByteArray(400, 'f'), kMessageReceived));
     QCOMPARE(rig.viewLines().size(), 6);
-    QCOMPARE(rig.history.size(), std::size_t(6));
+    QCOMPARE(rig.journal.size(), std::size_t(6));
 }
 
 void TestTerminalForm::contextMenus_offerTheTerminalChoicesWithMnemonics_data()

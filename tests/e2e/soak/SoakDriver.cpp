@@ -10,7 +10,6 @@
 
 #include <QCommandLineParser>
 #include <QDeadlineTimer>
-#include <QPushButton>
 #include <QSaveFile>
 #include <QTest>
 
@@ -25,11 +24,12 @@ bool writeStatus(const QString &path, const QByteArray &line)
 }
 
 // One operation: queued by the click, then answered in full.
-bool runOperation(zm::e2e::Session &s, QAbstractButton *button)
+bool runOperation(zm::e2e::Session &s, void (zm::test::Window::*operation)())
 {
     if (!s.waitReady())
         return false;
-    button->click();
+    zm::test::Window window = s.window();
+    (window.*operation)();
     if (s.state.Dialogue.ModemQueries.empty() && s.state.Dialogue.PendingCode == QueryNone)
         return false;
     return s.waitReady();
@@ -68,7 +68,8 @@ int main(int argc, char **argv)
         }
         const QDeadlineTimer deadline(qint64(parser.value(seconds).toInt()) * 1000);
         while (!deadline.hasExpired()) {
-            const bool ok = runOperation(s, s.form->ButtonRead) && runOperation(s, s.form->ButtonWrite);
+            const bool ok =
+                runOperation(s, &zm::test::Window::read) && runOperation(s, &zm::test::Window::write);
             if (ok)
                 ++cycles;
             else
