@@ -277,6 +277,17 @@ bool TSerialDevice::ChoosePort(const QByteArray &name)
     return true;
 }
 
+// The port failed (its opening, or the transmitter): it is no longer the
+// chosen one, and the list and the panel say so.
+void TSerialDevice::GiveUpPort()
+{
+    TellPortChange(false);
+    m_portName = kNoPort;
+    EnumeratePorts();
+    BuildPortMenu();
+    UpdateStatus();
+}
+
 void TSerialDevice::DeviceOpenError()
 {
     if (m_reconnecting) {
@@ -285,11 +296,7 @@ void TSerialDevice::DeviceOpenError()
                        << "is back but cannot be opened yet:" << qt_error_string(m_device->LastError());
         return;
     }
-    TellPortChange(false);
-    m_portName = kNoPort;
-    EnumeratePorts();
-    BuildPortMenu();
-    UpdateStatus();
+    GiveUpPort();
     const QString text = QCoreApplication::translate("TSerialDevice", "Невозможно открыть порт ") +
                          QString::fromLocal8Bit(m_device->DeviceName());
     const QString reason = openFailureReason(m_device->LastError(), m_device->DevicePath());
@@ -391,11 +398,7 @@ void TSerialDevice::TxErrorTimerTick()
             return;
         }
     }
-    TellPortChange(false);
-    m_portName = kNoPort;
-    EnumeratePorts();
-    BuildPortMenu();
-    UpdateStatus();
+    GiveUpPort();
     m_txErrorPending = false;
     m_txErrorHandling = false;
     m_txErrorSteps.restart();

@@ -139,6 +139,7 @@ private:
     void DeviceRx();
     void DeviceCommEvent(TCommEvents events);
     void TellPortChange(bool chosen);
+    void GiveUpPort();
     void ArmTxErrorTick();
 
     std::vector<zm::SerialDeviceStruct> m_ports;
