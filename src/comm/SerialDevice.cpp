@@ -5,6 +5,7 @@
 #include "comm/posix/SerialPort.h"
 #include "core/Prompter.h"
 #include "core/TerminalMessage.h"
+#include "core/Tick.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -25,8 +26,8 @@ const QByteArray kNoPort = QByteArrayLiteral("NULL");
 // How soon a device that came back but could not be opened yet (udev still
 // setting its mode, another program probing it) is tried again.
 constexpr int kRetryMs = 1000;
-// The transmit-error check's step.
-constexpr qint64 kTxErrorStepMs = 333;
+// The transmit-error check's step: the send clock's.
+constexpr qint64 kTxErrorStepMs = zm::kTickMs;
 
 std::unique_ptr<TerminalMessage> makeMessage(const char *data, unsigned length, std::uint8_t kind)
 {
