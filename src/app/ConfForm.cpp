@@ -14,6 +14,7 @@
 #include "comm/SerialDevice.h"
 #include "core/Cp1251.h"
 #include "core/TerminalMessage.h"
+#include "dialogue/DialogueStatus.h"
 #include "dialogue/OutcomeText.h"
 #include "dialogue/Protocol.h"
 #include "terminal/TerminalForm.h"
@@ -517,17 +518,9 @@ void TConfForm::buildStatusBar()
 
 QStringList TConfForm::statusTexts()
 {
-    // The dialogue's own words, in the language chosen now: the field is
-    // sized for the widest of them as shown.
-    static const char *const dialogue[] = {
-        "Обработка ошибки...", "Модем отключен",       "Чтение конфигурации", "Сброс настроек",
-        "Запись конфигурации", "Передача параметров",  "Сброс не завершен",   "Запись не завершена",
-        "Модем готов",         "Параметры не приняты",
-    };
-    QStringList texts{QCoreApplication::translate("TConfForm", "Модем не подключен")};
-    for (const char *text : dialogue)
-        texts.append(QCoreApplication::translate("zm::ModemDialogue", text));
-    return texts;
+    // The dialogue's own words and the window's before any, in the language
+    // chosen now: the field is sized for the widest of them as shown.
+    return QStringList{QCoreApplication::translate("TConfForm", "Модем не подключен")} + zm::statusTexts();
 }
 
 void TConfForm::fitPanels()
