@@ -55,7 +55,7 @@ void ModemDialogue::send(const QByteArray &bytes)
 
 QByteArray ModemDialogue::portName() const
 {
-    return m_line ? m_line->PortName() : QByteArrayLiteral("NULL");
+    return m_line ? m_line->PortName().value_or(QByteArray()) : QByteArray();
 }
 
 int ModemDialogue::report(const Outcome &outcome)
@@ -244,7 +244,7 @@ bool ModemDialogue::PollModem()
     }
     if (m_state.ModemQueries.empty())
         return true;
-    if (portName() == "NULL") {
+    if (!m_line || !m_line->PortName()) {
         m_host.stopSendTimer();
         report(Outcome{OutcomeKind::NoPortChosen});
         ResetDialogue();
