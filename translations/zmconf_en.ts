@@ -140,14 +140,6 @@
         <translation>State:</translation>
     </message>
     <message>
-        <source>Порт </source>
-        <translation>Port </translation>
-    </message>
-    <message>
-        <source> не найден</source>
-        <translation> not found</translation>
-    </message>
-    <message>
         <source>Ошибка!</source>
         <translation>Error!</translation>
     </message>
@@ -696,6 +688,21 @@ and the saved traffic.</translation>
     <message>
         <source>Параметры не приняты</source>
         <translation>Settings not taken</translation>
+    </message>
+</context>
+<context>
+    <name>zm::ModemSession</name>
+    <message>
+        <source>Порт </source>
+        <translation>Port </translation>
+    </message>
+    <message>
+        <source> не найден</source>
+        <translation> not found</translation>
+    </message>
+    <message>
+        <source>Ошибка!</source>
+        <translation>Error!</translation>
     </message>
 </context>
 <context>
@@ -1607,14 +1614,6 @@ Exit codes:
 </context>
 <context>
     <name>zmcli::CliSession</name>
-    <message>
-        <source>Порт </source>
-        <translation>Port </translation>
-    </message>
-    <message>
-        <source> не найден</source>
-        <translation> not found</translation>
-    </message>
     <message>
         <source>Ошибка!</source>
         <translation>Error!</translation>

@@ -140,14 +140,6 @@
         <translation>Состояние:</translation>
     </message>
     <message>
-        <source>Порт </source>
-        <translation>Порт </translation>
-    </message>
-    <message>
-        <source> не найден</source>
-        <translation> не найден</translation>
-    </message>
-    <message>
         <source>Ошибка!</source>
         <translation>Ошибка!</translation>
     </message>
@@ -696,6 +688,21 @@
     <message>
         <source>Параметры не приняты</source>
         <translation>Параметры не приняты</translation>
+    </message>
+</context>
+<context>
+    <name>zm::ModemSession</name>
+    <message>
+        <source>Порт </source>
+        <translation>Порт </translation>
+    </message>
+    <message>
+        <source> не найден</source>
+        <translation> не найден</translation>
+    </message>
+    <message>
+        <source>Ошибка!</source>
+        <translation>Ошибка!</translation>
     </message>
 </context>
 <context>
@@ -1609,14 +1616,6 @@ Exit codes:
 </context>
 <context>
     <name>zmcli::CliSession</name>
-    <message>
-        <source>Порт </source>
-        <translation>Порт </translation>
-    </message>
-    <message>
-        <source> не найден</source>
-        <translation> не найден</translation>
-    </message>
     <message>
         <source>Ошибка!</source>
         <translation>Ошибка!</translation>

@@ -14,7 +14,9 @@
 #include "comm/SerialDevice.h"
 #include "core/Cp1251.h"
 #include "core/TerminalMessage.h"
+#include "dialogue/DialogueStatus.h"
 #include "dialogue/OutcomeText.h"
+#include "dialogue/Protocol.h"
 #include "terminal/TerminalForm.h"
 #include "widgets/BoxCaption.h"
 #include "widgets/RadioGroup.h"
@@ -122,20 +124,18 @@ TConfForm::TConfForm(ProgramState &state, QWidget *parent)
     buildStatusBar();
     buildKeyboard();
 
-    ModemSendTimer = new QTimer(this);
-    ModemSendTimer->setObjectName(QStringLiteral("ModemSendTimer"));
-    ModemSendTimer->setInterval(333);
-    // A coarse timer would round 333 ms down to 325 and shorten every tick-counted time.
-    ModemSendTimer->setTimerType(Qt::PreciseTimer);
-    connect(ModemSendTimer, &QTimer::timeout, this, &TConfForm::OnModemSendTimer);
-
-    CommDevice = new TCommDevice(this);
-    CommDevice->SetDeviceName(QByteArrayLiteral("COM1"));
-    CommDevice->SetBaudRate(9600);
-    CommDevice->SetReadTimeout(1000);
-    CommDevice->SetWriteTimeout(1000);
-    CommDevice->SetRxBufferSize(16384);
-    CommDevice->SetTxBufferSize(16384);
+    m_session = new zm::ModemSession(m_state.Dialogue, m_state.Params, *this, *m_prompter, this);
+    // A port that goes away is waited for while the window is open.
+    m_session->setWaitForLostPort(true);
+    ModemSendTimer = m_session->sendTimer();
+    CommDevice = m_session->device();
+    connect(m_session, &zm::ModemSession::statusChanged, this, &TConfForm::showStatus);
+    connect(m_session, &zm::ModemSession::progressChanged, this, &TConfForm::showProgress);
+    connect(m_session, &zm::ModemSession::modelChanged, this, &TConfForm::setModelPanel);
+    connect(m_session, &zm::ModemSession::operationChanged, this, &TConfForm::showOperation);
+    connect(m_session, &zm::ModemSession::settingsMatchedModem, this, &TConfForm::settingsMatchModem);
+    connect(m_session, &zm::ModemSession::mainWindowEnabled, this, &TConfForm::setMainWindowEnabled);
+    connect(m_session, &zm::ModemSession::modemMenuEnabled, this, &TConfForm::setModemMenuEnabled);
 
     m_controls.VoltageInput = VoltageInput;
     m_controls.VoltageOutput = VoltageOutput;
@@ -157,21 +157,19 @@ TConfForm::TConfForm(ProgramState &state, QWidget *parent)
     m_views = new zm::ParamViews(m_state.Params, m_controls, this);
     new zm::SettingMarks(m_state.Params, m_controls, this);
 
-    m_dialogue = std::make_unique<ModemDialogue>(m_state.Dialogue, m_state.Params, *this, *m_prompter);
-
     m_config = new zm::ConfigFileCommands(
         FilesItem, this, m_state.Params, [this] { return m_state.Dialogue.CommandMode; }, m_prompter, this);
     connect(Item_Open, &QAction::triggered, m_config, &zm::ConfigFileCommands::Item_OpenClick);
     connect(Item_Save, &QAction::triggered, m_config, &zm::ConfigFileCommands::Item_SaveClick);
     m_compare = new zm::CompareCommands(
         MenuItem, Item_Exit, this, m_state.Params, m_state.Dialogue,
-        [this]() -> ModemDialogue & { return *m_dialogue; }, [this] { return m_prompter; });
+        [this]() -> ModemDialogue & { return m_session->dialogue(); }, [this] { return m_prompter; });
     m_guard = new zm::WorkGuard(
         m_state.Params, *m_config, [this] { return m_state.Dialogue.CommandMode; },
         [this] { return m_prompter; }, this);
     m_guard->addActions(MenuItem, Item_Exit);
     m_findModem = new zm::FindModemCommand(
-        CommPorts, this, [this] { return m_serial.get(); }, [this] { return m_prompter; });
+        CommPorts, this, [this] { return m_session->portManager(); }, [this] { return m_prompter; });
 
     // The window is as large as its content needs, no larger and no smaller:
     // it grows with a larger font or a longer text and offers no maximising.
@@ -189,13 +187,9 @@ void TConfForm::setPrompter(zm::IPrompter *prompter)
 {
     m_prompter = prompter ? prompter : m_guiPrompter.get();
     m_state.Params.setPrompter(m_prompter);
-    m_dialogue = std::make_unique<ModemDialogue>(m_state.Dialogue, m_state.Params, *this, *m_prompter);
+    m_session->setPrompter(*m_prompter);
     if (m_config)
         m_config->setPrompter(m_prompter);
-    if (m_serial) {
-        m_dialogue->setLine(m_serial.get());
-        m_serial->SetPrompter(m_prompter);
-    }
 }
 
 void TConfForm::setTerminal(TTerminalForm *terminal)
@@ -362,17 +356,17 @@ void TConfForm::buildControls()
     ExitCommandModeButton->hide();
     for (QPushButton *b : {ButtonReset, ButtonRead, ButtonWrite, ExitCommandModeButton})
         commands->addWidget(b);
-    connect(ButtonRead, &QPushButton::clicked, this, [this] { m_dialogue->ButtonReadClick(); });
+    connect(ButtonRead, &QPushButton::clicked, this, [this] { m_session->dialogue().ButtonReadClick(); });
     connect(ButtonReset, &QPushButton::clicked, this, [this] {
         if (!m_guard || m_guard->mayResetModem())
-            m_dialogue->ButtonResetClick();
+            m_session->dialogue().ButtonResetClick();
     });
     connect(ButtonWrite, &QPushButton::clicked, this, [this] {
-        m_dialogue->ButtonWriteParametrsClick();
+        m_session->dialogue().ButtonWriteParametrsClick();
         m_compare->AfterWriteClick();
     });
     connect(ExitCommandModeButton, &QPushButton::clicked, this,
-            [this] { m_dialogue->ExitCommandModeButtonClick(); });
+            [this] { m_session->dialogue().ExitCommandModeButtonClick(); });
 
     auto *window = new QGridLayout(client);
     window->setContentsMargins(6, 4, 6, 4);
@@ -509,7 +503,7 @@ void TConfForm::buildStatusBar()
     row->installEventFilter(this);
 
     m_operation = new zm::OperationView(
-        WriteProgress, row, [this] { m_dialogue->StopOperation(); }, this);
+        WriteProgress, row, [this] { m_session->dialogue().StopOperation(); }, this);
 
     // Room for the widest status the dialogue shows.
     const QFontMetrics bold(StatusLabel->font());
@@ -524,17 +518,9 @@ void TConfForm::buildStatusBar()
 
 QStringList TConfForm::statusTexts()
 {
-    // The dialogue's own words, in the language chosen now: the field is
-    // sized for the widest of them as shown.
-    static const char *const dialogue[] = {
-        "Обработка ошибки...", "Модем отключен",       "Чтение конфигурации", "Сброс настроек",
-        "Запись конфигурации", "Передача параметров",  "Сброс не завершен",   "Запись не завершена",
-        "Модем готов",         "Параметры не приняты",
-    };
-    QStringList texts{QCoreApplication::translate("TConfForm", "Модем не подключен")};
-    for (const char *text : dialogue)
-        texts.append(QCoreApplication::translate("zm::ModemDialogue", text));
-    return texts;
+    // The dialogue's own words and the window's before any, in the language
+    // chosen now: the field is sized for the widest of them as shown.
+    return QStringList{QCoreApplication::translate("TConfForm", "Модем не подключен")} + zm::statusTexts();
 }
 
 void TConfForm::fitPanels()
@@ -577,22 +563,15 @@ void TConfForm::FormShow()
 {
     m_state.Dialogue.CommandMode = false;
 
-    m_serial = std::make_unique<TSerialDevice>(
-        CommDevice, [this](char *data, unsigned *length) { m_dialogue->ParseReply(data, length); });
+    m_session->setTerminalSink(m_terminal);
+    m_session->startPorts();
+    TSerialDevice *ports = m_session->portManager();
     // The menu's view goes with the port manager.
-    new zm::PortMenu(*m_serial, CommPorts, Terminal, Panels[1], m_serial.get());
-    m_findModem->followPorts(m_serial.get());
-    m_state.SerialDevice = m_serial.get();
-    m_serial->SetOnPortChange([this](bool reopened) { m_dialogue->OnPortChange(reopened); });
-    m_serial->SetOnPortOpened([this] { m_dialogue->OnPortOpened(); });
-    m_serial->SetOnPortLost([this] { m_dialogue->OnPortLost(); });
-    m_serial->SetPrompter(m_prompter);
-    m_serial->SetTerminalSink(m_terminal);
-    m_serial->SetIsClosing([this] { return m_state.Dialogue.Closing; });
-    m_serial->SetRequestQuit([this] { requestQuit(); });
-    m_dialogue->setLine(m_serial.get());
+    new zm::PortMenu(*ports, CommPorts, Terminal, Panels[1], ports);
+    m_findModem->followPorts(ports);
+    m_state.SerialDevice = ports;
     if (m_terminal)
-        m_terminal->setLine(m_serial.get());
+        m_terminal->setLine(ports);
 
     carry(Panels[8], WriteProgress);
     WriteProgress->setVisible(true);
@@ -602,7 +581,7 @@ void TConfForm::FormShow()
 
     BuildZM21Params(m_state.Params);
     m_config->LoadRecentFiles();
-    ModemSendTimer->setInterval(333);
+    ModemSendTimer->setInterval(zm::proto::kTickMs);
     m_state.Dialogue.PendingCode = QueryNone;
     ModemSendTimer->start();
 
@@ -610,12 +589,7 @@ void TConfForm::FormShow()
     if (m_startPort == QLatin1String("auto")) {
         QTimer::singleShot(0, m_findModem, &zm::FindModemCommand::FindModemClick);
     } else if (!m_startPort.isEmpty()) {
-        QTimer::singleShot(0, this, [this] {
-            if (m_serial && !m_serial->ChoosePort(m_startPort.toLocal8Bit()))
-                m_prompter->message(QCoreApplication::translate("TConfForm", "Порт ") + m_startPort +
-                                        QCoreApplication::translate("TConfForm", " не найден"),
-                                    QCoreApplication::translate("TConfForm", "Ошибка!"), zm::MsgError);
-        });
+        QTimer::singleShot(0, this, [this] { m_session->choosePort(m_startPort.toLocal8Bit()); });
     }
     // After the port, for the same reason; a file that cannot be taken gets
     // the boxes the menu's open command shows.
@@ -642,7 +616,7 @@ void TConfForm::closeEvent(QCloseEvent *event)
 void TConfForm::closingSteps()
 {
     m_config->SaveRecentFiles();
-    m_dialogue->StartClosing();
+    m_session->dialogue().StartClosing();
 }
 
 bool TConfForm::mayClose()
@@ -707,64 +681,7 @@ void TConfForm::ModemZM23Click()
 
 void TConfForm::OnModemSendTimer()
 {
-    // After a sleep, or the shortened wait back to the beat, the next tick
-    // comes at the pace again.
-    m_sleepTicks = 0;
-    backToPace();
-    m_dialogue->OnModemSendTimer();
-}
-
-void TConfForm::backToPace()
-{
-    if (!m_offPace)
-        return;
-    m_offPace = false;
-    ModemSendTimer->setInterval(kTickMs);
-}
-
-void TConfForm::startSendTimer()
-{
-    backToPace();
-    ModemSendTimer->start();
-}
-
-void TConfForm::stopSendTimer()
-{
-    ModemSendTimer->stop();
-    m_sleepTicks = 0;
-    backToPace();
-}
-
-// One wake-up for the presence check instead of three a second: the
-// timer's next expiry moves on by the ticks the dialogue says are idle, so
-// the tick after them comes exactly when it would have.
-bool TConfForm::sleepSendTimer(int ticks)
-{
-    if (!ModemSendTimer->isActive() || m_offPace || ModemSendTimer->interval() != kTickMs)
-        return false;
-    const int toNext = std::clamp(ModemSendTimer->remainingTime(), 0, kTickMs);
-    m_sleepTicks = ticks;
-    m_sleepFirstTickMs = toNext;
-    m_sleepClock.start();
-    m_offPace = true;
-    ModemSendTimer->start(toNext + ticks * kTickMs);
-    return true;
-}
-
-int TConfForm::wakeSendTimer()
-{
-    if (m_sleepTicks == 0)
-        return 0;
-    const qint64 elapsed = m_sleepClock.elapsed();
-    const int passed =
-        elapsed < m_sleepFirstTickMs
-            ? 0
-            : static_cast<int>(std::min<qint64>(m_sleepTicks, (elapsed - m_sleepFirstTickMs) / kTickMs + 1));
-    m_sleepTicks = 0;
-    // Back on the beat: the next tick when the first one not yet passed is due.
-    const qint64 next = m_sleepFirstTickMs + qint64(passed) * kTickMs;
-    ModemSendTimer->start(static_cast<int>(std::max<qint64>(0, next - elapsed)));
-    return passed;
+    m_session->tick();
 }
 
 void TConfForm::requestQuit()
@@ -871,10 +788,8 @@ int TConfForm::report(const zm::Outcome &outcome)
 void TConfForm::shutdown()
 {
     ModemSendTimer->stop();
-    if (m_dialogue)
-        m_dialogue->setLine(nullptr);
     if (m_terminal)
         m_terminal->setLine(nullptr);
     m_state.SerialDevice = nullptr;
-    m_serial.reset();
+    m_session->shutdown();
 }

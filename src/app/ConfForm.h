@@ -7,9 +7,9 @@
 #include "dialogue/DialogueHost.h"
 #include "dialogue/ModemDialogue.h"
 #include "params/ParamSet.h"
+#include "session/ModemSession.h"
 
 #include <QColor>
-#include <QElapsedTimer>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
@@ -46,9 +46,10 @@ class SpinEdit;
 
 // The main window: every control the two models bind, the dialogue buttons,
 // the menus and the nine-panel status bar, laid out to fit their texts.
-// It carries the modem dialogue (as its host) and owns the send timer, the
-// serial component and, from the first show on, the port manager.
-class TConfForm : public QMainWindow, public zm::IDialogueHost {
+// It is the view of the modem session (the serial component, the port
+// manager from the first show on, the dialogue and the send timer) and
+// answers what the session asks.
+class TConfForm : public QMainWindow, public zm::ISessionHost {
     Q_OBJECT
 public:
     explicit TConfForm(ProgramState &state, QWidget *parent = nullptr);
@@ -71,12 +72,13 @@ public:
     // Closes the port and drops the port manager; called once the event loop has ended.
     void shutdown();
 
-    ModemDialogue &dialogue() { return *m_dialogue; }
+    ModemDialogue &dialogue() { return m_session->dialogue(); }
+    zm::ModemSession &session() { return *m_session; }
     ProgramState &state() { return m_state; }
     zm::IPrompter &prompter() { return *m_prompter; }
     void setPrompter(zm::IPrompter *prompter); // tests script the boxes
     const zm::ParamControls &paramControls() const { return m_controls; }
-    TSerialDevice *serialDevice() const { return m_serial.get(); }
+    TSerialDevice *serialDevice() const { return m_session->portManager(); }
     zm::ConfigFileCommands *configCommands() const { return m_config; }
     zm::CompareCommands *compareCommands() const { return m_compare; }
     zm::WorkGuard *workGuard() const { return m_guard; }
@@ -92,21 +94,20 @@ public:
     void ModemZM21Click();
     void ModemZM23Click();
     void OnModemSendTimer();
+    void stopSendTimer() { m_session->stopSendTimer(); }
 
-    // zm::IDialogueHost
-    void startSendTimer() override;
-    void stopSendTimer() override;
-    bool sleepSendTimer(int ticks) override;
-    int wakeSendTimer() override;
+    // zm::ISessionHost
     void requestQuit() override;
-    void setMainWindowEnabled(bool enabled) override;
-    void setModemMenuEnabled(bool enabled) override;
-    void showStatus(const QString &text, zm::StatusColour colour) override;
-    void showProgress(bool visible, int position) override;
-    void setModelPanel(const QString &text) override;
-    void settingsMatchModem() override;
-    void showOperation(const QString &text, bool stoppable) override;
     int report(const zm::Outcome &outcome) override;
+
+    // What the session shows.
+    void setMainWindowEnabled(bool enabled);
+    void setModemMenuEnabled(bool enabled);
+    void showStatus(const QString &text, zm::StatusColour colour);
+    void showProgress(bool visible, int position);
+    void setModelPanel(const QString &text);
+    void settingsMatchModem();
+    void showOperation(const QString &text, bool stoppable);
 
     // Controls bound to modem parameters.
     QGroupBox *GroupBox_Analog;
@@ -179,8 +180,7 @@ private:
     zm::IPrompter *m_prompter;
     zm::ParamControls m_controls;
     zm::ParamViews *m_views = nullptr;
-    std::unique_ptr<ModemDialogue> m_dialogue;
-    std::unique_ptr<TSerialDevice> m_serial;
+    zm::ModemSession *m_session;
     zm::ConfigFileCommands *m_config = nullptr;
     zm::CompareCommands *m_compare = nullptr;
     zm::WorkGuard *m_guard = nullptr;
@@ -201,13 +201,4 @@ private:
     bool m_shown = false;
     bool m_quitRequested = false;
     std::function<void()> m_quit;
-    // The send timer's sleep through idle ticks: how many, when it began and
-    // how long after that the first of them was due; and whether the timer
-    // runs at another interval than its pace (sleeping, or on its way back).
-    static constexpr int kTickMs = 333;
-    int m_sleepTicks = 0;
-    QElapsedTimer m_sleepClock;
-    qint64 m_sleepFirstTickMs = 0;
-    bool m_offPace = false;
-    void backToPace();
 };

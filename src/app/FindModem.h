@@ -67,7 +67,7 @@ private:
     PortFinder m_finder;
     int m_timeoutMs = kProbeMs;
     QStringList m_tried;
-    QByteArray m_portAtStart;
+    zm::PortChoice m_portAtStart;
 };
 
 } // namespace zm

@@ -410,7 +410,7 @@ QString nonTerminalReason(const QByteArray &path)
                                        "в него ничего не записано.");
 }
 
-std::vector<SerialDeviceStruct> enumerateSerialPorts(const QByteArray &chosen)
+std::vector<SerialDeviceStruct> enumerateSerialPorts(const PortChoice &chosen)
 {
     const DeviceMapRoots r = deviceMapRoots();
     const LockTable locks(r.lockTable);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/Line.h"
+
 #include <QByteArray>
 #include <QString>
 #include <vector>
@@ -84,6 +86,6 @@ struct SerialDeviceStruct {
 
 // The device map with every port looked at except `chosen`. A port that is
 // busy or that we may not open is listed unavailable with its reason.
-std::vector<SerialDeviceStruct> enumerateSerialPorts(const QByteArray &chosen = QByteArrayLiteral("NULL"));
+std::vector<SerialDeviceStruct> enumerateSerialPorts(const PortChoice &chosen = std::nullopt);
 
 } // namespace zm

@@ -107,7 +107,7 @@ std::vector<PortProbe> probePorts(const std::vector<SerialDeviceStruct> &ports, 
     return results;
 }
 
-std::vector<SerialDeviceStruct> portsToTry(const QByteArray &chosen)
+std::vector<SerialDeviceStruct> portsToTry(const PortChoice &chosen)
 {
     std::vector<SerialDeviceStruct> free;
     for (SerialDeviceStruct &port : enumerateSerialPorts(chosen)) {

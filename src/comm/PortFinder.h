@@ -38,7 +38,7 @@ std::vector<PortProbe> probePorts(const std::vector<SerialDeviceStruct> &ports, 
 
 // The ports a search tries: every port of the device map that is free and
 // allowed to us, except the chosen one.
-std::vector<SerialDeviceStruct> portsToTry(const QByteArray &chosen);
+std::vector<SerialDeviceStruct> portsToTry(const PortChoice &chosen);
 
 // The search off the UI thread: start() tries the ports in a thread of its
 // own; finished() comes on the object's thread with results() filled.

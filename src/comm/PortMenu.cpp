@@ -16,8 +16,6 @@ namespace zm {
 
 namespace {
 
-const QByteArray kNoPort = QByteArrayLiteral("NULL");
-
 QString caption(const QByteArray &name, const QString &reason)
 {
     QString text = QString::fromLocal8Bit(name);
@@ -65,12 +63,13 @@ void PortMenu::rebuild()
     if (!m_menu)
         return;
 
-    const QByteArray chosen = m_serial.PortName();
+    const zm::PortChoice chosen = m_serial.PortName();
     const bool waiting = m_serial.WaitingForPort();
-    auto addItem = [this](const QString &text, const QByteArray &name) {
+    auto addItem = [this](const QString &text, const zm::PortChoice &name) {
         auto *item = new QAction(text, m_menu);
         item->setCheckable(true);
-        item->setProperty("portName", name);
+        // "Отключен" carries no name.
+        item->setProperty("portName", name.value_or(QByteArray()));
         m_group->addAction(item);
         m_menu->addAction(item);
         // The item names its port itself: the list may have been read again
@@ -78,7 +77,7 @@ void PortMenu::rebuild()
         connect(item, &QAction::triggered, this, [this, name] { m_serial.ChooseName(name); });
         return item;
     };
-    addItem(QCoreApplication::translate("zm::PortMenu", "Отключен"), kNoPort)->setChecked(chosen == kNoPort);
+    addItem(QCoreApplication::translate("zm::PortMenu", "Отключен"), std::nullopt)->setChecked(!chosen);
     const auto &ports = m_serial.Ports();
     for (const zm::SerialDeviceStruct &p : ports) {
         const bool isChosen = p.Name == chosen;
@@ -91,22 +90,22 @@ void PortMenu::rebuild()
     }
     // The chosen port stays in sight while it is away, and when it was named
     // by its path.
-    if (chosen != kNoPort && std::none_of(ports.begin(), ports.end(), [&](const zm::SerialDeviceStruct &p) {
-            return p.Name == chosen;
-        })) {
+    if (chosen && std::none_of(ports.begin(), ports.end(),
+                               [&](const zm::SerialDeviceStruct &p) { return p.Name == chosen; })) {
         QAction *item = addItem(
-            caption(chosen, waiting ? QCoreApplication::translate("zm::PortMenu", "ожидание") : QString()),
+            caption(*chosen, waiting ? QCoreApplication::translate("zm::PortMenu", "ожидание") : QString()),
             chosen);
         item->setChecked(true);
         item->setEnabled(!waiting);
     }
 }
 
-void PortMenu::tick(const QByteArray &name)
+void PortMenu::tick(const zm::PortChoice &name)
 {
     const auto items = m_group->actions();
-    const auto item = std::find_if(items.begin(), items.end(),
-                                   [&](QAction *a) { return a->property("portName").toByteArray() == name; });
+    const auto item = std::find_if(items.begin(), items.end(), [&](QAction *a) {
+        return a->property("portName").toByteArray() == name.value_or(QByteArray());
+    });
     if (item != items.end())
         (*item)->setChecked(true);
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/Line.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -26,7 +28,7 @@ public:
 
 private:
     void rebuild();
-    void tick(const QByteArray &name);
+    void tick(const zm::PortChoice &name);
     void showStatus();
     void terminalClicked();
 

@@ -5,6 +5,7 @@
 #include "comm/posix/SerialPort.h"
 #include "core/Prompter.h"
 #include "core/TerminalMessage.h"
+#include "core/Tick.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -21,12 +22,11 @@ namespace {
 
 // Translated where it is shown: the translator is installed after static initialisation.
 const char *const kNotChosen = QT_TRANSLATE_NOOP("TSerialDevice", "Не выбран");
-const QByteArray kNoPort = QByteArrayLiteral("NULL");
 // How soon a device that came back but could not be opened yet (udev still
 // setting its mode, another program probing it) is tried again.
 constexpr int kRetryMs = 1000;
-// The transmit-error check's step.
-constexpr qint64 kTxErrorStepMs = 333;
+// The transmit-error check's step: the send clock's.
+constexpr qint64 kTxErrorStepMs = zm::kTickMs;
 
 std::unique_ptr<TerminalMessage> makeMessage(const char *data, unsigned length, std::uint8_t kind)
 {
@@ -123,16 +123,17 @@ bool TSerialDevice::ChosenPortPresent() const
         return true;
     // A device the operator named by its path is not in the map; it is there
     // as long as its node is.
-    return m_portName.startsWith('/') && zm::posix::nodeKind(m_portName) == zm::posix::NodeKind::Terminal;
+    return m_portName && m_portName->startsWith('/') &&
+           zm::posix::nodeKind(*m_portName) == zm::posix::NodeKind::Terminal;
 }
 
 void TSerialDevice::EnumeratePorts()
 {
     // A port being waited for is looked at like any other: it is not open.
-    m_ports = zm::enumerateSerialPorts(m_lost ? kNoPort : m_portName);
+    m_ports = zm::enumerateSerialPorts(m_lost ? zm::PortChoice() : m_portName);
     // Links may lead somewhere new, and folders may have appeared.
     m_watcher->rewatch();
-    if (m_portName == kNoPort || m_lost || m_closing || ChosenPortPresent())
+    if (!m_portName || m_lost || m_closing || ChosenPortPresent())
         return;
     PortVanished();
 }
@@ -154,7 +155,7 @@ void TSerialDevice::PortVanished()
         return;
     }
     TellPortChange(false);
-    m_portName = kNoPort;
+    m_portName.reset();
     // Without this the panel would go on naming the lost port until the next
     // change; the "no port" state shows "Не выбран" and no terminal.
     UpdateStatus();
@@ -222,7 +223,7 @@ void TSerialDevice::PortMenuClick()
     BuildPortMenu();
 }
 
-void TSerialDevice::ChooseName(const QByteArray &name)
+void TSerialDevice::ChooseName(const zm::PortChoice &name)
 {
     Q_EMIT portChosen(name);
     if (name == m_portName && !m_lost)
@@ -236,13 +237,13 @@ void TSerialDevice::ChooseName(const QByteArray &name)
     // would close the newly chosen port at the next tick.
     m_txErrorPending = false;
     UpdateStatus();
-    if (name == kNoPort)
+    if (!name)
         return;
     const auto entry = std::find_if(m_ports.begin(), m_ports.end(),
-                                    [&](const zm::SerialDeviceStruct &p) { return p.Name == name; });
-    m_identity = entry != m_ports.end() ? entry->Identity : name;
+                                    [&](const zm::SerialDeviceStruct &p) { return p.Name == *name; });
+    m_identity = entry != m_ports.end() ? entry->Identity : *name;
     m_linkStamp = entry != m_ports.end() ? entry->LinkStamp : QByteArray();
-    m_device->SetDeviceName(name);
+    m_device->SetDeviceName(*name);
     m_device->SetActive(true);
     TellPortChange(true);
     UpdateStatus();
@@ -277,6 +278,17 @@ bool TSerialDevice::ChoosePort(const QByteArray &name)
     return true;
 }
 
+// The port failed (its opening, or the transmitter): it is no longer the
+// chosen one, and the list and the panel say so.
+void TSerialDevice::GiveUpPort()
+{
+    TellPortChange(false);
+    m_portName.reset();
+    EnumeratePorts();
+    BuildPortMenu();
+    UpdateStatus();
+}
+
 void TSerialDevice::DeviceOpenError()
 {
     if (m_reconnecting) {
@@ -285,11 +297,7 @@ void TSerialDevice::DeviceOpenError()
                        << "is back but cannot be opened yet:" << qt_error_string(m_device->LastError());
         return;
     }
-    TellPortChange(false);
-    m_portName = kNoPort;
-    EnumeratePorts();
-    BuildPortMenu();
-    UpdateStatus();
+    GiveUpPort();
     const QString text = QCoreApplication::translate("TSerialDevice", "Невозможно открыть порт ") +
                          QString::fromLocal8Bit(m_device->DeviceName());
     const QString reason = openFailureReason(m_device->LastError(), m_device->DevicePath());
@@ -391,11 +399,7 @@ void TSerialDevice::TxErrorTimerTick()
             return;
         }
     }
-    TellPortChange(false);
-    m_portName = kNoPort;
-    EnumeratePorts();
-    BuildPortMenu();
-    UpdateStatus();
+    GiveUpPort();
     m_txErrorPending = false;
     m_txErrorHandling = false;
     m_txErrorSteps.restart();
@@ -427,16 +431,16 @@ void TSerialDevice::UpdateStatus()
                    QLatin1Char("NOEMS"[m_device->Parity()]) + QLatin1Char("152"[m_device->StopBits()]);
         now.terminal = Status::EnableTerminal;
     } else if (m_lost) {
-        now.text =
-            QString::fromLocal8Bit(m_portName) + QCoreApplication::translate("TSerialDevice", ": ожидание");
+        now.text = QString::fromLocal8Bit(m_portName.value_or(QByteArray())) +
+                   QCoreApplication::translate("TSerialDevice", ": ожидание");
         now.toolTip = QCoreApplication::translate("TSerialDevice", "Порт ") +
-                      QString::fromLocal8Bit(m_portName) +
+                      QString::fromLocal8Bit(m_portName.value_or(QByteArray())) +
                       QCoreApplication::translate("TSerialDevice",
                                                   " пропал. Когда это устройство появится снова, порт будет "
                                                   "открыт с теми же настройками.");
     } else {
         now.text = QCoreApplication::translate("TSerialDevice", kNotChosen);
-        if (m_portName == kNoPort)
+        if (!m_portName)
             now.terminal = Status::DisableTerminal;
     }
     if (m_watcher->rescanning()) {

@@ -71,7 +71,7 @@ public:
 
     void Send(const char *text, unsigned length) override;
     bool SetLineParams(int baudRate, TCommStopBits stopBits, TCommParity parity) override;
-    QByteArray PortName() const override { return m_portName; }
+    zm::PortChoice PortName() const override { return m_portName; }
 
     void SetOnPortChange(PortChangeHandler handler) { m_onPortChange = std::move(handler); }
     void SetOnPortOpened(PortOpenedHandler handler) { m_onPortOpened = std::move(handler); }
@@ -102,8 +102,8 @@ public:
     const std::vector<zm::SerialDeviceStruct> &Ports() const { return m_ports; }
     bool TxErrorPending() const { return m_txErrorPending; }
 
-    // The operator chose the port of a menu item, or none ("NULL").
-    void ChooseName(const QByteArray &name);
+    // The operator chose the port of a menu item, or none.
+    void ChooseName(const zm::PortChoice &name);
     // The " Порт " menu is being opened: enumerate, and have it rebuilt.
     void PortMenuClick();
     // A device came or went: enumerate, rebuild, and reopen a port being waited for.
@@ -124,8 +124,8 @@ public:
 Q_SIGNALS:
     // Ports() or the chosen port's state changed: the menu is built again.
     void portsChanged();
-    // A port (or none, "NULL") is being chosen: its menu item is ticked.
-    void portChosen(const QByteArray &name);
+    // A port (or none) is being chosen: its menu item is ticked.
+    void portChosen(const zm::PortChoice &name);
     // CurrentStatus() changed.
     void statusChanged();
 
@@ -139,11 +139,12 @@ private:
     void DeviceRx();
     void DeviceCommEvent(TCommEvents events);
     void TellPortChange(bool chosen);
+    void GiveUpPort();
     void ArmTxErrorTick();
 
     std::vector<zm::SerialDeviceStruct> m_ports;
     std::vector<char> m_rxBuffer;
-    QByteArray m_portName = QByteArrayLiteral("NULL");
+    zm::PortChoice m_portName;
     QTimer *m_txErrorTimer;
     QElapsedTimer m_txErrorSteps; // since the step the check counts from
     bool m_txErrorByHand = false;

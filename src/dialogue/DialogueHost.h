@@ -15,8 +15,9 @@ struct StatusColour {
     friend bool operator==(const StatusColour &, const StatusColour &) = default;
 };
 
-// What the modem dialogue needs of the window that carries it. The GUI's main
-// window implements it; the command-line tool and the tests have their own.
+// What the modem dialogue needs of the program that carries it. The modem
+// session (session/ModemSession) implements it for the window and the
+// command-line tool alike; the dialogue's tests have their own.
 class IDialogueHost {
 public:
     virtual ~IDialogueHost() = default;

@@ -3,6 +3,7 @@
 
 #include "core/AtolValue.h"
 #include "core/Cp1251.h"
+#include "dialogue/DialogueStatus.h"
 #include "dialogue/ErrorLog.h"
 
 #include <QCoreApplication>
@@ -17,11 +18,6 @@
 using namespace zm;
 
 namespace {
-
-constexpr zm::StatusColour kRed{255, 0, 0};
-constexpr zm::StatusColour kGreen{0, 128, 0};
-constexpr zm::StatusColour kMaroon{128, 0, 0};
-constexpr zm::StatusColour kYellow{255, 255, 0};
 
 // Far more than any settings list; more than this is not one.
 constexpr qsizetype kMaxListing = 4096;
@@ -59,7 +55,7 @@ void ModemDialogue::send(const QByteArray &bytes)
 
 QByteArray ModemDialogue::portName() const
 {
-    return m_line ? m_line->PortName() : QByteArrayLiteral("NULL");
+    return m_line ? m_line->PortName().value_or(QByteArray()) : QByteArray();
 }
 
 int ModemDialogue::report(const Outcome &outcome)
@@ -248,7 +244,7 @@ bool ModemDialogue::PollModem()
     }
     if (m_state.ModemQueries.empty())
         return true;
-    if (portName() == "NULL") {
+    if (!m_line || !m_line->PortName()) {
         m_host.stopSendTimer();
         report(Outcome{OutcomeKind::NoPortChosen});
         ResetDialogue();
@@ -853,16 +849,21 @@ void ModemDialogue::ShowDialogueStatus()
     m_host.showOperation(operationText(), CanStop());
 }
 
+void ModemDialogue::tellStatus(zm::DialogueStatus status)
+{
+    m_host.showStatus(zm::statusText(status), zm::statusColour(status));
+}
+
 void ModemDialogue::showStatus()
 {
     if (m_state.ErrorCount != 0) {
         m_host.showProgress(false, 0);
-        m_host.showStatus(QCoreApplication::translate("zm::ModemDialogue", "Обработка ошибки..."), kRed);
+        tellStatus(DialogueStatus::HandlingError);
         return;
     }
     if (!m_state.CommandMode) {
         m_host.showProgress(false, 0);
-        m_host.showStatus(QCoreApplication::translate("zm::ModemDialogue", "Модем отключен"), kMaroon);
+        tellStatus(DialogueStatus::ModemOff);
         m_host.setModelPanel(fromCp1251(m_params.ModemType()) + QStringLiteral("    - - -"));
         return;
     }
@@ -870,18 +871,18 @@ void ModemDialogue::showStatus()
     switch (m_state.PendingCode) {
     case QueryRead:
         m_host.showProgress(false, 0);
-        m_host.showStatus(QCoreApplication::translate("zm::ModemDialogue", "Чтение конфигурации"), kGreen);
+        tellStatus(DialogueStatus::Reading);
         break;
     case QueryFactoryReset:
         m_host.showProgress(false, 0);
-        m_host.showStatus(QCoreApplication::translate("zm::ModemDialogue", "Сброс настроек"), kMaroon);
+        tellStatus(DialogueStatus::Resetting);
         break;
     case QueryStore:
         m_host.showProgress(false, 0);
-        m_host.showStatus(QCoreApplication::translate("zm::ModemDialogue", "Запись конфигурации"), kYellow);
+        tellStatus(DialogueStatus::Writing);
         break;
     case QueryParameter:
-        m_host.showStatus(QCoreApplication::translate("zm::ModemDialogue", "Передача параметров"), kGreen);
+        tellStatus(DialogueStatus::Sending);
         if (!queue.empty()) {
             if (m_state.ProgressTotal == 0)
                 m_state.ProgressTotal = static_cast<unsigned>(queue.size());
@@ -900,13 +901,13 @@ void ModemDialogue::showStatus()
             m_host.showProgress(false, 0);
         m_host.setMainWindowEnabled(true);
         if (m_state.IncompleteChange == QueryFactoryReset)
-            m_host.showStatus(QCoreApplication::translate("zm::ModemDialogue", "Сброс не завершен"), kRed);
+            tellStatus(DialogueStatus::ResetUnfinished);
         else if (m_state.IncompleteChange != QueryNone)
-            m_host.showStatus(QCoreApplication::translate("zm::ModemDialogue", "Запись не завершена"), kRed);
+            tellStatus(DialogueStatus::WriteUnfinished);
         else if (m_state.WriteUnconfirmed)
-            m_host.showStatus(QCoreApplication::translate("zm::ModemDialogue", "Параметры не приняты"), kRed);
+            tellStatus(DialogueStatus::NotAccepted);
         else
-            m_host.showStatus(QCoreApplication::translate("zm::ModemDialogue", "Модем готов"), kGreen);
+            tellStatus(DialogueStatus::Ready);
         m_host.setModelPanel(fromCp1251(m_params.ModemType()) + ' ' + fromCp1251(m_state.ModemVersion));
         if (m_state.ProgressTotal != 0 && (queue.empty() || queue.front().Code != QueryParameter))
             m_state.ProgressTotal = 0;

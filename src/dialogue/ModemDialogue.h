@@ -24,6 +24,7 @@
 #include "core/Prompter.h"
 #include "dialogue/DialogueHost.h"
 #include "dialogue/DialogueState.h"
+#include "dialogue/DialogueStatus.h"
 #include "dialogue/Protocol.h"
 #include "params/ParamSet.h"
 
@@ -137,6 +138,7 @@ private:
     QString operationText() const;
     // The status text, its colour, the bar and the window's greying.
     void showStatus();
+    void tellStatus(zm::DialogueStatus status);
     void noteLostChange(int code);
     void noteLostChanges();
     // A command given up: the command, its first failing reply, the setting

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/Tick.h"
+
 #include <QByteArray>
 
 #include <functional>
@@ -61,8 +63,8 @@ inline ModemQuery leaveQuery()
     return {bytes(kLeave), QueryLeaveCommandMode};
 }
 
-// Timing, in ticks of the 333 ms send timer.
-inline constexpr int kTickMs = 333;
+// Timing, in ticks of the send timer (core/Tick.h).
+using zm::kTickMs;
 inline constexpr unsigned char kPollReload = 7;           // next poll 8 ticks later
 inline constexpr unsigned char kReplyTicks = 5;           // time-out on the 6th tick
 inline constexpr unsigned char kKeepAliveReload = 57;     // presence check after 58 idle ticks

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/Tick.h"
+
 #include <QByteArrayView>
 
 #include <cstdint>
@@ -21,7 +23,7 @@ class PollFilter {
 public:
     // The dialogue gives up on a reply after six 333 ms ticks; a block is
     // taken after 200 ms of quiet on the line.
-    static constexpr qint64 kReplyWindowMs = 6 * 333 + 200;
+    static constexpr qint64 kReplyWindowMs = 6 * zm::kTickMs + 200;
 
     // Classifies the next block in order of arrival; true for poll traffic.
     bool isPollTraffic(std::uint8_t kind, QByteArrayView bytes, qint64 msecs, bool typed);

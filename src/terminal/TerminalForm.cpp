@@ -403,7 +403,8 @@ bool TTerminalForm::saveTraffic(const QString &path, QString *error)
 
 bool TTerminalForm::startLog(const QString &path, QString *error)
 {
-    const QString port = m_line ? QString::fromLocal8Bit(m_line->PortName()) : QString();
+    const QString port =
+        m_line ? QString::fromLocal8Bit(m_line->PortName().value_or(QByteArray())) : QString();
     const bool open = m_log.open(path, m_clock(), port, error);
     m_logAction->setChecked(open);
     return open;

@@ -47,7 +47,7 @@ public:
     void hideTerminal() override { ++hidden; }
 };
 
-using Change = QPair<bool, QByteArray>; // what was told, and PortName() at that moment
+using Change = QPair<bool, zm::PortChoice>; // what was told, and PortName() at that moment
 
 // One main window's worth of serial plumbing around the manager.
 struct Rig {
@@ -97,7 +97,7 @@ struct Rig {
         manager->SetOnPortChange([this](bool chosen) { changes << Change(chosen, manager->PortName()); });
         manager->SetOnPortOpened([this] {
             openings << QStringLiteral("%1 after %2 changes, %3")
-                            .arg(QString::fromLatin1(manager->PortName()))
+                            .arg(QString::fromLatin1(manager->PortName().value()))
                             .arg(changes.size())
                             .arg(device.Active() ? QStringLiteral("open") : QStringLiteral("closed"));
         });
@@ -171,7 +171,7 @@ private Q_SLOTS:
         Rig rig(withPorts);
         QCOMPARE(rig.items(), items);
         QVERIFY(rig.item(QStringLiteral("Отключен"))->isChecked());
-        QCOMPARE(rig.manager->PortName(), QByteArray("NULL"));
+        QCOMPARE(rig.manager->PortName(), std::nullopt);
         QCOMPARE(rig.status.text(), QStringLiteral("Не выбран"));
         QVERIFY(!rig.terminal.isEnabled());
         QVERIFY(!rig.device.Active());
@@ -224,7 +224,7 @@ private Q_SLOTS:
         rig.changes.clear();
         rig.sink.hidden = 0;
         QVERIFY(rig.choose(QStringLiteral("Отключен")));
-        QCOMPARE(rig.changes, QList<Change>({{true, "NULL"}}));
+        QCOMPARE(rig.changes, QList<Change>({{true, std::nullopt}}));
         QVERIFY(!rig.device.Active());
         QCOMPARE(rig.status.text(), QStringLiteral("Не выбран"));
         QVERIFY(!rig.terminal.isEnabled());
@@ -241,13 +241,13 @@ private Q_SLOTS:
         QVERIFY(holder);
         rig.item(QStringLiteral("zmB"))->trigger();
 
-        QCOMPARE(rig.changes, QList<Change>({{true, "zmB"}, {false, "zmB"}, {true, "NULL"}}));
+        QCOMPARE(rig.changes, QList<Change>({{true, "zmB"}, {false, "zmB"}, {true, std::nullopt}}));
         QCOMPARE(rig.prompter.boxes.size(), 1);
         QCOMPARE(rig.prompter.boxes[0].text, QStringLiteral("Невозможно открыть порт zmB"));
         QCOMPARE(rig.prompter.boxes[0].caption, QStringLiteral("Ошибка!"));
         QCOMPARE(rig.prompter.boxes[0].type, 0x4000);
         QCOMPARE(rig.prompter.boxes[0].details, qt_error_string(EBUSY));
-        QCOMPARE(rig.manager->PortName(), QByteArray("NULL"));
+        QCOMPARE(rig.manager->PortName(), std::nullopt);
         QVERIFY(!rig.device.Active());
         QCOMPARE(rig.status.text(), QStringLiteral("Не выбран"));
         QVERIFY(rig.item(QStringLiteral("Отключен"))->isChecked());
@@ -361,7 +361,7 @@ private Q_SLOTS:
         QVERIFY(!rig.device.Active());
         QVERIFY(!rig.manager->TxErrorPending());
         QCOMPARE(rig.changes, QList<Change>({{false, "zmA"}}));
-        QCOMPARE(rig.manager->PortName(), QByteArray("NULL"));
+        QCOMPARE(rig.manager->PortName(), std::nullopt);
         QCOMPARE(rig.status.text(), QStringLiteral("Не выбран"));
         QCOMPARE(rig.items(), QStringList({"Отключен", "zmB"})); // the link now leads nowhere
         rig.manager->TxErrorTimerTick();
@@ -457,7 +457,7 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(rig.linkPath("zmA")));
         Q_EMIT rig.menu.aboutToShow();
         QCOMPARE(rig.changes, QList<Change>({{false, "zmA"}}));
-        QCOMPARE(rig.manager->PortName(), QByteArray("NULL"));
+        QCOMPARE(rig.manager->PortName(), std::nullopt);
         QVERIFY(!rig.device.Active());
         QCOMPARE(rig.status.text(), QStringLiteral("Не выбран"));
         QVERIFY(!rig.terminal.isEnabled());
@@ -601,7 +601,7 @@ private Q_SLOTS:
         QFETCH(bool, hangUp);
         Rig rig;
         QList<QByteArray> lost;
-        rig.manager->SetOnPortLost([&] { lost << rig.manager->PortName(); });
+        rig.manager->SetOnPortLost([&] { lost << rig.manager->PortName().value(); });
         // zmA is served the way zmsim serves it: with its lock file held, so
         // that a foreign pty that gets its number is never taken for it.
         const QByteArray lockFile = QFile::encodeName(rig.linkPath("zmA.lock"));
@@ -731,8 +731,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(rig.manager->WaitingForPort(), 5000);
         QVERIFY(rig.choose(QStringLiteral("Отключен")));
         QVERIFY(!rig.manager->WaitingForPort());
-        QCOMPARE(rig.manager->PortName(), QByteArray("NULL"));
-        QCOMPARE(rig.changes, QList<Change>({{true, "NULL"}}));
+        QCOMPARE(rig.manager->PortName(), std::nullopt);
+        QCOMPARE(rig.changes, QList<Change>({{true, std::nullopt}}));
         QCOMPARE(rig.status.text(), QStringLiteral("Не выбран"));
 
         QVERIFY(rig.relink("zmA", rig.a));
@@ -746,7 +746,7 @@ private Q_SLOTS:
     {
         Rig rig(false);
         QList<QByteArray> lost;
-        rig.manager->SetOnPortLost([&] { lost << rig.manager->PortName(); });
+        rig.manager->SetOnPortLost([&] { lost << rig.manager->PortName().value(); });
         const QString ttys = rig.root.filePath(QStringLiteral("sys")); // the rig's /sys/class/tty
         const QString dev = rig.root.filePath(QStringLiteral("dev"));
         // An adapter: its device in sysfs, its node and its by-id name.
@@ -829,7 +829,7 @@ private Q_SLOTS:
                  QStringLiteral("Невозможно открыть порт ") + QString::fromLocal8Bit(name));
         QVERIFY2(rig.prompter.boxes[0].details.startsWith(target + QStringLiteral(" — не терминал (")),
                  qPrintable(rig.prompter.boxes[0].details));
-        QCOMPARE(rig.changes, QList<Change>({{true, name}, {false, name}, {true, "NULL"}}));
+        QCOMPARE(rig.changes, QList<Change>({{true, name}, {false, name}, {true, std::nullopt}}));
         QVERIFY(!rig.device.Active());
         QCOMPARE(opens.opens(), 0);
         if (reader >= 0) {

@@ -18,10 +18,10 @@ class FakeLine : public ILine {
 public:
     QList<QByteArray> sent;
     bool open = true;
-    QByteArray name = "ttyFAKE0";
+    PortChoice name = QByteArrayLiteral("ttyFAKE0");
     void Send(const char *text, unsigned length) override { sent.append(QByteArray(text, length)); }
     bool SetLineParams(int, TCommStopBits, TCommParity) override { return open; }
-    QByteArray PortName() const override { return name; }
+    PortChoice PortName() const override { return name; }
 };
 
 // Words every outcome into a box for the prompter, as the window does.

@@ -151,7 +151,7 @@ void TestDialogue::noPortChosen()
     QFETCH(bool, boxShown);
     DialogueRig rig(logPath());
     rig.line.open = false;
-    rig.line.name = "NULL";
+    rig.line.name = std::nullopt;
     rig.tick(ticksBeforeRead);
     rig.dialogue->ButtonReadClick();
     rig.tick();

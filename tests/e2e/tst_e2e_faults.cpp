@@ -455,7 +455,7 @@ void E2eFaults::busyPort_isListedDisabledAndRefusedWithReason()
     QCOMPARE(s.prompter.boxes[1].caption, QStringLiteral("Ошибка!"));
     QCOMPARE(s.prompter.boxes[1].type, int(zm::MsgError));
     QCOMPARE(s.prompter.boxes[1].details, QString::fromLocal8Bit(::strerror(EBUSY)));
-    QCOMPARE(s.form->serialDevice()->PortName(), QByteArray("NULL"));
+    QCOMPARE(s.form->serialDevice()->PortName(), std::nullopt);
 
     // Once the other holder lets go, the same port works.
     ::close(holder);

@@ -225,7 +225,7 @@ void E2eOperations::findModem_noneOrSeveral()
                  qPrintable(s.prompter.boxes[0].text));
         QVERIFY(s.prompter.boxes[0].text.contains(first.portName()));
         QVERIFY(s.prompter.boxes[0].text.contains(second.portName()));
-        QCOMPARE(s.form->serialDevice()->PortName(), QByteArray("NULL"));
+        QCOMPARE(s.form->serialDevice()->PortName(), std::nullopt);
         return;
     }
     QCOMPARE(offered.size(), 1);
@@ -233,7 +233,7 @@ void E2eOperations::findModem_noneOrSeveral()
     QVERIFY(offered[0].contains(QFile::encodeName(second.portName()) + " ZM-23"));
     if (pick < 0) {
         QVERIFY(s.prompter.boxes.isEmpty());
-        QCOMPARE(s.form->serialDevice()->PortName(), QByteArray("NULL"));
+        QCOMPARE(s.form->serialDevice()->PortName(), std::nullopt);
         return;
     }
     const QByteArray chosen = offered[0][pick].split(' ').first();

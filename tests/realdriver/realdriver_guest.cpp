@@ -69,7 +69,7 @@ int runWindow(const QString &scenario, const QString &port)
         return fail(QStringLiteral("no such port ") + port);
     if (!s.waitReady(30000))
         return fail(QStringLiteral("modem not ready: ") + s.window().status());
-    say(QStringLiteral("READY ") + QString::fromLocal8Bit(device->PortName()));
+    say(QStringLiteral("READY ") + QString::fromLocal8Bit(device->PortName().value_or(QByteArray())));
 
     if (scenario == QStringLiteral("write")) {
         s.window().write();
@@ -86,13 +86,13 @@ int runWindow(const QString &scenario, const QString &port)
     if (scenario == QStringLiteral("follow")) {
         if (!QTest::qWaitFor([&] { return device->WaitingForPort(); }, 120000))
             return fail(QStringLiteral("the port was not lost"));
-        say(QStringLiteral("LOST ") + QString::fromLocal8Bit(device->PortName()));
+        say(QStringLiteral("LOST ") + QString::fromLocal8Bit(device->PortName().value_or(QByteArray())));
         if (!QTest::qWaitFor([&] { return !device->WaitingForPort(); }, 120000))
             return fail(QStringLiteral("the port did not come back"));
         if (!s.waitReady(30000))
             return fail(QStringLiteral("modem not ready again: ") + s.window().status());
-        say(QStringLiteral("BACK ") + QString::fromLocal8Bit(device->PortName()) + QLatin1Char(' ') +
-            s.window().portShown());
+        say(QStringLiteral("BACK ") + QString::fromLocal8Bit(device->PortName().value_or(QByteArray())) +
+            QLatin1Char(' ') + s.window().portShown());
         return 0;
     }
     return fail(QStringLiteral("unknown scenario ") + scenario);

@@ -59,7 +59,7 @@ public:
             echo->AddMessage(block(sent.back(), kMessageSent));
     }
     bool SetLineParams(int, TCommStopBits, TCommParity) override { return false; }
-    QByteArray PortName() const override { return QByteArrayLiteral("ptyTEST"); }
+    zm::PortChoice PortName() const override { return QByteArrayLiteral("ptyTEST"); }
 
     std::vector<QByteArray> sent;
     TTerminalForm *echo = nullptr;

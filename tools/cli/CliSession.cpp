@@ -5,7 +5,6 @@
 #include "ExitCodes.h"
 #include "PortClaim.h"
 
-#include "comm/SerialDevice.h"
 #include "config/ConfigFile.h"
 #include "core/Cp1251.h"
 #include "core/StopSignals.h"
@@ -43,35 +42,33 @@ CliSession::CliSession(const SessionOptions &options, QObject *parent)
     : QObject(parent)
     , m_options(options)
     , m_prompter([this] { clearProgress(); })
-    , m_sendTimer(new QTimer(this))
 {
     m_params.setPrompter(&m_prompter);
-    m_dialogue = std::make_unique<ModemDialogue>(m_state, m_params, *this, m_prompter);
+    m_session = std::make_unique<ModemSession>(m_state, m_params, *this, m_prompter);
     // The GUI's log, whichever program gave up the command.
-    m_dialogue->setSleepWhilePolling(true);
-    m_dialogue->setErrorLogPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                                QStringLiteral("/zmconf/ConfigZM.err"));
-
-    // The same component settings as the main window's.
-    m_device.SetDeviceName(QByteArrayLiteral("COM1"));
-    m_device.SetBaudRate(9600);
-    m_device.SetReadTimeout(1000);
-    m_device.SetWriteTimeout(1000);
-    m_device.SetRxBufferSize(16384);
-    m_device.SetTxBufferSize(16384);
-
-    m_sendTimer->setInterval(proto::kTickMs);
-    m_sendTimer->setTimerType(Qt::PreciseTimer);
-    connect(m_sendTimer, &QTimer::timeout, this, &CliSession::tick);
+    m_session->dialogue().setSleepWhilePolling(true);
+    m_session->dialogue().setErrorLogPath(
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+        QStringLiteral("/zmconf/ConfigZM.err"));
+    // The end is this tool's own (finish()): the port manager ends the run
+    // once "ATO" has left the transmitter.
+    m_session->setIsClosing([this] { return m_leaving; });
+    connect(m_session.get(), &ModemSession::statusChanged, this,
+            [this](const QString &text, StatusColour) { m_status = text; });
+    connect(m_session.get(), &ModemSession::progressChanged, this, [this](bool visible, int position) {
+        m_progressVisible = visible;
+        m_progressPosition = position;
+    });
+    connect(m_session.get(), &ModemSession::ticked, this, &CliSession::afterTick);
+    connect(m_session.get(), &ModemSession::replied, this, &CliSession::afterReply);
+    connect(m_session.get(), &ModemSession::portChanged, this, &CliSession::portChanged);
 
     BuildZM21Params(m_params);
 }
 
 CliSession::~CliSession()
 {
-    m_sendTimer->stop();
-    m_dialogue->setLine(nullptr);
-    m_serial.reset();
+    m_session->shutdown();
     DestroyParams(m_params);
 }
 
@@ -113,26 +110,12 @@ int CliSession::run()
         return ExitPortError;
     }
 
-    m_serial = std::make_unique<TSerialDevice>(&m_device, [this](char *data, unsigned *length) {
-        m_dialogue->ParseReply(data, length);
-        afterReply();
-    });
-    m_serial->SetOnPortChange([this](bool reopened) { portChanged(reopened); });
-    m_serial->SetOnPortOpened([this] { m_dialogue->OnPortOpened(); });
-    m_serial->SetPrompter(&m_prompter);
-    m_serial->SetIsClosing([this] { return m_leaving; });
-    m_serial->SetRequestQuit([this] { QTimer::singleShot(kLeaveGraceMs, this, &CliSession::quitNow); });
-    m_dialogue->setLine(m_serial.get());
+    m_session->startPorts();
 
     m_state.CommandMode = false;
     m_state.PendingCode = QueryNone;
-    if (!m_serial->ChoosePort(m_options.port)) {
-        m_prompter.message(QCoreApplication::translate("zmcli::CliSession", "Порт ") +
-                               QString::fromLocal8Bit(m_options.port) +
-                               QCoreApplication::translate("zmcli::CliSession", " не найден"),
-                           QCoreApplication::translate("zmcli::CliSession", "Ошибка!"), MsgError);
+    if (!m_session->choosePort(m_options.port))
         return ExitPortError;
-    }
     if (m_quit)
         return m_exitCode;
 
@@ -141,15 +124,15 @@ int CliSession::run()
     // modem in command mode to mean "reset the modem" (without one it only
     // resets the window's values); it is queued once the modem answered.
     if (m_options.operation == Operation::Read)
-        m_dialogue->ButtonReadClick();
+        m_session->dialogue().ButtonReadClick();
     else if (m_options.operation == Operation::Write)
-        m_dialogue->ButtonWriteParametrsClick();
+        m_session->dialogue().ButtonWriteParametrsClick();
 
     QEventLoop loop;
     m_loop = &loop;
     m_running = true;
     m_answerDeadline = QDeadlineTimer(m_options.timeoutMs);
-    m_sendTimer->start();
+    m_session->sendTimer()->start();
     const int code = m_quit ? m_exitCode : loop.exec();
     m_running = false;
     m_loop = nullptr;
@@ -157,83 +140,22 @@ int CliSession::run()
     return code;
 }
 
-void CliSession::startSendTimer()
+// Waiting for a modem, or idle with one, the session's clock sleeps through
+// the ticks that only count down; the wait for an answer still ends on time.
+bool CliSession::mayIdle(int ticks)
 {
-    // Once the session is ending no further step may run (it could poll the
-    // modem back into command mode).
-    backToPace();
-    if (!m_finishing)
-        m_sendTimer->start();
-}
-
-void CliSession::stopSendTimer()
-{
-    m_sendTimer->stop();
-    m_sleepTicks = 0;
-    backToPace();
-}
-
-// Waiting for a modem, or idle with one, costs one wake-up per poll or
-// presence check instead of three a second: the timer's next expiry moves on
-// by the ticks the dialogue says are idle, so the tick after them comes
-// exactly when it would have.
-bool CliSession::sleepSendTimer(int ticks)
-{
-    if (m_finishing || !m_sendTimer->isActive() || m_offPace)
+    if (m_finishing)
         return false;
-    // The wait for an answer still ends on time.
     const bool answered = m_options.operation == Operation::Identify ? m_identified : m_answered;
-    if (!answered && !m_answerDeadline.isForever() &&
-        m_answerDeadline.remainingTime() < qint64(ticks + 1) * proto::kTickMs)
-        return false;
-    const int toNext = std::clamp(m_sendTimer->remainingTime(), 0, proto::kTickMs);
-    m_sleepTicks = ticks;
-    m_sleepFirstTickMs = toNext;
-    m_sleepClock.start();
-    m_offPace = true;
-    m_sendTimer->start(toNext + ticks * proto::kTickMs);
-    return true;
+    return answered || m_answerDeadline.isForever() ||
+           m_answerDeadline.remainingTime() >= qint64(ticks + 1) * proto::kTickMs;
 }
 
-int CliSession::wakeSendTimer()
-{
-    if (m_sleepTicks == 0)
-        return 0;
-    const qint64 elapsed = m_sleepClock.elapsed();
-    const int passed = elapsed < m_sleepFirstTickMs
-                           ? 0
-                           : static_cast<int>(std::min<qint64>(
-                                 m_sleepTicks, (elapsed - m_sleepFirstTickMs) / proto::kTickMs + 1));
-    m_sleepTicks = 0;
-    // Back on the beat: the next tick when the first one not yet passed is due.
-    const qint64 next = m_sleepFirstTickMs + qint64(passed) * proto::kTickMs;
-    m_sendTimer->start(static_cast<int>(std::max<qint64>(0, next - elapsed)));
-    return passed;
-}
-
-void CliSession::backToPace()
-{
-    if (!m_offPace)
-        return;
-    m_offPace = false;
-    m_sendTimer->setInterval(proto::kTickMs);
-}
-
+// "ATO" has left the transmitter (the dialogue's own closing, which would
+// ask as well, is never started here).
 void CliSession::requestQuit()
 {
-    // Asked for only while the dialogue is closing, which this tool never
-    // sets; its own end goes through finish().
-}
-
-void CliSession::showStatus(const QString &text, zm::StatusColour)
-{
-    m_status = text;
-}
-
-void CliSession::showProgress(bool visible, int position)
-{
-    m_progressVisible = visible;
-    m_progressPosition = position;
+    QTimer::singleShot(kLeaveGraceMs, this, &CliSession::quitNow);
 }
 
 int CliSession::report(const Outcome &outcome)
@@ -276,13 +198,8 @@ int CliSession::report(const Outcome &outcome)
     return m_prompter.show(box.text, box.caption, box.type, answer, because);
 }
 
-void CliSession::tick()
+void CliSession::afterTick()
 {
-    m_sleepTicks = 0;
-    backToPace();
-    if (m_finishing)
-        return;
-    m_dialogue->OnModemSendTimer();
     if (m_state.CommandMode && operationCode(m_state.PendingCode))
         m_started = true;
     drawProgress();
@@ -317,14 +234,13 @@ void CliSession::afterReply()
     if (m_options.operation == Operation::Reset && !m_resetQueued && m_state.CommandMode &&
         m_state.PendingCode == QueryNone) {
         m_resetQueued = true;
-        m_dialogue->ButtonResetClick();
+        m_session->dialogue().ButtonResetClick();
     }
     evaluate();
 }
 
 void CliSession::portChanged(bool reopened)
 {
-    m_dialogue->OnPortChange(reopened);
     if (!reopened)
         m_portLost = true;
     evaluate();
@@ -395,7 +311,7 @@ void CliSession::operationDone()
     case Operation::Write:
         if (m_options.verify && !m_verifying) {
             m_verifying = true;
-            m_dialogue->ButtonReadClick();
+            m_session->dialogue().ButtonReadClick();
             return;
         }
         finish(m_verifying && (refused || countVerifyDifferences() > 0) ? ExitCommandFailed : ExitDone);
@@ -494,13 +410,14 @@ void CliSession::finish(int code)
         return;
     m_finishing = true;
     m_exitCode = code;
-    m_sendTimer->stop();
+    m_session->halt();
     clearProgress();
     m_leaving = true;
     // The dialogue sent an unsupported modem "ATO" as it refused it; that
     // command may still be on its way out. A modem that stopped answering
     // may still listen for commands: it is told to leave as well.
-    const bool left = m_modemLost ? m_dialogue->LeaveAfterLostModem() : m_dialogue->LeaveCommandModeNow();
+    const bool left = m_modemLost ? m_session->dialogue().LeaveAfterLostModem()
+                                  : m_session->dialogue().LeaveCommandModeNow();
     if (left || m_leftAlready) {
         // The port manager reports when "ATO" has left the transmitter.
         QTimer::singleShot(kLeaveLimitMs, this, &CliSession::quitNow);

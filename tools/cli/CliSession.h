@@ -4,15 +4,14 @@
 #include "CliPrompter.h"
 #include "config/ConfigSnapshot.h"
 
-#include "comm/CommDevice.h"
 #include "dialogue/DialogueHost.h"
 #include "dialogue/DialogueState.h"
 #include "dialogue/Outcome.h"
 #include "params/ParamSet.h"
+#include "session/ModemSession.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -20,10 +19,7 @@
 #include <memory>
 #include <optional>
 
-class ModemDialogue;
 class QEventLoop;
-class QTimer;
-class TSerialDevice;
 
 namespace zmcli {
 
@@ -46,7 +42,7 @@ struct SessionOptions {
     bool printResult = true;
 };
 
-// One run of the GUI's dialogue engine without windows: the port manager
+// One run of the GUI's modem session without windows: the port manager
 // opens the port, the send timer ticks every 333 ms as in the main window,
 // the operation's queries are queued as its button would queue them, and the
 // result goes to stdout or a file. The parameters are the window's values,
@@ -55,7 +51,7 @@ struct SessionOptions {
 // The session always ends by sending the modem back to data mode ("ATO")
 // when it is in command mode - on success, on failure and on SIGINT/SIGTERM -
 // and waits until that command has left the transmitter.
-class CliSession : public QObject, public zm::IDialogueHost {
+class CliSession : public QObject, public zm::ISessionHost {
     Q_OBJECT
 public:
     explicit CliSession(const SessionOptions &options, QObject *parent = nullptr);
@@ -64,16 +60,9 @@ public:
     // Runs the session to its end; returns the process's exit code.
     int run();
 
-    void startSendTimer() override;
-    void stopSendTimer() override;
-    bool sleepSendTimer(int ticks) override;
-    int wakeSendTimer() override;
+    // zm::ISessionHost
+    bool mayIdle(int ticks) override;
     void requestQuit() override;
-    void setMainWindowEnabled(bool) override {}
-    void setModemMenuEnabled(bool) override {}
-    void showStatus(const QString &text, zm::StatusColour colour) override;
-    void showProgress(bool visible, int position) override;
-    void setModelPanel(const QString &) override {}
     int report(const zm::Outcome &outcome) override;
 
     // After run(): the modem's model and version once identified, and its
@@ -101,8 +90,7 @@ public:
     bool modemLost() const { return m_modemLost; }
 
 private:
-    void tick();
-    void backToPace();
+    void afterTick();
     void afterReply();
     void portChanged(bool reopened);
     void evaluate();
@@ -119,17 +107,9 @@ private:
     CliPrompter m_prompter;
     DialogueState m_state;
     ParamSet m_params;
-    std::unique_ptr<ModemDialogue> m_dialogue;
-    TCommDevice m_device;
-    std::unique_ptr<TSerialDevice> m_serial; // goes before m_device
-    QTimer *m_sendTimer;
+    std::unique_ptr<zm::ModemSession> m_session;
     QEventLoop *m_loop = nullptr;
     QDeadlineTimer m_answerDeadline{QDeadlineTimer::Forever};
-    // A sleep through idle ticks (see sleepSendTimer).
-    QElapsedTimer m_sleepClock;
-    int m_sleepTicks = 0;
-    int m_sleepFirstTickMs = 0;
-    bool m_offPace = false;
 
     std::optional<zm::Model> m_fileModel;
     std::optional<zm::Outcome> m_givenUp;
