@@ -28,7 +28,7 @@ class NullLine : public zm::ILine {
 public:
     void Send(const char *text, unsigned length) override { sent.append(QByteArray(text, length)); }
     bool SetLineParams(int, TCommStopBits, TCommParity) override { return true; }
-    QByteArray PortName() const override { return "ttyFUZZ0"; }
+    zm::PortChoice PortName() const override { return QByteArray("ttyFUZZ0"); }
     QList<QByteArray> sent;
 };
 
