@@ -1805,12 +1805,6 @@ Factory: “Transparent mode”.</translation>
 Factory: on.</translation>
     </message>
     <message>
-        <source>Время включения радиостанции, мс: от 0 до 1260 с шагом 20. Набранное число округляется до ближайшего шага (половина шага — вверх) по Enter, при выходе из поля и кнопками вверх/вниз. Вместо 0 показывается «Соответствует радиостанции».
-Заводское: 0.</source>
-        <translation>Switch-on time of the radio station, ms: 0 to 1260 in steps of 20. A typed number is rounded to the nearest step (half a step upwards) on Enter, on leaving the field and by the up/down buttons. 0 shows as “As the radio station”.
-Factory: 0.</translation>
-    </message>
-    <message>
         <source>Список разрешенных адресов: до 254 адресов станций от 1 до 254, у каждого своя скорость обмена (300, 1200, 2400, 4800 или 9600 бит/с). Он действует, когда разрешен обмен «c адресным листом». Наберите адрес и нажмите Enter, затем выберите скорость; Delete удаляет выбранный адрес.
 Заводской: список пуст.</source>
         <translation>The allowed address list: up to 254 station addresses from 1 to 254, each with an exchange speed of its own (300, 1200, 2400, 4800 or 9600 bit/s). It applies while the exchange “with the address list” is chosen. Type an address and press Enter, then choose the speed; Delete removes the selected address.

@@ -209,32 +209,22 @@ void WorkGuard::settle()
 
 void WorkGuard::undo()
 {
-    settle();
-    if (m_past.isEmpty())
-        return;
-    const SettingsState target = m_past.last();
-    if (target.model != m_set.model() && m_modemConnected && m_modemConnected()) {
-        if (IPrompter *prompter = m_prompter ? m_prompter() : nullptr)
-            prompter->message(
-                QCoreApplication::translate("zm::WorkGuard", "Модем подключен: смена модели не отменяется"),
-                QCoreApplication::translate("zm::WorkGuard", "Ошибка!"), MsgError);
-        return;
-    }
-    m_past.removeLast();
-    m_future.append(m_current);
-    m_restoring = true;
-    restoreState(m_set, target);
-    m_restoring = false;
-    m_current = stateOf(m_set);
-    watchParams();
+    step(m_past, m_future);
 }
 
 void WorkGuard::redo()
 {
+    step(m_future, m_past);
+}
+
+// Undo and redo alike: the newest state of `from` is restored, and the one
+// shown now goes onto `to`.
+void WorkGuard::step(QList<SettingsState> &from, QList<SettingsState> &to)
+{
     settle();
-    if (m_future.isEmpty())
+    if (from.isEmpty())
         return;
-    const SettingsState target = m_future.last();
+    const SettingsState target = from.last();
     if (target.model != m_set.model() && m_modemConnected && m_modemConnected()) {
         if (IPrompter *prompter = m_prompter ? m_prompter() : nullptr)
             prompter->message(
@@ -242,8 +232,8 @@ void WorkGuard::redo()
                 QCoreApplication::translate("zm::WorkGuard", "Ошибка!"), MsgError);
         return;
     }
-    m_future.removeLast();
-    m_past.append(m_current);
+    from.removeLast();
+    to.append(m_current);
     m_restoring = true;
     restoreState(m_set, target);
     m_restoring = false;

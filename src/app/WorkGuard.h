@@ -86,6 +86,7 @@ private:
     void modelBuilt();
     void sayFileReplaced();
     void updateActions();
+    void step(QList<SettingsState> &from, QList<SettingsState> &to);
 
     ParamSet &m_set;
     QPointer<ConfigFileCommands> m_files;

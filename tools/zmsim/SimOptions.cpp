@@ -6,6 +6,9 @@
 
 #include <QCommandLineParser>
 
+#include <initializer_list>
+#include <utility>
+
 namespace zmsim {
 namespace {
 
@@ -30,6 +33,19 @@ ParsedArguments failure(const QString &message)
     parsed.outcome = ParsedArguments::Outcome::Error;
     parsed.text = message;
     return parsed;
+}
+
+// One of an option's words, and what it stands for.
+template <typename T>
+bool pickWord(const QString &word, std::initializer_list<std::pair<const char *, T>> choices, T *out)
+{
+    for (const auto &[name, value] : choices) {
+        if (word == QLatin1String(name)) {
+            *out = value;
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -285,43 +301,26 @@ ParsedArguments parseArguments(const QStringList &arguments)
             return failure(QStringLiteral("--list-value wants L=CODE, not \"%1\"").arg(text));
         c.faults.listValue[letter] = code;
     }
-    if (parser.isSet(layout)) {
-        const QString v = parser.value(layout);
-        using L = Dialect::Layout;
-        if (v == QLatin1String("usual"))
-            c.dialect.layout = L::Usual;
-        else if (v == QLatin1String("one-line"))
-            c.dialect.layout = L::OneLine;
-        else if (v == QLatin1String("two-lines"))
-            c.dialect.layout = L::TwoLines;
-        else if (v == QLatin1String("spread"))
-            c.dialect.layout = L::Spread;
-        else
-            return failure(QStringLiteral("--layout wants usual, one-line, two-lines or spread"));
-    }
-    if (parser.isSet(separator)) {
-        const QString v = parser.value(separator);
-        using S = Dialect::Separator;
-        if (v == QLatin1String("star-blank"))
-            c.dialect.separator = S::StarBlank;
-        else if (v == QLatin1String("star"))
-            c.dialect.separator = S::Star;
-        else if (v == QLatin1String("blank"))
-            c.dialect.separator = S::Blank;
-        else
-            return failure(QStringLiteral("--separator wants star-blank, star or blank"));
-    }
-    if (parser.isSet(lineEnd)) {
-        const QString v = parser.value(lineEnd);
-        if (v == QLatin1String("crlf"))
-            c.dialect.lineEnd = QByteArrayLiteral("\r\n");
-        else if (v == QLatin1String("cr"))
-            c.dialect.lineEnd = QByteArrayLiteral("\r");
-        else if (v == QLatin1String("lf"))
-            c.dialect.lineEnd = QByteArrayLiteral("\n");
-        else
-            return failure(QStringLiteral("--line-end wants crlf, cr or lf"));
-    }
+    using L = Dialect::Layout;
+    using S = Dialect::Separator;
+    if (parser.isSet(layout) && !pickWord(parser.value(layout),
+                                          {{"usual", L::Usual},
+                                           {"one-line", L::OneLine},
+                                           {"two-lines", L::TwoLines},
+                                           {"spread", L::Spread}},
+                                          &c.dialect.layout))
+        return failure(QStringLiteral("--layout wants usual, one-line, two-lines or spread"));
+    if (parser.isSet(separator) &&
+        !pickWord(parser.value(separator),
+                  {{"star-blank", S::StarBlank}, {"star", S::Star}, {"blank", S::Blank}},
+                  &c.dialect.separator))
+        return failure(QStringLiteral("--separator wants star-blank, star or blank"));
+    if (parser.isSet(lineEnd) && !pickWord(parser.value(lineEnd),
+                                           {{"crlf", QByteArrayLiteral("\r\n")},
+                                            {"cr", QByteArrayLiteral("\r")},
+                                            {"lf", QByteArrayLiteral("\n")}},
+                                           &c.dialect.lineEnd))
+        return failure(QStringLiteral("--line-end wants crlf, cr or lf"));
     c.dialect.listingOk = !parser.isSet(noListingOk);
     c.dialect.echo = parser.isSet(echo);
     if (parser.isSet(unasked) &&
